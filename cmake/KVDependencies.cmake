@@ -1,0 +1,21 @@
+# Everything comes from the system's packages; nothing is downloaded.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+
+add_library(kv_external INTERFACE)
+target_link_libraries(kv_external INTERFACE
+  PkgConfig::RAPIDJSON PkgConfig::LZ4 PkgConfig::XXHASH PkgConfig::CURL Threads::Threads)
+# RapidJSON with std::string support.
+target_compile_definitions(kv_external INTERFACE RAPIDJSON_HAS_STDSTRING=1)
+
+if(KV_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(KV_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

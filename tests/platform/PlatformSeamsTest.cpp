@@ -1,0 +1,54 @@
+#include "platform/system/Clock.h"
+#include "platform/system/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+TEST(ClockTest, virtualClockStandsStillUntilAdvancedAndSystemClockReturns)
+{
+    platform::clock::setVirtual(1'000'000);
+    EXPECT_EQ(platform::clock::nowMicros(), 1'000'000);
+    platform::clock::advance(250);
+    EXPECT_EQ(platform::clock::nowMicros(), 1'000'250);
+    platform::clock::useSystem();
+    EXPECT_FALSE(platform::clock::isVirtual());
+    // Any real now is well after 2020.
+    EXPECT_GT(platform::clock::nowMicros(), 1'577'836'800'000'000LL);
+}
+
+TEST(RandomTest, seedAllMakesEverySourceRepeat)
+{
+    auto draw = [] {
+        std::vector<long> out;
+        out.push_back(platform::random::lrand48());
+        out.push_back(static_cast<long>(platform::random::programGenerator()()));
+        std::vector<int> v(20);
+        std::iota(v.begin(), v.end(), 0);
+        platform::random::shuffle(v.begin(), v.end());
+        out.insert(out.end(), v.begin(), v.end());
+        return out;
+    };
+    platform::random::seedAll(42);
+    auto first = draw();
+    platform::random::seedAll(42);
+    EXPECT_EQ(draw(), first);
+    platform::random::seedAll(43);
+    EXPECT_NE(draw(), first);
+}
+
+TEST(RandomTest, shuffleKeepsEveryElement)
+{
+    std::vector<int> v(100);
+    std::iota(v.begin(), v.end(), 0);
+    platform::random::shuffle(v.begin(), v.end());
+    std::vector<int> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(sorted[i], i);
+    std::vector<int> empty;
+    platform::random::shuffle(empty.begin(), empty.end());
+}
