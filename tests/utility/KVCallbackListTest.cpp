@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <memory>
 #include <string>
 #include <thread>
@@ -12,6 +14,32 @@
 using namespace korvane;
 using utility::CallbackFunction;
 using utility::CallbackList;
+
+// Counts allocations made while a window is open, to check that calling a handle allocates nothing.
+namespace {
+std::atomic<bool> g_countAllocations{false};
+std::atomic<int> g_allocations{0};
+} // namespace
+
+// Out of line, so the compiler never pairs an inlined free with a new-expression.
+__attribute__((noinline)) void* operator new(std::size_t size)
+{
+    if (g_countAllocations.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+__attribute__((noinline)) void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+__attribute__((noinline)) void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -273,4 +301,26 @@ TEST(CallbackListTest, handlesCopiedAndDroppedOnWorkerThreadsWhileTheMainThreadC
         reusable();
     }
     EXPECT_EQ(calls.load(), 40);
+}
+
+TEST(CallbackListTest, callingALiveHandleAllocatesNothing)
+{
+    CallbackList list;
+    int sum = 0;
+    std::string big(100, 'x');
+    auto oneShot = list.create<void(const std::string&, int)>([&sum, big](const std::string&, int v) { sum += v; });
+    auto reusable = list.createReusable<void(const std::string&, int)>([&sum, big](const std::string&, int v) { sum += v; });
+    auto copy = oneShot;
+    const std::string text = "answer";
+
+    g_allocations = 0;
+    g_countAllocations = true;
+    reusable(text, 1);
+    reusable(text, 2);
+    copy(text, 4);
+    oneShot(text, 8);
+    g_countAllocations = false;
+
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(sum, 7);
 }
