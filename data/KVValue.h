@@ -1,0 +1,179 @@
+// The program's one dynamic data type: configuration, saved state, server messages and event payloads
+// are all trees of Value. A value is a kind tag and an 8-byte payload (a scalar, or an owning pointer to
+// a heap text, vector or map), so copies are deep and moves are two word copies.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace korvane::data {
+
+class Value;
+
+using ValueVector = std::vector<Value>;
+using ValueMap = std::unordered_map<std::string, Value>;
+
+class Value
+{
+public:
+    // The codes are stable: callers across the program compare them as numbers.
+    enum Type
+    {
+        kNull = 0,
+        kByte = 1,
+        kInt = 2,
+        kFloat = 3,
+        kDouble = 4,
+        kBool = 5,
+        kString = 6,
+        kVector = 7,
+        kMap = 8,
+    };
+
+    // The shared null value that const lookups hand out for a missing key or index.
+    static const Value Null;
+
+    constexpr Value() noexcept : m_type(kNull), m_payload() {}
+    Value(unsigned char value) noexcept;
+    Value(int value) noexcept;
+    Value(float value) noexcept;
+    Value(double value) noexcept;
+    Value(bool value) noexcept;
+    Value(const std::string& value);
+    Value(std::string&& value);
+    // A null pointer gives the empty text.
+    Value(const char* value);
+    // The empty value of the kind: 0, 0.0, false, "", [] or {}.
+    Value(Type type);
+
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    ~Value();
+
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    Value& operator=(unsigned char value);
+    Value& operator=(int value);
+    Value& operator=(float value);
+    Value& operator=(double value);
+    Value& operator=(bool value);
+    Value& operator=(const char* value);
+    Value& operator=(const std::string& value);
+    Value& operator=(std::string&& value);
+
+    // Keeps the contents when the kind is already the asked one; otherwise frees the payload and
+    // becomes the empty value of the new kind.
+    void reset(Type type);
+    // Frees the payload; the value becomes null.
+    void clear();
+
+    Type getType() const { return m_type; }
+
+    // Conversions of scalars (texts included); vectors and maps fail their check and give 0, 0.0,
+    // false or the empty text.
+    unsigned char asByte() const;
+    int asInt() const;
+    float asFloat() const;
+    double asDouble() const;
+    bool asBool() const;
+    std::string asString() const;
+
+    // Store the conversion for a scalar other than null; leave the argument alone otherwise.
+    void asByte(unsigned char& out) const;
+    void asInt(int& out) const;
+    void asFloat(float& out) const;
+    void asDouble(double& out) const;
+    void asBool(bool& out) const;
+    void asString(std::string& out) const;
+
+    // Never fail: a missing key, an index past the end or a wrong kind gives Value::Null.
+    const Value& at(const std::string& key) const;
+    const Value& at(unsigned index) const;
+    bool exists(const std::string& key) const;
+
+    ValueMap::iterator find(const std::string& key);
+    ValueMap::const_iterator find(const std::string& key) const;
+
+    // Inserts a null member when the key is absent.
+    Value& operator[](const std::string& key);
+    // Never grows the vector.
+    Value& operator[](unsigned index);
+
+    // Length of a text, element count of a vector, member count of a map; 0 (after the check) otherwise.
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+
+    // Leaves an existing member unchanged.
+    std::pair<ValueMap::iterator, bool> insert(const std::string& key, const Value& value);
+    // Appends to a vector; does nothing on any other kind.
+    void pushBack(const Value& value);
+    void pushBack(Value&& value);
+
+    size_t erase(const std::string& key);
+    ValueMap::iterator erase(ValueMap::iterator position);
+    ValueMap::iterator erase(ValueMap::const_iterator position);
+    ValueMap::iterator erase(ValueMap::iterator first, ValueMap::iterator last);
+    ValueMap::iterator erase(ValueMap::const_iterator first, ValueMap::const_iterator last);
+    ValueVector::iterator erase(ValueVector::iterator position);
+    ValueVector::iterator erase(ValueVector::const_iterator position);
+    ValueVector::iterator erase(ValueVector::iterator first, ValueVector::iterator last);
+    ValueVector::iterator erase(ValueVector::const_iterator first, ValueVector::const_iterator last);
+
+    ValueVector::iterator vectorBegin();
+    ValueVector::iterator vectorEnd();
+    ValueVector::const_iterator vectorBegin() const;
+    ValueVector::const_iterator vectorEnd() const;
+    ValueVector::const_iterator vectorConstBegin() const;
+    ValueVector::const_iterator vectorConstEnd() const;
+
+    ValueMap::iterator mapBegin();
+    ValueMap::iterator mapEnd();
+    ValueMap::const_iterator mapBegin() const;
+    ValueMap::const_iterator mapEnd() const;
+    ValueMap::const_iterator mapConstBegin() const;
+    ValueMap::const_iterator mapConstEnd() const;
+
+    // Different kinds are never equal; floats and doubles compare with the absolute tolerance 2^-23.
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
+    bool operator==(const Value& other) { return static_cast<const Value&>(*this) == other; }
+    bool operator!=(const Value& other) { return static_cast<const Value&>(*this) != other; }
+
+    // A multi-line, tab-indented text of the whole tree, for logs.
+    std::string getDescription() const;
+
+private:
+    friend class JsonValueFormatter;
+    friend class JsonValueBuilder;
+
+    union Payload
+    {
+        unsigned long long raw;
+        unsigned char byteValue;
+        int intValue;
+        float floatValue;
+        double doubleValue;
+        bool boolValue;
+        std::string* stringValue;
+        ValueVector* vectorValue;
+        ValueMap* mapValue;
+
+        constexpr Payload() noexcept : raw(0) {}
+    };
+
+    void destroyPayload() noexcept;
+    void copyFrom(const Value& other);
+    void describe(std::string& out, unsigned depth) const;
+
+    Type m_type;
+    Payload m_payload;
+};
+
+// Shared empty containers, never changed.
+extern const ValueMap ValueMapNull;
+extern const ValueVector ValueVectorNull;
+
+} // namespace korvane::data
