@@ -1,0 +1,49 @@
+// The app's writable directory, file tests and atomic replacement of files.
+#pragma once
+
+#include "utility/KVConfigToken.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace korvane::utility {
+
+class FileUtil
+{
+public:
+    // The temporary subdirectory of the writable directory; atomic writes go through it, so that it
+    // sits on the same file system as their targets.
+    static constexpr const char* kTmpDirectoryName = "tmp";
+    // Numbers the temporary files; wraps from 65535 to 0.
+    static std::atomic<std::uint16_t> s_atomicWriteOffset;
+
+    static FileUtil* getInstance();
+
+    virtual ~FileUtil() = default;
+
+    // Stores the path with a trailing "/" (unless empty) and creates its "tmp" subdirectory.
+    virtual ConfigToken<FileUtil> configure(const std::string& path);
+    virtual std::string getWriteablePath() const;
+    virtual bool doesFileExist(const std::string& path) const;
+    // One directory, mode 0777 less the process's mask; an existing one is left alone.
+    virtual void createDirectory(const std::string& path);
+
+    bool doesDirectoryExist(const std::string& path) const;
+
+    // Replaces the target with the data in one step through a temporary file that has reached the
+    // disk; on any failure the target keeps its previous content and false is returned.
+    bool atomicWrite(const std::string& targetPath, const std::string& text);
+    bool atomicWrite(const std::string& targetPath, const char* first, const char* last);
+
+protected:
+    FileUtil() = default;
+
+private:
+    // Any thread may write atomically while the main thread reads or sets the path.
+    mutable std::mutex m_mutex;
+    std::string m_writeablePath;
+};
+
+} // namespace korvane::utility
