@@ -1,0 +1,189 @@
+#include "economy/KVEconomy.h"
+
+#include "data/KVDataManager.h"
+#include "native/Store/KVStoreManager.h"
+#include "utility/KVAssertHandler.h"
+
+#include <limits>
+
+namespace korvane::economy {
+
+const std::string Economy::kEventKeyEconomyTransaction = "kEventKeyEconomyTransaction";
+const std::string Economy::kEventKeyResourceAmountUpdated = "kEventKeyResourceAmountUpdated";
+const std::string Economy::kEventParamTransactionConcept = "transaction_concept";
+const std::string Economy::kEventParamResourcesSubtracted = "resources_subtracted";
+const std::string Economy::kEventParamResourcesAdded = "resources_added";
+const std::string Economy::kEventParamTransactionType = "transaction_type";
+const std::string Economy::kEventParamResourceId = "resource";
+const std::string Economy::kEventParamResourceAmount = "amount";
+const std::string Economy::kDataKeyResources = "economy/resources";
+
+Economy* Economy::s_instance = nullptr;
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The count of a price item: blanks, then decimal digits up to the first other character. Price texts
+// come from the server, so a sign, a missing digit or a count beyond 64 bits makes the item unreadable.
+bool readCount(const std::string& text, size_t& position, uint64_t& count)
+{
+    size_t p = position;
+    while (p < text.size() && isBlank(text[p]))
+        ++p;
+    if (p >= text.size() || text[p] < '0' || text[p] > '9')
+        return false;
+    uint64_t number = 0;
+    constexpr uint64_t largest = std::numeric_limits<uint64_t>::max();
+    for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p)
+    {
+        const uint64_t digit = static_cast<uint64_t>(text[p] - '0');
+        if (number > (largest - digit) / 10)
+            return false;
+        number = number * 10 + digit;
+    }
+    position = p;
+    count = number;
+    return true;
+}
+
+} // namespace
+
+Economy::Economy()
+    : m_storage(std::make_shared<CompositeResourceStorage>()),
+      m_facade(std::make_shared<ResourceStorageFacade>(m_storage)),
+      m_transactionManager(std::make_shared<TransactionManager>(m_storage)),
+      m_transactionDatabase(std::make_shared<TransactionDatabase>())
+{
+}
+
+void Economy::init()
+{
+    KV_ASSERT(s_instance == nullptr, "Economy has already been intialized");
+    if (s_instance)
+        return;
+    s_instance = new Economy();
+}
+
+Economy* Economy::getInstance()
+{
+    KV_ASSERT(s_instance != nullptr, "Economy must be initialized first");
+    return s_instance;
+}
+
+void Economy::destroy()
+{
+    KV_ASSERT(s_instance != nullptr, "Economy must be initalized first");
+    Economy* economy = s_instance;
+    s_instance = nullptr;
+    delete economy;
+}
+
+void Economy::addResourcesFromSavedData(const data::Value& defaults)
+{
+    const data::Value& saved = data::DataManager::getInstance()->getValue(kDataKeyResources);
+    if (saved.getType() != data::Value::kNull)
+        m_storage->addFromValue(saved);
+    else
+        m_storage->addFromValue(defaults);
+}
+
+void Economy::substractAllSavedResources()
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    if (!store->hasValue(kDataKeyResources))
+        return;
+    // A copy: the subtraction raises events whose listeners may write to the store.
+    const data::Value saved = store->getValue(kDataKeyResources);
+    m_storage->substractFromValue(saved);
+}
+
+void Economy::saveResources()
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    store->setValue(kDataKeyResources, m_facade->getResourcesToValue());
+    store->flush(true);
+}
+
+ResourceAmount Economy::getResourceFromString(const std::string& text, size_t& position) const
+{
+    ResourceAmount item(nullptr, 0);
+    const size_t colon = text.find(':', position);
+    if (colon != std::string::npos)
+    {
+        const std::string id = text.substr(position, colon - position);
+        position = colon + 1;
+        uint64_t count = 0;
+        if (const Resource* resource = m_storage->getResource(id))
+            if (readCount(text, position, count))
+                item = ResourceAmount(resource, count);
+    }
+    const size_t comma = text.find(',', position);
+    position = comma == std::string::npos ? text.size() : comma + 1;
+    return item;
+}
+
+Price Economy::priceFromString(const std::string& text) const
+{
+    Price price;
+    size_t position = 0;
+    while (position < text.size())
+    {
+        ResourceAmount item = getResourceFromString(text, position);
+        if (item.getResourcePointer())
+            price.push_back(item);
+    }
+    return price;
+}
+
+ResourceAmount Economy::resourceAmountFromValue(const data::Value& value) const
+{
+    KV_ASSERT(value.getType() == data::Value::kMap, "Given value is not a map!");
+    const Resource* resource = m_storage->getResource(value.at("resource").asString());
+    KV_ASSERT(resource != nullptr, "Unknown resource. Probably due to a wrong id");
+    return ResourceAmount(resource, amountFromValueInt(value.at("amount").asInt()));
+}
+
+Price Economy::priceFromValue(const data::Value& value) const
+{
+    Price price;
+    if (value.getType() != data::Value::kVector)
+        return price;
+    for (auto it = value.vectorConstBegin(); it != value.vectorConstEnd(); ++it)
+        price.push_back(resourceAmountFromValue(*it));
+    return price;
+}
+
+void Economy::registerIap(int productType, const std::string& productId, const std::shared_ptr<Transaction>& transaction,
+                          const std::string& name, const std::string& description, const std::string& localPrice)
+{
+    std::weak_ptr<TransactionManager> manager = m_transactionManager;
+    native::StoreManager::getInstance()->registerProduct(
+        productType, productId,
+        [manager, transaction]() {
+            if (std::shared_ptr<TransactionManager> strong = manager.lock())
+                strong->perform(transaction);
+        },
+        name, description, localPrice);
+}
+
+bool isFree(const Price& price)
+{
+    for (const ResourceAmount& amount : price)
+        if (amount.getAmount() != 0)
+            return false;
+    return true;
+}
+
+data::Value getValueFromPrice(const Price& price)
+{
+    data::Value list(data::Value::kVector);
+    for (const ResourceAmount& amount : price)
+        list.pushBack(amount.toValue());
+    return list;
+}
+
+} // namespace korvane::economy
