@@ -1,15 +1,261 @@
 #include "data/KVJsonValueFormatter.h"
 
+#include "utility/KVAssertHandler.h"
+#include "utility/KVLog.h"
+
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
 namespace korvane::data {
 
-Value JsonValueFormatter::parseString(const std::string&) const
+namespace {
+
+// The reader's stack for one decoded text, and the first size of the output buffer.
+constexpr size_t kParseStackBytes = 1024;
+constexpr size_t kOutputBufferBytes = 256;
+
+// A text, or a member key, is cut at its first U+0000.
+size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
 {
-    return Value();
+    const void* nul = std::memchr(text, '\0', length);
+    return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
 }
 
-std::string JsonValueFormatter::serializeToString(const Value&) const
+} // namespace
+
+// Builds the Value straight from the reader's events, without an intermediate document. Elements and
+// members wait on flat stacks until their container ends, so each container is made once at its final
+// size. The depth counter refuses a document nested deeper than kMaxDepth; the iterative reader itself
+// keeps its state on the heap, so neither side recurses on the input. Writing walks the tree with the
+// same limit.
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+class JsonValueBuilder
 {
-    return std::string();
+public:
+    JsonValueBuilder()
+    {
+        m_values.reserve(64);
+        m_keys.reserve(32);
+    }
+
+    bool Null()
+    {
+        m_values.emplace_back();
+        return true;
+    }
+    bool Bool(bool b)
+    {
+        m_values.emplace_back(b);
+        return true;
+    }
+    bool Int(int i)
+    {
+        m_values.emplace_back(i);
+        return true;
+    }
+    bool Uint(unsigned u)
+    {
+        // Above the int range and below the 64-bit limits an integer has no kind of its own: null.
+        if (u <= static_cast<unsigned>(INT_MAX))
+            m_values.emplace_back(static_cast<int>(u));
+        else
+            m_values.emplace_back();
+        return true;
+    }
+    bool Int64(int64_t)
+    {
+        m_values.emplace_back();
+        return true;
+    }
+    bool Uint64(uint64_t)
+    {
+        m_values.emplace_back();
+        return true;
+    }
+    bool Double(double d)
+    {
+        m_values.emplace_back(d);
+        return true;
+    }
+    bool RawNumber(const char*, rapidjson::SizeType, bool)
+    {
+        // Only called with kParseNumbersAsStringsFlag, which is not used.
+        KV_ASSERT(false, "Cannot convert non-numeric Value");
+        m_values.emplace_back();
+        return true;
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool)
+    {
+        m_values.emplace_back(std::string(text, lengthUpToNul(text, length)));
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool)
+    {
+        m_keys.emplace_back(text, lengthUpToNul(text, length));
+        return true;
+    }
+    bool StartObject() { return enter(); }
+    bool StartArray() { return enter(); }
+
+    bool EndObject(rapidjson::SizeType memberCount)
+    {
+        --m_depth;
+        auto* map = new ValueMap();
+        Value container = adopt(map);
+        map->reserve(memberCount);
+        size_t firstKey = m_keys.size() - memberCount;
+        size_t firstValue = m_values.size() - memberCount;
+        for (size_t i = 0; i < memberCount; ++i)
+        {
+            // In document order, so the first of two equal keys stays.
+            map->try_emplace(std::move(m_keys[firstKey + i]), std::move(m_values[firstValue + i]));
+        }
+        m_keys.resize(firstKey);
+        m_values.resize(firstValue);
+        m_values.push_back(std::move(container));
+        return true;
+    }
+
+    bool EndArray(rapidjson::SizeType elementCount)
+    {
+        --m_depth;
+        auto first = m_values.end() - elementCount;
+        auto* vector = new ValueVector(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
+        Value container = adopt(vector);
+        m_values.erase(first, m_values.end());
+        m_values.push_back(std::move(container));
+        return true;
+    }
+
+    // Returns false when the value is nested deeper than the limit.
+    static bool writeValue(JsonWriter& writer, const Value& value, unsigned depth)
+    {
+        switch (value.getType())
+        {
+        case Value::kNull:
+            writer.Null();
+            return true;
+        case Value::kByte:
+            writer.Uint(value.asByte());
+            return true;
+        case Value::kInt:
+            writer.Int(value.asInt());
+            return true;
+        case Value::kFloat:
+        case Value::kDouble:
+        {
+            double d = value.asDouble();
+            // JSON has no NaN or infinity; null keeps the document readable.
+            if (std::isfinite(d))
+                writer.Double(d);
+            else
+                writer.Null();
+            return true;
+        }
+        case Value::kBool:
+            writer.Bool(value.asBool());
+            return true;
+        case Value::kString:
+        {
+            const std::string& text = *value.m_payload.stringValue;
+            writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+            return true;
+        }
+        case Value::kVector:
+        {
+            if (depth >= JsonValueFormatter::kMaxDepth)
+                return false;
+            writer.StartArray();
+            for (const Value& element : *value.m_payload.vectorValue)
+            {
+                if (!writeValue(writer, element, depth + 1))
+                    return false;
+            }
+            writer.EndArray();
+            return true;
+        }
+        case Value::kMap:
+        {
+            if (depth >= JsonValueFormatter::kMaxDepth)
+                return false;
+            writer.StartObject();
+            for (const auto& member : *value.m_payload.mapValue)
+            {
+                writer.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()));
+                if (!writeValue(writer, member.second, depth + 1))
+                    return false;
+            }
+            writer.EndObject();
+            return true;
+        }
+        default:
+            writer.Null();
+            return true;
+        }
+    }
+
+    Value takeRoot()
+    {
+        if (m_values.size() != 1)
+            return Value();
+        return std::move(m_values.front());
+    }
+
+private:
+    bool enter() { return ++m_depth <= JsonValueFormatter::kMaxDepth; }
+
+    static Value adopt(ValueMap* map)
+    {
+        Value value;
+        value.m_type = Value::kMap;
+        value.m_payload.mapValue = map;
+        return value;
+    }
+
+    static Value adopt(ValueVector* vector)
+    {
+        Value value;
+        value.m_type = Value::kVector;
+        value.m_payload.vectorValue = vector;
+        return value;
+    }
+
+    std::vector<Value> m_values;
+    std::vector<std::string> m_keys;
+    unsigned m_depth = 0;
+};
+
+Value JsonValueFormatter::parseString(const std::string& text) const
+{
+    JsonValueBuilder builder;
+    rapidjson::Reader reader(nullptr, kParseStackBytes);
+    // The text ends at its first NUL byte, as a C string does.
+    rapidjson::StringStream stream(text.c_str());
+    reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder);
+    if (reader.HasParseError())
+        return Value();
+    return builder.takeRoot();
+}
+
+std::string JsonValueFormatter::serializeToString(const Value& value) const
+{
+    if (value.getType() == Value::kNull)
+        return std::string();
+    rapidjson::StringBuffer buffer(nullptr, kOutputBufferBytes);
+    JsonWriter writer(buffer);
+    if (!JsonValueBuilder::writeValue(writer, value, 0))
+    {
+        utility::kverror("JSON writer: a value nested deeper than %u levels is not written", kMaxDepth);
+        return std::string();
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 Value JsonValueFormatter::parseCharVector(const std::vector<char>& bytes) const

@@ -1,0 +1,404 @@
+#include "data/KVJsonValueFormatter.h"
+#include "tests/support/KVLogCapture.h"
+#include "tests/support/KVValuePrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using korvane::data::JsonValueFormatter;
+using korvane::data::Value;
+
+namespace {
+
+Value vectorOf(std::initializer_list<Value> elements)
+{
+    Value v(Value::kVector);
+    for (const Value& element : elements)
+        v.pushBack(element);
+    return v;
+}
+
+Value mapOf(std::initializer_list<std::pair<const char*, Value>> members)
+{
+    Value m(Value::kMap);
+    for (const auto& member : members)
+        m[member.first] = member.second;
+    return m;
+}
+
+Value byte(unsigned char b)
+{
+    return Value(b);
+}
+
+std::string nested(const std::string& open, const std::string& close, size_t depth, const std::string& inner = "")
+{
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()) + inner.size());
+    for (size_t i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+Value nestedVectors(size_t depth)
+{
+    Value v(Value::kVector);
+    for (size_t i = 1; i < depth; ++i)
+    {
+        Value outer(Value::kVector);
+        outer.pushBack(std::move(v));
+        v = std::move(outer);
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        Value expected;
+    };
+    const Case cases[] = {
+        {"empty text", "", Value()},
+        {"blanks only", "   ", Value()},
+        {"blanks, tabs and line breaks only", " \t\r\n", Value()},
+        {"lone opening brace", "{", Value()},
+        {"trailing comma", "[1,]", Value()},
+        {"letter after an object", "{}a", Value()},
+        {"second value", "[1] [2]", Value()},
+        {"comment", "// note\n1", Value()},
+        {"NaN", "[NaN]", Value()},
+        {"Infinity", "[Infinity]", Value()},
+        {"single quotes", "['a']", Value()},
+        {"unquoted key", "{a:1}", Value()},
+        {"raw control character in a text", "\"a\tb\"", Value()},
+        {"unterminated text", "\"abc", Value()},
+        {"leading zero", "01", Value()},
+        {"bad escape", "\"\\x\"", Value()},
+        {"partially valid tree", "{\"a\":[1,2,{\"b\":}]}", Value()},
+        {"null", "null", Value()},
+        {"zero", "0", Value(0)},
+        {"minus zero", "-0", Value(0)},
+        {"text", "\"a\"", Value("a")},
+        {"true", "true", Value(true)},
+        {"false", "false", Value(false)},
+        {"blanks around the root", " \t\n[1]\r\n ", vectorOf({1})},
+        {"first of two equal keys wins", "{\"a\": 1, \"a\": 2}", mapOf({{"a", 1}})},
+        {"integers at and past the int range", "[2147483647, 2147483648, 1.5, 1e2]",
+         vectorOf({2147483647, Value(), 1.5, 100.0})},
+        {"smallest int", "-2147483648", Value(-2147483647 - 1)},
+        {"just below the smallest int", "[-2147483649]", vectorOf({Value()})},
+        {"largest unsigned 64-bit integer", "[18446744073709551615]", vectorOf({Value()})},
+        {"past the unsigned 64-bit range", "18446744073709551616", Value(18446744073709551616.0)},
+        {"smallest signed 64-bit integer", "[-9223372036854775808]", vectorOf({Value()})},
+        {"below the signed 64-bit range", "-9223372036854775809", Value(-9223372036854775809.0)},
+        {"fraction makes a double", "1.0", Value(1.0)},
+        {"exponent makes a double", "1E2", Value(100.0)},
+        {"negative exponent", "-2.5e-3", Value(-0.0025)},
+        {"member with a null in its place", "{\"big\": 3000000000, \"ok\": 1}", mapOf({{"big", Value()}, {"ok", 1}})},
+        {"NUL escape cuts a key", "{\"ab\\u0000cd\": 1}", mapOf({{"ab", 1}})},
+        {"NUL escape cuts a text", "\"x\\u0000y\"", Value("x")},
+        {"escapes", "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", Value("\"\\/\b\f\n\r\t")},
+        {"two-byte escape", "\"\\u00e9\"", Value("\xC3\xA9")},
+        {"surrogate pair", "\"\\ud83d\\ude00\"", Value("\xF0\x9F\x98\x80")},
+        {"raw bytes kept unchecked", "\"\xFF\xFE\x80\"", Value("\xFF\xFE\x80")},
+        {"text ends at its first NUL byte", std::string("[1]\0garbage", 11), vectorOf({1})},
+        {"NUL byte inside a text cuts the document", std::string("[\"a\0\"]", 6), Value()},
+        {"nested tree", "{\"level\":{\"goal\":[1,{\"x\":null}],\"on\":true}}",
+         mapOf({{"level", mapOf({{"goal", vectorOf({1, mapOf({{"x", Value()}})})}, {"on", true}})}})},
+        {"empty containers", "[[],{}]", vectorOf({Value(Value::kVector), Value(Value::kMap)})},
+    };
+    JsonValueFormatter json;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Value read = json.parseString(c.text);
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
+TEST(JsonValueFormatterTest, writesCompactJsonWithItsNumberAndEscapeRules)
+{
+    struct Case
+    {
+        const char* name;
+        Value value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"null at the top", Value(), ""},
+        {"map of one int", mapOf({{"x", 1}}), "{\"x\":1}"},
+        {"vector holding a null", vectorOf({Value()}), "[null]"},
+        {"nested containers", vectorOf({Value(Value::kVector), Value(Value::kMap), vectorOf({1, 2})}), "[[],{},[1,2]]"},
+        {"byte", byte(255), "255"},
+        {"int", Value(-5), "-5"},
+        {"bools", vectorOf({true, false}), "[true,false]"},
+        {"whole double", Value(3.0), "3.0"},
+        {"negative zero", Value(-0.0), "-0.0"},
+        {"float half", Value(0.5f), "0.5"},
+        {"float widened", Value(0.1f), "0.10000000149011612"},
+        {"plain double", Value(123.456), "123.456"},
+        {"1e20", Value(1e20), "100000000000000000000.0"},
+        {"1e21", Value(1e21), "1e21"},
+        {"0.000001", Value(0.000001), "0.000001"},
+        {"1e-7", Value(1e-7), "1e-7"},
+        {"1.5e300", Value(1.5e300), "1.5e300"},
+        {"NaN", vectorOf({std::nan("")}), "[null]"},
+        {"infinity", vectorOf({std::numeric_limits<double>::infinity()}), "[null]"},
+        {"text at the top", Value("a"), "\"a\""},
+        {"quote and line break", Value("a\n\"b"), "\"a\\n\\\"b\""},
+        {"backslash", Value("a\\b"), "\"a\\\\b\""},
+        {"short escapes", Value("\b\t\n\f\r"), "\"\\b\\t\\n\\f\\r\""},
+        {"byte 1", Value("\x01"), "\"\\u0001\""},
+        {"byte 31 upper-case", Value("\x1F"), "\"\\u001F\""},
+        {"vertical tab", Value("\x0B"), "\"\\u000B\""},
+        {"NUL inside a text", Value(std::string("a\0b", 3)), "\"a\\u0000b\""},
+        {"slash, DEL and high bytes as they are", Value("/\x7F\xC3\xA9\xFF"), "\"/\x7F\xC3\xA9\xFF\""},
+        {"key escaped", mapOf({{"k\"", 1}}), "{\"k\\\"\":1}"},
+    };
+    JsonValueFormatter json;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(json.serializeToString(c.value), c.text);
+    }
+}
+
+TEST(JsonValueFormatterTest, writtenMapsReadBackWithEveryMember)
+{
+    JsonValueFormatter json;
+    Value map = mapOf({{"a", 1}, {"b", "two"}, {"c", vectorOf({3.5})}, {"d", Value(Value::kMap)}});
+    std::string text = json.serializeToString(map);
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    EXPECT_EQ(json.parseString(text), map);
+}
+
+namespace {
+
+// A random tree of every kind, and what it must read back as: floats come back as doubles and bytes
+// as ints.
+struct RandomTree
+{
+    explicit RandomTree(uint32_t seed) : generator(seed) {}
+
+    std::mt19937 generator;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(generator); }
+
+    std::string text()
+    {
+        std::string t;
+        int length = pick(12);
+        for (int i = 0; i < length; ++i)
+        {
+            // Any byte but NUL, which a text loses on reading.
+            t += static_cast<char>(1 + pick(255));
+        }
+        return t;
+    }
+
+    void make(int depth, Value& written, Value& expected)
+    {
+        int kind = depth >= 4 ? pick(7) : pick(9);
+        switch (kind)
+        {
+        case 0:
+        {
+            int i = static_cast<int>(generator());
+            written = i;
+            expected = i;
+            break;
+        }
+        case 1:
+        {
+            unsigned char b = static_cast<unsigned char>(pick(256));
+            written = b;
+            expected = static_cast<int>(b);
+            break;
+        }
+        case 2:
+        {
+            float f = std::uniform_real_distribution<float>(-1e6f, 1e6f)(generator);
+            written = f;
+            expected = static_cast<double>(f);
+            break;
+        }
+        case 3:
+        {
+            double d = std::uniform_real_distribution<double>(-1e9, 1e9)(generator);
+            if (pick(4) == 0)
+                d = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(generator), pick(60) - 40);
+            written = d;
+            expected = d;
+            break;
+        }
+        case 4:
+        {
+            bool b = pick(2) == 1;
+            written = b;
+            expected = b;
+            break;
+        }
+        case 5:
+        {
+            std::string t = text();
+            written = t;
+            expected = t;
+            break;
+        }
+        case 6:
+            // Null, but only inside a container: a null at the top writes nothing.
+            written.clear();
+            expected.clear();
+            if (depth == 0)
+            {
+                written = 0;
+                expected = 0;
+            }
+            break;
+        case 7:
+        {
+            written.reset(Value::kVector);
+            expected.reset(Value::kVector);
+            int count = pick(5);
+            for (int i = 0; i < count; ++i)
+            {
+                Value w, e;
+                make(depth + 1, w, e);
+                written.pushBack(std::move(w));
+                expected.pushBack(std::move(e));
+            }
+            break;
+        }
+        default:
+        {
+            written.reset(Value::kMap);
+            expected.reset(Value::kMap);
+            int count = pick(5);
+            for (int i = 0; i < count; ++i)
+            {
+                std::string key = text();
+                Value w, e;
+                make(depth + 1, w, e);
+                written.insert(key, w);
+                expected.insert(key, e);
+            }
+            break;
+        }
+        }
+    }
+};
+
+} // namespace
+
+TEST(JsonValueFormatterTest, randomTreesReadBackEqualWithFloatsAsDoublesAndBytesAsInts)
+{
+    JsonValueFormatter json;
+    RandomTree random(20261227u);
+    for (int round = 0; round < 500; ++round)
+    {
+        Value written, expected;
+        random.make(0, written, expected);
+        std::string text = json.serializeToString(written);
+        Value read = json.parseString(text);
+        ASSERT_EQ(read, expected) << "round " << round << ": " << text;
+        // Writing again gives the same kinds, so a second trip changes nothing.
+        ASSERT_EQ(json.parseString(json.serializeToString(read)), expected) << text;
+    }
+}
+
+TEST(JsonValueFormatterTest, doublesReadBackToTheSameDouble)
+{
+    JsonValueFormatter json;
+    const double samples[] = {0.1, 1.0 / 3.0, 123456.789, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+                              -9.87654321e-5, 4.35e15, 9007199254740993.0};
+    for (double d : samples)
+    {
+        Value read = json.parseString(json.serializeToString(Value(d)));
+        ASSERT_EQ(read.getType(), Value::kDouble);
+        EXPECT_EQ(read.asDouble(), d) << json.serializeToString(Value(d));
+    }
+}
+
+TEST(JsonValueFormatterTest, nestingUpToTheLimitIsReadAndDeeperDocumentsAreNull)
+{
+    JsonValueFormatter json;
+    const size_t limit = JsonValueFormatter::kMaxDepth;
+    Value deepest = json.parseString(nested("[", "]", limit));
+    EXPECT_EQ(deepest, nestedVectors(limit));
+    EXPECT_EQ(json.parseString(nested("[", "]", limit + 1)), Value());
+    EXPECT_EQ(json.parseString(nested("{\"a\":", "}", limit, "1")).getType(), Value::kMap);
+    EXPECT_EQ(json.parseString(nested("{\"a\":", "}", limit + 1, "1")), Value());
+}
+
+TEST(JsonValueFormatterTest, hundredThousandNestedArraysReadAsNullWithoutExhaustingTheStack)
+{
+    JsonValueFormatter json;
+    EXPECT_EQ(json.parseString(nested("[", "]", 100000)), Value());
+    EXPECT_EQ(json.parseString(nested("{\"k\":[", "]}", 100000, "1")), Value());
+    EXPECT_EQ(json.parseString(std::string(100000, '[')), Value());
+}
+
+TEST(JsonValueFormatterTest, valuesNestedDeeperThanTheLimitWriteAsTheEmptyText)
+{
+    JsonValueFormatter json;
+    const size_t limit = JsonValueFormatter::kMaxDepth;
+    EXPECT_EQ(json.serializeToString(nestedVectors(limit)), nested("[", "]", limit));
+    korvane::test::LogCapture capture;
+    Value tooDeep(Value::kMap);
+    tooDeep["inner"] = nestedVectors(limit);
+    EXPECT_EQ(json.serializeToString(tooDeep), "");
+    EXPECT_TRUE(capture.contains("nested deeper"));
+}
+
+TEST(JsonValueFormatterTest, byteVectorsAndFilesReadLikeTexts)
+{
+    JsonValueFormatter json;
+    const std::string text = "{\"a\":[1,true]}";
+    const Value expected = mapOf({{"a", vectorOf({1, true})}});
+    EXPECT_EQ(json.parseCharVector(std::vector<char>(text.begin(), text.end())), expected);
+    EXPECT_EQ(json.parseCharVector(std::vector<unsigned char>(text.begin(), text.end())), expected);
+    EXPECT_EQ(json.parseCharVector(std::vector<char>()), Value());
+
+    const std::string path = ::testing::TempDir() + "kv_json_formatter_test.json";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(json.getFileContentsAsString(path), text);
+    EXPECT_EQ(json.parseFile(path), expected);
+    std::remove(path.c_str());
+
+    EXPECT_EQ(json.parseFile(path), Value());
+    EXPECT_EQ(json.getFileContentsAsString(path), "");
+    EXPECT_EQ(json.parseFile(""), Value());
+    EXPECT_EQ(json.parseFile(::testing::TempDir()), Value());
+}
+
+TEST(JsonValueFormatterTest, fileContentsKeepEveryByte)
+{
+    JsonValueFormatter json;
+    std::string bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += static_cast<char>(i * 7);
+    const std::string path = ::testing::TempDir() + "kv_json_formatter_bytes.bin";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(json.getFileContentsAsString(path), bytes);
+    std::remove(path.c_str());
+}
