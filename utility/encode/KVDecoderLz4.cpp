@@ -6,8 +6,18 @@
 #include <lz4frame.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace korvane::utility {
+
+namespace {
+
+struct ContextDeleter
+{
+    void operator()(LZ4F_dctx* context) const { LZ4F_freeDecompressionContext(context); }
+};
+
+} // namespace
 
 DecoderLz4::DecoderLz4()
 {
@@ -31,12 +41,14 @@ bool DecoderLz4::decode(std::istream& input, char* output, int64_t inputSize, in
     if (output == nullptr || inputSize <= 0 || outputSize <= 0)
         return false;
 
-    LZ4F_dctx* context = nullptr;
-    if (LZ4F_isError(LZ4F_createDecompressionContext(&context, LZ4F_VERSION)))
+    LZ4F_dctx* rawContext = nullptr;
+    if (LZ4F_isError(LZ4F_createDecompressionContext(&rawContext, LZ4F_VERSION)))
     {
         kverror("Failed to create lz4 decompression contexted");
         return false;
     }
+    // Freed on every way out, a check that throws included.
+    std::unique_ptr<LZ4F_dctx, ContextDeleter> context(rawContext);
 
     // The reserved storage is only sized as far as this frame needs, so that a small entry does not
     // touch every page of a large block.
@@ -61,11 +73,10 @@ bool DecoderLz4::decode(std::istream& input, char* output, int64_t inputSize, in
 
         size_t used = static_cast<size_t>(got);
         size_t written = static_cast<size_t>(remaining);
-        const size_t result = LZ4F_decompress(context, out, &written, block, &used, nullptr);
+        const size_t result = LZ4F_decompress(context.get(), out, &written, block, &used, nullptr);
         if (LZ4F_isError(result))
         {
             kverror("Failed to decode stream, error code %d", static_cast<int>(result));
-            LZ4F_freeDecompressionContext(context);
             return false;
         }
         if (static_cast<int64_t>(used) < got)
@@ -87,7 +98,6 @@ bool DecoderLz4::decode(std::istream& input, char* output, int64_t inputSize, in
 
     KV_ASSERT(consumed == inputSize, "Read incorrect amount of bytes");
     KV_ASSERT(remaining == 0, "Decoded stream does not match expected outputSize");
-    LZ4F_freeDecompressionContext(context);
     // A frame that ends before its stored size is complete output and stays a success; output that
     // falls short of the stated size never is.
     return remaining == 0;
