@@ -1,5 +1,6 @@
 #include "network/KVGameConfiguration.h"
 
+#include "data/KVValue.h"
 #include "native/KVNative.h"
 #include "utility/KVAssertHandler.h"
 
@@ -7,6 +8,26 @@ namespace korvane::network {
 
 namespace {
 GameConfiguration* g_instance = nullptr;
+}
+
+GameConfiguration::GameConfiguration(const korvane::data::Value& projects)
+    : m_projects(std::make_shared<const korvane::data::Value>(projects))
+{
+}
+
+void GameConfiguration::init(const std::string& firstCredential, const std::string& secondCredential,
+                             const korvane::data::Value& projects)
+{
+    if (g_instance != nullptr)
+        return;
+    g_instance = new GameConfiguration(projects);
+    korvane::native::configABTesting(firstCredential, secondCredential);
+    korvane::native::loadABProjects(projects);
+}
+
+const korvane::data::Value& GameConfiguration::getProjects() const
+{
+    return *m_projects;
 }
 
 GameConfiguration* GameConfiguration::getInstance()

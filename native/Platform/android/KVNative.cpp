@@ -1,5 +1,7 @@
 #include "native/KVNative.h"
 
+#include "data/KVJsonValueFormatter.h"
+#include "data/KVValue.h"
 #include "native/Platform/android/KVJniHelper.h"
 
 #include <algorithm>
@@ -474,6 +476,43 @@ void storeConsumePurchase(bool stocked, void* javaPurchase)
     (void)stocked;
     (void)javaPurchase;
 #endif
+}
+
+} // namespace korvane::native
+
+// The bridge functions that pass structured values as compact JSON text.
+namespace korvane::native {
+
+namespace {
+std::string toJson(const korvane::data::Value& value)
+{
+    return korvane::data::JsonValueFormatter().serializeToString(value);
+}
+constexpr std::nullptr_t kNoResult = nullptr;
+} // namespace
+
+void loadABProjects(const korvane::data::Value& projects)
+{
+    callActivity(kNoResult, "loadABProjects", "(Ljava/lang/String;)V", toJson(projects));
+}
+void trackEvent(const std::string& name, const korvane::data::Value& params)
+{
+    callActivity(kNoResult, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;)V", name, toJson(params));
+}
+void trackAttributionEvent(const std::string& name, const korvane::data::Value& params)
+{
+    callActivity(kNoResult, "trackAttributionEvent", "(Ljava/lang/String;Ljava/lang/String;)V", name,
+                 toJson(params));
+}
+void socialSendRequests(int network, int callbackId, int type, const korvane::data::Value& data)
+{
+    callActivity(kNoResult, "socialSendRequests", "(IIILjava/lang/String;)V", int32_t(network), int32_t(callbackId),
+                 int32_t(type), toJson(data));
+}
+void socialPostToUserFeed(int network, int callbackId, const korvane::data::Value& data, bool flag)
+{
+    callActivity(kNoResult, "socialPost", "(IILjava/lang/String;Z)V", int32_t(network), int32_t(callbackId),
+                 toJson(data), flag);
 }
 
 } // namespace korvane::native

@@ -41,6 +41,11 @@ public class KorvaneGameActivity extends Context {
         return answers.containsKey(method) ? answers.get(method) : ABSENT;
     }
 
+    /** Loads the native library for the app's classes, as the activity does before it starts. */
+    public static void loadNativeLibrary(String path) {
+        System.load(path);
+    }
+
     /** What the activity does when it starts: hands itself and its class loader to the native side. */
     public static KorvaneGameActivity start() {
         KorvaneGameActivity activity = new KorvaneGameActivity();
