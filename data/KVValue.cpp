@@ -259,9 +259,12 @@ Value& Value::operator=(const Value& other)
         return *this;
     if (isScalar(other.m_type) && other.m_type != kString)
     {
+        // Read the source first: it may be a member of the tree about to be freed.
+        Type type = other.m_type;
+        unsigned long long raw = other.m_payload.raw;
         destroyPayload();
-        m_type = other.m_type;
-        m_payload.raw = other.m_payload.raw;
+        m_type = type;
+        m_payload.raw = raw;
         return *this;
     }
     if (m_type == kString && other.m_type == kString)

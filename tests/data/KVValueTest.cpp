@@ -460,6 +460,13 @@ TEST(ValueTest, assignmentsFromItselfOrFromItsOwnChildrenAreSafe)
     v = std::move(self);
     EXPECT_EQ(v, mapOf({{"a", vectorOf({1, "two"})}}));
 
+    Value holder = mapOf({{"n", 42}, {"t", "text"}});
+    holder = holder["n"];
+    EXPECT_EQ(holder, Value(42));
+    holder = mapOf({{"t", "text"}});
+    holder = holder["t"];
+    EXPECT_EQ(holder, Value("text"));
+
     v = v["a"];
     EXPECT_EQ(v, vectorOf({1, "two"}));
     v = std::move(v[1]);
