@@ -1,0 +1,134 @@
+// The persistent key-value store of the whole program: one Value tree under key paths of at most three
+// levels, typed reads with defaults, the keys written since their last upload, and one protected save
+// file written on the store's own writer thread.
+#pragma once
+
+#include "data/KVValue.h"
+#include "utility/KVConfigToken.h"
+#include "utility/KVPrefixKeyGraph.h"
+#include "utility/KVThreadPool.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korvane::utility {
+class FileUtil;
+}
+namespace korvane::network {
+class HttpClient;
+}
+
+namespace korvane::data {
+
+class DataManager
+{
+public:
+    // The int count of sessions, a top-level key.
+    static constexpr const char* kDataKeySessionCount = "kDataKeySessionCount";
+    static constexpr const char* kLocalDataFileName = "local_data.json";
+
+    // Created on the first call through DataManagerFactory; lives for the whole process.
+    static DataManager* getInstance();
+
+    DataManager();
+    // Stops the writer: a write under way completes, writes still waiting are dropped.
+    virtual ~DataManager();
+
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    virtual std::string getLocalDataFilePath() const;
+    virtual void setLocalDataFilePath(const std::string& path);
+    // The store has no salt of its own: until one is set it neither reads nor writes its file and
+    // keeps everything in memory. An empty salt counts as none.
+    virtual std::string getProtectionSalt() const;
+    virtual void setProtectionSalt(const std::string& salt);
+    virtual std::int64_t getDurationBetweenGetDataSync();
+    virtual void setDurationBetweenGetDataSync(std::int64_t duration);
+
+    // Loads the save file. A missing, damaged or foreign file gives an empty store and counts no
+    // session; a good one counts one more session.
+    virtual utility::ConfigToken<DataManager> configure(utility::ConfigToken<utility::FileUtil> fileToken,
+                                                        utility::ConfigToken<network::HttpClient> networkToken);
+    // Saves a snapshot of the tree. With wait, returns once the file is written, with the write's
+    // result; without, returns as soon as the snapshot is queued. A newer snapshot replaces one that
+    // is still waiting.
+    virtual bool flush(bool wait);
+    // The empty tree; the key sets stay as they are.
+    virtual void clear();
+
+    virtual bool getBool(const std::string& key, bool defaultValue);
+    virtual void setBool(const std::string& key, bool value);
+    virtual int getInt(const std::string& key, int defaultValue);
+    virtual void setInt(const std::string& key, int value);
+    virtual float getFloat(const std::string& key, float defaultValue);
+    virtual void setFloat(const std::string& key, float value);
+    virtual double getDouble(const std::string& key, double defaultValue);
+    virtual void setDouble(const std::string& key, double value);
+    virtual std::string getString(const std::string& key, const std::string& defaultValue);
+    virtual void setString(const std::string& key, const std::string& value);
+
+    virtual const Value& getValue(const std::string& key);
+    // The stored value, or defaultValue for an invalid key or a path that leads nowhere. The
+    // reference stays valid until the tree next changes.
+    virtual const Value& getValue(const std::string& key, const Value& defaultValue);
+    // Every write flags its key as dirty, even when nothing changes; an invalid key does nothing.
+    virtual void setValue(const std::string& key, const Value& value);
+    virtual void setValue(const std::string& key, Value&& value);
+    virtual Value popValue(const std::string& key);
+    virtual Value popValue(const std::string& key, const Value& defaultValue);
+    // True when every map above the member exists, whether or not the member was there. Does not
+    // flag the key as dirty.
+    virtual bool removeValue(const std::string& key);
+    // True when the path leads to a member, even one holding null.
+    virtual bool hasValue(const std::string& key);
+    // Flags the key for the next upload.
+    virtual void syncValue(const std::string& key);
+
+    virtual void incrementSessionCount();
+    virtual int getSessionCount();
+
+    // One to three segments joined by "/", none of them empty.
+    static bool isValidKey(const std::string& key);
+
+protected:
+    // The member that the key names below the map; nullptr when there is none. With create, missing
+    // members are made on the way and an intermediate non-map is replaced by an empty map.
+    static Value* findDeepValue(Value& map, const std::string& key, bool create);
+    static const Value* findDeepValue(const Value& map, const std::string& key);
+    Value& getDataValue();
+    const Value& getDataValue() const;
+
+    // Runs on the writer thread and sees only what it is given.
+    static bool flushToDisk(std::string text, const std::string& salt, const std::string& path);
+
+    static DataManager* m_instance;
+
+    std::string m_localDataFilePath;
+    Value m_root;
+    std::string m_protectionSalt;
+    std::int64_t m_durationBetweenGetDataSync = 0;
+    // Written since their last upload began.
+    utility::PrefixKeyGraph m_dirtyKeys;
+    // Of the upload under way; saved with the dirty keys so that an interrupted upload is repeated.
+    utility::PrefixKeyGraph m_inFlightKeys;
+
+private:
+    static Value emptyRoot();
+    void reportMissingSalt(const char* what);
+
+    bool m_missingSaltReported = false;
+
+    // The waiting flush: only the job it queued sets the flag.
+    std::mutex m_writeMutex;
+    std::condition_variable m_writeCondition;
+    bool m_writeDone = false;
+    bool m_writeResult = false;
+
+    std::unique_ptr<utility::ThreadPool> m_writerPool;
+};
+
+} // namespace korvane::data

@@ -1,0 +1,617 @@
+#include "data/KVDataManager.h"
+#include "data/KVDataManagerFactory.h"
+#include "data/KVJsonValueFormatter.h"
+#include "tests/support/KVAssertGuard.h"
+#include "tests/support/KVLogCapture.h"
+#include "tests/support/KVSha1Reference.h"
+#include "utility/KVAssertException.h"
+#include "utility/KVFileUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace korvane;
+using data::DataManager;
+using data::Value;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSalt = "test-salt-0123456789";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A save file built without the store: the body followed by its own trailer.
+std::string sealed(const std::string& body, const std::string& salt = kSalt)
+{
+    return body + test::referenceSha1(body + salt);
+}
+
+utility::ConfigToken<utility::FileUtil> fileToken()
+{
+    return utility::ConfigToken<utility::FileUtil>::valid();
+}
+
+utility::ConfigToken<network::HttpClient> networkToken()
+{
+    return utility::ConfigToken<network::HttpClient>::valid();
+}
+
+// Opens the store's insides to the tests.
+class InspectableStore : public DataManager
+{
+public:
+    std::vector<std::string> dirtyKeys() const
+    {
+        std::vector<std::string> keys;
+        m_dirtyKeys.visit([&keys](const std::string& key) { keys.push_back(key); });
+        return keys;
+    }
+    void markInFlight(const std::string& key) { m_inFlightKeys.insert(key); }
+    const Value& root() const { return m_root; }
+};
+
+class DataManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kv_datamanager_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        utility::FileUtil::getInstance()->configure(m_folder);
+        m_path = m_folder + "/local_data.json";
+    }
+
+    void TearDown() override
+    {
+        releaseWriter();
+        fs::remove_all(m_folder);
+    }
+
+    std::unique_ptr<InspectableStore> newStore(const std::string& salt = kSalt)
+    {
+        auto store = std::make_unique<InspectableStore>();
+        store->setProtectionSalt(salt);
+        return store;
+    }
+
+    std::unique_ptr<InspectableStore> loadedStore(const std::string& salt = kSalt)
+    {
+        auto store = newStore(salt);
+        EXPECT_TRUE(store->configure(fileToken(), networkToken()).isValid());
+        return store;
+    }
+
+    // Makes the writer's next temporary file a pipe, so that the next write blocks in its open until
+    // releaseWriter() reads the pipe. Lets a test queue snapshots behind a write that is under way.
+    void holdNextWrite()
+    {
+        utility::FileUtil::s_atomicWriteOffset = 60000;
+        m_fifo = m_folder + "/tmp/atomic_write_60000";
+        ASSERT_EQ(mkfifo(m_fifo.c_str(), 0600), 0);
+    }
+
+    // The held write has begun once it has taken its number; from then on no flush can cancel it.
+    void waitUntilWriteIsHeld()
+    {
+        for (int spin = 0; spin < 100000 && utility::FileUtil::s_atomicWriteOffset.load() == 60000; ++spin)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        ASSERT_EQ(utility::FileUtil::s_atomicWriteOffset.load(), 60001);
+    }
+
+    void releaseWriter()
+    {
+        if (m_fifo.empty())
+            return;
+        int fd = ::open(m_fifo.c_str(), O_RDONLY);
+        if (fd >= 0)
+        {
+            char buffer[4096];
+            while (::read(fd, buffer, sizeof(buffer)) > 0)
+            {
+            }
+            ::close(fd);
+        }
+        m_fifo.clear();
+    }
+
+    std::string m_folder;
+    std::string m_path;
+    std::string m_fifo;
+};
+
+} // namespace
+
+TEST_F(DataManagerTest, keysOfUpToThreeLevelsBuildNestedMaps)
+{
+    auto store = newStore();
+    store->setInt("a/b/c", 3);
+    EXPECT_EQ(store->getInt("a/b/c", 0), 3);
+    Value expected(Value::kMap);
+    expected["a"] = Value(Value::kMap);
+    expected["a"]["b"] = Value(Value::kMap);
+    expected["a"]["b"]["c"] = Value(3);
+    EXPECT_EQ(store->root().at("data"), expected);
+
+    // An intermediate scalar is replaced by a map when a longer key is written.
+    store->setInt("x", 5);
+    EXPECT_EQ(store->getInt("x/y", 9), 9);
+    store->setInt("x/y", 1);
+    EXPECT_EQ(store->getValue("x").getType(), Value::kMap);
+    EXPECT_EQ(store->getInt("x/y", 0), 1);
+}
+
+TEST_F(DataManagerTest, invalidKeysReadTheDefaultAndWriteNothing)
+{
+    const char* invalidKeys[] = {"a/b/c/d", "/a", "a/", "a//b", "", "/"};
+    for (const char* key : invalidKeys)
+    {
+        auto store = newStore();
+        store->setInt(key, 1);
+        EXPECT_EQ(store->getInt(key, 7), 7) << key;
+        EXPECT_FALSE(store->hasValue(key)) << key;
+        EXPECT_FALSE(store->removeValue(key)) << key;
+        EXPECT_TRUE(store->root().at("data").empty()) << key;
+        EXPECT_TRUE(store->dirtyKeys().empty()) << key;
+    }
+}
+
+TEST_F(DataManagerTest, typedReadsConvertWhatIsStored)
+{
+    auto store = newStore();
+    store->setString("text", "12");
+    store->setValue("map", Value(Value::kMap));
+    store->setValue("nothing", Value());
+    store->setFloat("f", 1.5f);
+    store->setDouble("d", 2.25);
+    store->setBool("b", true);
+    EXPECT_EQ(store->getInt("text", 0), 12);
+    EXPECT_EQ(store->getInt("map", 5), 0);
+    EXPECT_FLOAT_EQ(store->getFloat("f", 0), 1.5f);
+    EXPECT_DOUBLE_EQ(store->getDouble("d", 0), 2.25);
+    EXPECT_TRUE(store->getBool("b", false));
+    EXPECT_EQ(store->getString("missing", "fallback"), "fallback");
+
+    // A stored null is a member: it is found and returned instead of the default.
+    EXPECT_TRUE(store->hasValue("nothing"));
+    Value defaultValue(4);
+    EXPECT_EQ(&store->getValue("nothing", defaultValue), &store->root().at("data").at("nothing"));
+    EXPECT_EQ(&store->getValue("missing", defaultValue), &defaultValue);
+    EXPECT_EQ(&store->getValue("missing"), &Value::Null);
+}
+
+TEST_F(DataManagerTest, writesFlagTheirKeysAndRemovalsDoNot)
+{
+    auto store = newStore();
+    store->setInt("a/b", 1);
+    store->setInt("a/b", 1); // an unchanged value is flagged too
+    store->setValue("n", Value());
+    store->getValue("r/s"); // reads flag nothing
+    EXPECT_EQ(store->dirtyKeys(), (std::vector<std::string>{"a/b", "n"}));
+    store->setInt("a", 2); // a key above dirty keys absorbs them
+    EXPECT_EQ(store->dirtyKeys(), (std::vector<std::string>{"a", "n"}));
+    store->clear();
+    EXPECT_FALSE(store->hasValue("a"));
+    EXPECT_EQ(store->dirtyKeys(), (std::vector<std::string>{"a", "n"})) << "clear keeps the key sets";
+
+    // Loaded values are not dirty; taking them out does not make them so.
+    writeFile(m_path, sealed("{\"data\":{\"x\":5,\"m\":{\"y\":1}}}"));
+    auto loaded = loadedStore();
+    EXPECT_EQ(loaded->popValue("x"), Value(5));
+    EXPECT_FALSE(loaded->hasValue("x"));
+    EXPECT_EQ(loaded->popValue("x", Value(1)), Value(1));
+    EXPECT_TRUE(loaded->removeValue("m/y"));
+    EXPECT_FALSE(loaded->hasValue("m/y"));
+    EXPECT_TRUE(loaded->removeValue("m/absent")) << "the map above exists";
+    EXPECT_FALSE(loaded->removeValue("none/absent")) << "no map above";
+    EXPECT_EQ(loaded->dirtyKeys(), std::vector<std::string>{"kDataKeySessionCount"});
+}
+
+TEST_F(DataManagerTest, writingAValueFromInsideTheTreeCopiesItFirst)
+{
+    auto store = newStore();
+    store->setInt("a/b", 4);
+    store->setValue("a/b/c", store->getValue("a/b"));
+    EXPECT_EQ(store->getInt("a/b/c", 0), 4);
+    store->setValue("z", store->getValue("a"));
+    store->setValue("z/b/c", store->getValue("z"));
+    EXPECT_EQ(store->getInt("z/b/c/b/c", 0), 0) << "no fourth level";
+    EXPECT_EQ(store->getValue("z/b/c").at("b").at("c"), Value(4));
+}
+
+TEST_F(DataManagerTest, reloadsValuesOfEveryKindAndDirtyKeysAfterRestart)
+{
+    Value vector(Value::kVector);
+    vector.pushBack(Value(1));
+    vector.pushBack(Value("two"));
+    vector.pushBack(Value());
+    Value map(Value::kMap);
+    map["inner"] = Value(true);
+    map["list"] = vector;
+
+    struct Entry
+    {
+        const char* key;
+        Value written;
+        Value reloaded; // what JSON gives back: bytes come back as ints, floats as doubles
+    };
+    const std::vector<Entry> entries = {
+        {"kinds/null", Value(), Value()},
+        {"kinds/byte", Value(static_cast<unsigned char>(200)), Value(200)},
+        {"kinds/int", Value(-42), Value(-42)},
+        {"kinds/float", Value(0.5f), Value(0.5)},
+        {"kinds/double", Value(1e21), Value(1e21)},
+        {"kinds/bool", Value(false), Value(false)},
+        {"kinds/string", Value("quote \" slash \\ line\n"), Value("quote \" slash \\ line\n")},
+        {"vector", vector, vector},
+        {"deep/map/here", map, map},
+    };
+
+    {
+        auto first = loadedStore();
+        EXPECT_EQ(first->getSessionCount(), 0) << "no file yet: no session";
+        for (const Entry& entry : entries)
+            first->setValue(entry.key, entry.written);
+        first->markInFlight("uploading/key");
+        ASSERT_TRUE(first->flush(true));
+    }
+
+    auto second = loadedStore();
+    for (const Entry& entry : entries)
+    {
+        EXPECT_TRUE(second->hasValue(entry.key)) << entry.key;
+        EXPECT_EQ(second->getValue(entry.key), entry.reloaded) << entry.key;
+    }
+    EXPECT_EQ(second->getSessionCount(), 1);
+    EXPECT_EQ(second->dirtyKeys(), (std::vector<std::string>{"deep/map/here", "kDataKeySessionCount", "kinds/bool", "kinds/byte", "kinds/double", "kinds/float", "kinds/int", "kinds/null", "kinds/string",
+                                                             "uploading/key", "vector"}));
+    EXPECT_FALSE(second->root().exists("dirty"));
+    ASSERT_TRUE(second->flush(true));
+
+    auto third = loadedStore();
+    EXPECT_EQ(third->getSessionCount(), 2);
+}
+
+TEST_F(DataManagerTest, theFileIsCompactJsonFollowedByTheSaltedDigest)
+{
+    auto store = loadedStore();
+    store->setInt("k", 1);
+    ASSERT_TRUE(store->flush(true));
+    EXPECT_FALSE(store->root().exists("dirty")) << "the dirty list exists only in the file";
+
+    const std::string file = readFile(m_path);
+    ASSERT_GT(file.size(), 40u);
+    const std::string body = file.substr(0, file.size() - 40);
+    EXPECT_EQ(file.substr(body.size()), test::referenceSha1(body + kSalt));
+    // Members of a map come in the map's own order.
+    EXPECT_TRUE(body == "{\"data\":{\"k\":1},\"dirty\":[\"k\"]}" || body == "{\"dirty\":[\"k\"],\"data\":{\"k\":1}}")
+        << body;
+}
+
+TEST_F(DataManagerTest, loadFlagsOnlyTheValidTextEntriesOfTheDirtyList)
+{
+    writeFile(m_path, sealed("{\"data\":{\"a\":{\"b\":1}},\"dirty\":[\"a/b\",5,\"x//y\",\"p/q/r/s\",null]}"));
+    auto store = loadedStore();
+    EXPECT_EQ(store->getInt("a/b", 0), 1);
+    EXPECT_EQ(store->dirtyKeys(), (std::vector<std::string>{"a/b", "kDataKeySessionCount"}));
+    EXPECT_FALSE(store->root().exists("dirty"));
+}
+
+TEST_F(DataManagerTest, badSaveFilesGiveAnEmptyStoreAndStayOnDiskUntouched)
+{
+    const std::string good = "{\"data\":{\"kDataKeySessionCount\":4,\"v\":1},\"dirty\":[\"v\"]}";
+    std::string wrongTrailer = sealed(good);
+    wrongTrailer[wrongTrailer.size() - 1] = wrongTrailer.back() == '0' ? '1' : '0';
+    std::string upperTrailer = sealed(good);
+    for (std::size_t i = good.size(); i < upperTrailer.size(); ++i)
+        upperTrailer[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperTrailer[i])));
+
+    struct Case
+    {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"another salt", sealed(good, "some other salt")},
+        {"changed trailer", wrongTrailer},
+        {"upper-case trailer", upperTrailer},
+        {"changed body", "{\"data\":{\"kDataKeySessionCount\":5,\"v\":1},\"dirty\":[\"v\"]}" +
+                             test::referenceSha1(good + kSalt)},
+        {"no trailer", good},
+        {"shorter than a trailer", "{}"},
+        {"empty", ""},
+        {"not JSON", sealed("this is not json")},
+        {"truncated JSON", sealed(good.substr(0, good.size() - 1))},
+        {"root is an array", sealed("[{\"data\":{}}]")},
+        {"data is not a map", sealed("{\"data\":[1,2]}")},
+        {"no data member", sealed("{\"dirty\":[\"v\"]}")},
+    };
+    for (const Case& c : cases)
+    {
+        writeFile(m_path, c.content);
+        auto store = loadedStore();
+        EXPECT_TRUE(store->root().at("data").empty()) << c.name;
+        EXPECT_EQ(store->getSessionCount(), 0) << c.name;
+        EXPECT_TRUE(store->dirtyKeys().empty()) << c.name;
+        EXPECT_EQ(readFile(m_path), c.content) << c.name;
+    }
+
+    // The good file itself loads.
+    writeFile(m_path, sealed(good));
+    auto store = loadedStore();
+    EXPECT_EQ(store->getSessionCount(), 5);
+}
+
+TEST_F(DataManagerTest, configureWithAnInvalidTokenDoesNothing)
+{
+    writeFile(m_path, sealed("{\"data\":{\"v\":1}}"));
+    auto store = newStore();
+    store->setInt("kept", 1);
+    EXPECT_FALSE(store->configure(utility::ConfigToken<utility::FileUtil>::invalid(), networkToken()).isValid());
+    EXPECT_FALSE(store->configure(fileToken(), utility::ConfigToken<network::HttpClient>::invalid()).isValid());
+    EXPECT_EQ(store->getInt("kept", 0), 1);
+    EXPECT_FALSE(store->hasValue("v"));
+}
+
+TEST_F(DataManagerTest, withoutASaltTheFileIsNeitherReadNorWritten)
+{
+    const std::string content = sealed("{\"data\":{\"v\":1}}");
+    writeFile(m_path, content);
+    test::LogCapture log;
+    auto store = std::make_unique<InspectableStore>();
+    EXPECT_EQ(store->getProtectionSalt(), "");
+    EXPECT_TRUE(store->configure(fileToken(), networkToken()).isValid());
+    EXPECT_FALSE(store->hasValue("v"));
+    EXPECT_TRUE(log.contains("no protection salt"));
+
+    store->setInt("memory", 2);
+    EXPECT_EQ(store->getInt("memory", 0), 2);
+    EXPECT_FALSE(store->flush(true));
+    EXPECT_FALSE(store->flush(false));
+    store.reset();
+    EXPECT_EQ(readFile(m_path), content);
+}
+
+TEST_F(DataManagerTest, aWaitingFlushLeavesTheLastSnapshotOnDiskWhenItReturns)
+{
+    auto store = loadedStore();
+    for (int i = 1; i <= 5; ++i)
+    {
+        store->setInt("n", i);
+        EXPECT_TRUE(store->flush(false));
+    }
+    store->setInt("n", 6);
+    ASSERT_TRUE(store->flush(true));
+    auto reader = loadedStore();
+    EXPECT_EQ(reader->getInt("n", 0), 6);
+}
+
+TEST_F(DataManagerTest, snapshotsQueuedBehindAWriteReplaceEachOther)
+{
+    auto store = loadedStore();
+    holdNextWrite();
+    store->setInt("n", 0);
+    EXPECT_TRUE(store->flush(false));
+    waitUntilWriteIsHeld();
+    for (int i = 1; i <= 5; ++i)
+    {
+        store->setInt("n", i);
+        EXPECT_TRUE(store->flush(false));
+    }
+    std::thread releaser([this] { releaseWriter(); });
+    store->setInt("n", 6);
+    const bool written = store->flush(true);
+    releaser.join();
+    ASSERT_TRUE(written);
+    // The held write, perhaps the last queued one if it started before the waiting flush, and the
+    // waiting flush's own: never one write per call.
+    EXPECT_LE(utility::FileUtil::s_atomicWriteOffset.load(), 60003);
+    auto reader = loadedStore();
+    EXPECT_EQ(reader->getInt("n", 0), 6);
+}
+
+TEST_F(DataManagerTest, theWriteUsesTheSaltAndPathOfItsFlush)
+{
+    auto store = loadedStore();
+    holdNextWrite();
+    store->setInt("n", 1);
+    EXPECT_TRUE(store->flush(false));
+    waitUntilWriteIsHeld();
+    store->setInt("n", 2);
+    EXPECT_TRUE(store->flush(false)); // waits behind it
+    const std::string otherPath = m_folder + "/other.json";
+    store->setProtectionSalt("changed afterwards");
+    store->setLocalDataFilePath(otherPath);
+    releaseWriter();
+
+    for (int spin = 0; spin < 5000 && !fs::exists(m_path); ++spin)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(fs::exists(m_path));
+    EXPECT_FALSE(fs::exists(otherPath));
+    auto reader = loadedStore();
+    EXPECT_EQ(reader->getInt("n", 0), 2);
+}
+
+TEST_F(DataManagerTest, aFailedWaitingWriteIsReported)
+{
+    auto store = loadedStore();
+    store->setLocalDataFilePath(m_folder + "/missing/local_data.json");
+    store->setInt("n", 1);
+    EXPECT_FALSE(store->flush(true));
+}
+
+TEST(DataManagerFactoryTest, anEmptyCreateFunctionIsRefusedAndTheSingletonIsMadeOnce)
+{
+    static DataManager* made = nullptr;
+    int calls = 0;
+    data::DataManagerFactory::setCreateFunc([&calls] {
+        ++calls;
+        made = new DataManager();
+        return made;
+    });
+    data::DataManagerFactory::setCreateFunc(data::DataManagerFactory::CreateFunc());
+    {
+        test::AssertThrowingScope throwing;
+        EXPECT_THROW(data::DataManagerFactory::setCreateFunc(data::DataManagerFactory::CreateFunc()),
+                     utility::AssertException);
+    }
+    DataManager* instance = DataManager::getInstance();
+    EXPECT_EQ(instance, made);
+    EXPECT_EQ(DataManager::getInstance(), instance);
+    EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// The helper's payload rule, copied: each counter has its own length and letter.
+std::string payloadFor(int counter)
+{
+    return std::string(1000 + (counter * 7919) % 60000, static_cast<char>('a' + counter % 26));
+}
+
+std::string helperPath()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "KVDataManagerFlushLoop").string();
+}
+
+struct FlushLoop
+{
+    pid_t pid = -1;
+    int output = -1; // the helper's standard output
+
+    FlushLoop() = default;
+    FlushLoop(const FlushLoop&) = delete;
+    FlushLoop& operator=(const FlushLoop&) = delete;
+    FlushLoop(FlushLoop&& other) noexcept : pid(other.pid), output(other.output)
+    {
+        other.pid = -1;
+        other.output = -1;
+    }
+    // Also on a failed assertion: no helper outlives its round.
+    ~FlushLoop() { kill(); }
+
+    void kill()
+    {
+        if (pid > 0)
+        {
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            pid = -1;
+        }
+        if (output >= 0)
+            close(output);
+        output = -1;
+    }
+
+    // One line of the helper's output without its newline; empty at the end of the output.
+    std::string readLine()
+    {
+        std::string line;
+        char c;
+        while (read(output, &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+};
+
+// Starts the helper and returns once it has loaded the file and is about to start saving.
+FlushLoop startFlushLoop(const std::string& folder)
+{
+    FlushLoop loop;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return loop;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const std::string program = helperPath();
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()),
+                               const_cast<char*>(kSalt), nullptr};
+    if (posix_spawn(&loop.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        loop.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    loop.output = pipeFds[0];
+    if (loop.pid > 0)
+        loop.readLine(); // "ready <counter>"
+    return loop;
+}
+
+} // namespace
+
+TEST_F(DataManagerTest, aSaveFileSurvivesTheWriterBeingKilledAtAnyMoment)
+{
+    ASSERT_TRUE(fs::exists(helperPath())) << helperPath();
+    {
+        auto store = loadedStore();
+        store->setInt("crash/counter", 0);
+        store->setString("crash/payload", payloadFor(0));
+        ASSERT_TRUE(store->flush(true));
+    }
+
+#if defined(__SANITIZE_ADDRESS__)
+    const int kills = 150; // each start of an instrumented helper is slow
+#else
+    const int kills = 300;
+#endif
+    std::mt19937 generator(99);
+    std::uniform_int_distribution<int> savesBeforeKill(0, 2);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
+    int previous = 0;
+    for (int round = 0; round < kills; ++round)
+    {
+        FlushLoop loop = startFlushLoop(m_folder);
+        ASSERT_GT(loop.pid, 0);
+        // Some rounds are killed during start-up or the first writes, others after finished saves;
+        // either way at a random moment within the writes that follow.
+        int reported = previous;
+        for (int saves = savesBeforeKill(generator); saves > 0; --saves)
+        {
+            const std::string line = loop.readLine();
+            ASSERT_EQ(line.rfind("saved ", 0), 0u) << line;
+            reported = std::stoi(line.substr(6));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(generator)));
+        loop.kill();
+
+        auto store = loadedStore();
+        ASSERT_GE(store->getSessionCount(), 1) << "round " << round << ": the file did not load";
+        const int counter = store->getInt("crash/counter", -1);
+        ASSERT_GE(counter, reported) << "round " << round << ": a finished save was lost";
+        ASSERT_GE(counter, previous) << "round " << round;
+        ASSERT_EQ(store->getString("crash/payload", ""), payloadFor(counter)) << "round " << round;
+        previous = counter;
+    }
+    EXPECT_GT(previous, 0);
+}
