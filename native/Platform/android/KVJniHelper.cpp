@@ -2,6 +2,7 @@
 
 #if KV_HAVE_JNI
 
+#include "native/Platform/android/KVModifiedUtf8.h"
 #include "platform/system/AndroidLog.h"
 
 #include <pthread.h>
@@ -309,7 +310,7 @@ std::string JniHelper::jstring2string(jstring text)
     }
     std::string result(chars, static_cast<size_t>(env->GetStringUTFLength(text)));
     env->ReleaseStringUTFChars(text, chars);
-    return result;
+    return fromModifiedUtf8(result);
 }
 
 } // namespace korvane::native

@@ -3,6 +3,7 @@
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
 #include "native/Platform/android/KVJniHelper.h"
+#include "native/Platform/android/KVModifiedUtf8.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -34,7 +35,7 @@ public:
     void add(const std::string& text)
     {
         jvalue v;
-        v.l = m_env->NewStringUTF(text.c_str());
+        v.l = m_env->NewStringUTF(toModifiedUtf8(text).c_str());
         if (v.l == nullptr)
         {
             m_failed = true;

@@ -5,6 +5,7 @@
 #include "native/KVNative.h"
 #include "native/Platform/android/KVAndroidLocale.h"
 #include "native/Platform/android/KVJniHelper.h"
+#include "native/Platform/android/KVModifiedUtf8.h"
 #include "network/KVGameConfiguration.h"
 #include "utility/KVNumberFormatter.h"
 
@@ -122,7 +123,8 @@ void setAnswerObject(const std::string& method, jobject value)
 
 void setAnswer(const std::string& method, const char* text)
 {
-    setAnswerObject(method, text == nullptr ? nullptr : g_env->NewStringUTF(text));
+    setAnswerObject(method,
+                    text == nullptr ? nullptr : g_env->NewStringUTF(korvane::native::toModifiedUtf8(text).c_str()));
 }
 void setAnswer(const std::string& method, int number)
 {
@@ -390,6 +392,17 @@ TEST(JniBridgeTest, callsEachJavaMethodByItsNameAndSignature)
     EXPECT_EQ(n::getPlatformName(), "android");
     EXPECT_EQ(n::getTimezoneMinutesFromUtc(), 0);
     EXPECT_TRUE(takeJournal().empty());
+}
+
+TEST(JniBridgeTest, passesTextBeyondTheBasicPlaneAndInvalidBytesSafely)
+{
+    startActivity();
+    takeJournal();
+    setAnswer("getString name", "Ann \xF0\x9F\x98\x80");
+    EXPECT_EQ(korvane::native::getString("name"), "Ann \xF0\x9F\x98\x80");
+    korvane::native::setUserId("u\xF0\x9F\x8E\x89\xFF");
+    expectNoPendingException();
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"getString name", "setUserId u\xF0\x9F\x8E\x89\xEF\xBF\xBD"}));
 }
 
 TEST(JniBridgeTest, givesTheDefaultAndLeavesNoExceptionForAMissingOrFailingMethod)
