@@ -155,10 +155,18 @@ bool DataManager::flush(bool wait)
         return false;
     }
 
-    utility::PrefixKeyGraph pending(m_dirtyKeys);
-    pending.insert(m_inFlightKeys);
     Value dirty(Value::kVector);
-    pending.visit([&dirty](const std::string& key) { dirty.pushBack(Value(key)); });
+    auto addKey = [&dirty](const std::string& key) { dirty.pushBack(Value(key)); };
+    if (m_inFlightKeys.empty())
+    {
+        m_dirtyKeys.visit(addKey);
+    }
+    else
+    {
+        utility::PrefixKeyGraph pending(m_dirtyKeys);
+        pending.insert(m_inFlightKeys);
+        pending.visit(addKey);
+    }
     m_root[kRootDirty] = std::move(dirty);
     std::string text = JsonValueFormatter().serializeToString(m_root);
     m_root.erase(kRootDirty);
