@@ -1,0 +1,178 @@
+#include "collapse/DataModels/Board/KVBoardDataSource.h"
+
+#include "collapse/KVGameDefinition.h"
+#include "utility/KVLog.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <string>
+
+namespace korvane::collapse {
+
+namespace {
+
+int widthOf(GameDefinition* definition) { return definition != nullptr ? std::max(0, definition->getWidth()) : 0; }
+int heightOf(GameDefinition* definition) { return definition != nullptr ? std::max(0, definition->getHeight()) : 0; }
+
+// The members of a map in the order of their key texts, so that reading does not depend on the
+// map's own order (two texts may name one point; the first in this order wins).
+std::vector<std::pair<std::string, const data::Value*>> sortedMembers(const data::Value& map)
+{
+    std::vector<std::pair<std::string, const data::Value*>> members;
+    if (map.getType() != data::Value::kMap)
+        return members;
+    for (auto it = map.mapBegin(); it != map.mapEnd(); ++it)
+        members.emplace_back(it->first, &it->second);
+    std::sort(members.begin(), members.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return members;
+}
+
+} // namespace
+
+BoardDataSource::BoardDataSource(const data::Value& board, GameDefinition* gameDefinition,
+                                 std::shared_ptr<LevelGoal> goal, const int& typeCount, const float& allowBonus)
+    : m_width(widthOf(gameDefinition)), m_height(heightOf(gameDefinition)), m_locations(m_width, m_height),
+      m_typeCount(typeCount), m_allowBonus(allowBonus), m_gameDefinition(gameDefinition), m_minX(INT_MAX),
+      m_minY(INT_MAX), m_maxX(INT_MIN), m_maxY(INT_MIN), m_goal(std::move(goal))
+{
+    if (gameDefinition == nullptr)
+        utility::kverror("BoardDataSource: no game definition, the board is empty");
+
+    for (auto it = m_locations.begin(); it != m_locations.end(); ++it)
+    {
+        m_ownedLocations.push_back(std::make_unique<Location>());
+        m_locations.set(m_ownedLocations.back().get(), it.getPoint());
+    }
+
+    for (const auto& [key, value] : sortedMembers(board.at("board-cells")))
+    {
+        Point p(key);
+        if (!m_locations.contains(p))
+        {
+            utility::kvwarn("BoardDataSource: board cell \"%s\" lies outside the %dx%d grid", key.c_str(), m_width,
+                            m_height);
+            continue;
+        }
+        m_ownedLocations.push_back(std::make_unique<LocationUsed>(*value));
+        m_locations.set(m_ownedLocations.back().get(), p);
+        m_minX = std::min(m_minX, p.x);
+        m_minY = std::min(m_minY, p.y);
+        m_maxX = std::max(m_maxX, p.x);
+        m_maxY = std::max(m_maxY, p.y);
+    }
+
+    for (const auto& [key, value] : sortedMembers(board.at("cells")))
+        m_cells.emplace(Point(key), CellDescription(*value));
+
+    for (const auto& [key, value] : sortedMembers(board.at("pieces")))
+        m_pieces.emplace(Point(key), PieceDescription(*value));
+
+    const data::Value& pollen = board.at("pollen-sources");
+    if (pollen.getType() == data::Value::kVector)
+    {
+        for (auto it = pollen.vectorBegin(); it != pollen.vectorEnd(); ++it)
+        {
+            if (it->getType() == data::Value::kString)
+                m_pollenSources.push_back(Point(it->asString()));
+        }
+    }
+
+    computeFillOrder();
+}
+
+BoardDataSource::~BoardDataSource() = default;
+
+bool BoardDataSource::locationIsUsed(const Point& p) const
+{
+    Location* location = m_locations.at(p);
+    return location != nullptr && location->isUsed();
+}
+
+bool BoardDataSource::locationIsPassthrough(const Point& p) const
+{
+    Location* location = m_locations.at(p);
+    return location != nullptr && location->isPassthrough();
+}
+
+int BoardDataSource::initialHoneyCount() const
+{
+    long long total = 0;
+    for (const auto& [point, description] : m_cells)
+        total += description.getCountForKey("honey");
+    return total > INT_MAX ? INT_MAX : (total < INT_MIN ? INT_MIN : static_cast<int>(total));
+}
+
+void BoardDataSource::computeFillOrder()
+{
+    std::vector<Point> used;
+    for (auto it = m_locations.begin(); it != m_locations.end(); ++it)
+    {
+        if (*it != nullptr && (*it)->isUsed())
+            used.push_back(it.getPoint());
+    }
+
+    bool hasWarps = false;
+    for (const auto& [point, description] : m_cells)
+    {
+        if (description.getCountForKey("warpEntry") != 0 || description.getCountForKey("warpExit") != 0)
+        {
+            hasWarps = true;
+            break;
+        }
+    }
+    if (!hasWarps)
+    {
+        m_fillOrder = used;
+        return;
+    }
+
+    // A location is filled after the one below it, and a warp entry only after its exit. An entry
+    // without an exit would defer forever, so the passes are bounded and whatever is still deferred
+    // then goes last, in index order.
+    std::set<Point> placed;
+    std::set<int> placedExits;
+    const long long maxPasses = std::max(1LL, static_cast<long long>(m_width) * m_height);
+    for (long long pass = 1;; ++pass)
+    {
+        std::set<Point> deferred;
+        for (const Point& location : used)
+        {
+            if (placed.count(location) != 0)
+                continue;
+            CellDescription& description = m_cells[location];
+            int entry = description.getCountForKey("warpEntry");
+            int exit = description.getCountForKey("warpExit");
+            bool defer;
+            if (entry != 0)
+                defer = placedExits.count(entry) == 0;
+            else
+                defer = deferred.count(location - Point(0, 1)) != 0;
+            if (defer)
+            {
+                deferred.insert(location);
+                continue;
+            }
+            m_fillOrder.push_back(location);
+            placed.insert(location);
+            if (entry == 0 && exit != 0)
+                placedExits.insert(exit);
+        }
+        if (deferred.empty())
+            return;
+        if (pass >= maxPasses)
+        {
+            utility::kverror("BoardDataSource: %zu warp locations never found their exit; they fill last",
+                             deferred.size());
+            for (const Point& location : used)
+            {
+                if (placed.count(location) == 0)
+                    m_fillOrder.push_back(location);
+            }
+            return;
+        }
+    }
+}
+
+} // namespace korvane::collapse

@@ -1,0 +1,69 @@
+#include "collapse/KVBoardEvent.h"
+
+#include "collapse/KVBoardInterpreterDelegate.h"
+
+#include <sstream>
+
+namespace korvane::collapse {
+
+BoardEvent::BoardEvent() = default;
+BoardEvent::BoardEvent(BoardDataModel* model) : m_model(model) {}
+BoardEvent::BoardEvent(const Point& location) : m_location(location) {}
+BoardEvent::BoardEvent(BoardDataModel* model, const Point& location) : m_model(model), m_location(location) {}
+BoardEvent::~BoardEvent() = default;
+
+void BoardEvent::addChild(std::shared_ptr<BoardEvent> child)
+{
+    if (!child)
+        return;
+    m_children.push_back(child);
+    child->setParent(shared_from_this());
+    child->setModel(m_model);
+}
+
+void BoardEvent::setParent(std::shared_ptr<BoardEvent> parent) { m_parent = std::move(parent); }
+
+void BoardEvent::prepareForUse() {}
+
+const BoardEvent::EventType* BoardEvent::getEventType() const { return nullptr; }
+
+void BoardEvent::setModel(BoardDataModel* model) { m_model = model; }
+
+int BoardEvent::getScore() const { return 0; }
+
+bool BoardEvent::canGiveScore() const { return m_givesScore; }
+
+void BoardEvent::clear()
+{
+    m_parent.reset();
+    m_children.clear();
+    m_model = nullptr;
+    m_cleared = true;
+}
+
+BoardEvent::EventList BoardEvent::childrenAtTriggerPoint(const Point& point) const
+{
+    EventList result;
+    for (const auto& child : m_children)
+    {
+        if (child->getLocation() == point)
+            result.push_back(child);
+    }
+    return result;
+}
+
+void BoardEvent::notifyDelegateWithSelf(BoardInterpreterDelegate* delegate, std::function<void()> done)
+{
+    std::shared_ptr<BoardEvent> self = shared_from_this();
+    if (delegate != nullptr)
+        delegate->handleEvent(self, std::move(done));
+}
+
+std::string describeAt(const std::string& prefix, const Point& location)
+{
+    std::ostringstream out;
+    out << prefix << location;
+    return out.str();
+}
+
+} // namespace korvane::collapse
