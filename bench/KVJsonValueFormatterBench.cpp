@@ -317,7 +317,8 @@ void printRatio(const RatioReporter& reporter, const char* label, const std::str
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::printf("Inputs: master configuration %zu bytes, level %zu bytes\n", input(0).size(), input(1).size());
+    std::printf("Inputs: master configuration %zu bytes, level %zu bytes\n", input(0).size(),
+                input(1).size());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (JsonValueFormatter time / raw RapidJSON time):\n");

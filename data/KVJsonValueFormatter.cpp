@@ -127,7 +127,8 @@ public:
     {
         --m_depth;
         auto first = m_values.end() - elementCount;
-        auto* vector = new ValueVector(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
+        auto* vector =
+            new ValueVector(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
         Value container = adopt(vector);
         m_values.erase(first, m_values.end());
         m_values.push_back(std::move(container));

@@ -17,7 +17,8 @@ const ValueVector ValueVectorNull;
 
 namespace {
 
-constexpr const char* kNotConvertible = "Only base type (bool, string, float, double, int) could be converted";
+constexpr const char* kNotConvertible =
+    "Only base type (bool, string, float, double, int) could be converted";
 constexpr const char* kMustBeMap = "Must be a map.";
 constexpr const char* kMustBeVector = "Must be a vector.";
 
@@ -82,8 +83,7 @@ int leadingInteger(const std::string& text)
 
 // The longest leading decimal floating-point number: blanks, sign, digits, point, exponent. Hexadecimal
 // forms, infinities and NaN are not decimal numbers and read as 0.
-template <class Number>
-Number leadingFloating(const std::string& text)
+template <class Number> Number leadingFloating(const std::string& text)
 {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -135,8 +135,7 @@ uint32_t floatingToUnsigned(double d)
     return static_cast<uint32_t>(d);
 }
 
-template <class Number>
-std::string fixedText(Number number, int digits)
+template <class Number> std::string fixedText(Number number, int digits)
 {
     // Large enough for the largest double written with 16 digits after the point.
     char buffer[400];

@@ -30,7 +30,8 @@ std::string StringUtil::trim(const std::string& text, const std::string& charact
     return rtrim(ltrim(text, characters), characters);
 }
 
-std::string StringUtil::replaceCharacters(const std::string& from, const std::string& to, const std::string& text)
+std::string StringUtil::replaceCharacters(const std::string& from, const std::string& to,
+                                          const std::string& text)
 {
     std::string result(text);
     if (from.empty())

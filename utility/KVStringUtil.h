@@ -19,7 +19,8 @@ public:
 
     // Replaces every occurrence of from; inserted text is never searched again. An empty from changes
     // nothing.
-    static std::string replaceCharacters(const std::string& from, const std::string& to, const std::string& text);
+    static std::string replaceCharacters(const std::string& from, const std::string& to,
+                                         const std::string& text);
 
     // The pieces between delimiters: consecutive delimiters give empty pieces, an empty text gives one
     // empty piece. An empty delimiter gives the whole text as its only piece.

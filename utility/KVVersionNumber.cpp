@@ -23,7 +23,8 @@ VersionNumber::VersionNumber(const std::string& text)
 
 bool VersionNumber::operator<(const VersionNumber& other) const
 {
-    return std::lexicographical_compare(m_parts.begin(), m_parts.end(), other.m_parts.begin(), other.m_parts.end());
+    return std::lexicographical_compare(m_parts.begin(), m_parts.end(), other.m_parts.begin(),
+                                        other.m_parts.end());
 }
 
 } // namespace korvane::utility

@@ -37,7 +37,8 @@ Value byte(unsigned char b)
     return Value(b);
 }
 
-std::string nested(const std::string& open, const std::string& close, size_t depth, const std::string& inner = "")
+std::string nested(const std::string& open, const std::string& close, size_t depth,
+                   const std::string& inner = "")
 {
     std::string text;
     text.reserve(depth * (open.size() + close.size()) + inner.size());
@@ -108,7 +109,8 @@ TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
         {"fraction makes a double", "1.0", Value(1.0)},
         {"exponent makes a double", "1E2", Value(100.0)},
         {"negative exponent", "-2.5e-3", Value(-0.0025)},
-        {"member with a null in its place", "{\"big\": 3000000000, \"ok\": 1}", mapOf({{"big", Value()}, {"ok", 1}})},
+        {"member with a null in its place", "{\"big\": 3000000000, \"ok\": 1}",
+         mapOf({{"big", Value()}, {"ok", 1}})},
         {"NUL escape cuts a key", "{\"ab\\u0000cd\": 1}", mapOf({{"ab", 1}})},
         {"NUL escape cuts a text", "\"x\\u0000y\"", Value("x")},
         {"escapes", "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", Value("\"\\/\b\f\n\r\t")},
@@ -142,7 +144,8 @@ TEST(JsonValueFormatterTest, writesCompactJsonWithItsNumberAndEscapeRules)
         {"null at the top", Value(), ""},
         {"map of one int", mapOf({{"x", 1}}), "{\"x\":1}"},
         {"vector holding a null", vectorOf({Value()}), "[null]"},
-        {"nested containers", vectorOf({Value(Value::kVector), Value(Value::kMap), vectorOf({1, 2})}), "[[],{},[1,2]]"},
+        {"nested containers", vectorOf({Value(Value::kVector), Value(Value::kMap), vectorOf({1, 2})}),
+         "[[],{},[1,2]]"},
         {"byte", byte(255), "255"},
         {"int", Value(-5), "-5"},
         {"bools", vectorOf({true, false}), "[true,false]"},
@@ -323,8 +326,15 @@ TEST(JsonValueFormatterTest, randomTreesReadBackEqualWithFloatsAsDoublesAndBytes
 TEST(JsonValueFormatterTest, doublesReadBackToTheSameDouble)
 {
     JsonValueFormatter json;
-    const double samples[] = {0.1, 1.0 / 3.0, 123456.789, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
-                              -9.87654321e-5, 4.35e15, 9007199254740993.0};
+    const double samples[] = {0.1,
+                              1.0 / 3.0,
+                              123456.789,
+                              5e-324,
+                              2.2250738585072014e-308,
+                              1.7976931348623157e308,
+                              -9.87654321e-5,
+                              4.35e15,
+                              9007199254740993.0};
     for (double d : samples)
     {
         Value read = json.parseString(json.serializeToString(Value(d)));

@@ -36,8 +36,7 @@ Value mapOf(std::initializer_list<std::pair<const char*, Value>> members)
 }
 
 // The check message of a failed check, or the empty text when none was raised.
-template <class Call>
-std::string checkMessage(Call call)
+template <class Call> std::string checkMessage(Call call)
 {
     AssertThrowingScope throwing;
     try
@@ -137,7 +136,8 @@ TEST(ValueTest, scalarConversionsFollowTheConversionTable)
         {"text FALSE", Value("FALSE"), 0, 0, 0.0, true, "FALSE"},
         {"text 0.0", Value("0.0"), 0, 0, 0.0, true, "0.0"},
         {"text eleven nines", Value("99999999999"), 255, 2147483647, 99999999999.0, true, "99999999999"},
-        {"text minus eleven nines", Value("-99999999999"), 0, -2147483647 - 1, -99999999999.0, true, "-99999999999"},
+        {"text minus eleven nines", Value("-99999999999"), 0, -2147483647 - 1, -99999999999.0, true,
+         "-99999999999"},
         {"text blanks and sign", Value(" \t-42xyz"), 214, -42, -42.0, true, " \t-42xyz"},
         {"text plus", Value("+7"), 7, 7, 7.0, true, "+7"},
         {"text exponent", Value("1.5e3x"), 1, 1, 1500.0, true, "1.5e3x"},
@@ -188,9 +188,14 @@ TEST(ValueTest, outParameterConversionsTouchTheArgumentOnlyForScalars)
         bool stores;
     };
     const Case cases[] = {
-        {Value(), false},          {Value(Value::kVector), false}, {Value(Value::kMap), false},
-        {Value(5), true},          {Value("5"), true},             {Value(5.0f), true},
-        {Value(true), true},       {Value(static_cast<unsigned char>(5)), true},
+        {Value(), false},
+        {Value(Value::kVector), false},
+        {Value(Value::kMap), false},
+        {Value(5), true},
+        {Value("5"), true},
+        {Value(5.0f), true},
+        {Value(true), true},
+        {Value(static_cast<unsigned char>(5)), true},
     };
     for (const Case& c : cases)
     {
@@ -348,7 +353,14 @@ TEST(ValueTest, constLookupsOfMissingMembersGiveTheSharedNull)
     EXPECT_FALSE(number.exists("k"));
     EXPECT_FALSE(pair.exists("k"));
     EXPECT_EQ(Value::Null.getType(), Value::kNull);
-    EXPECT_EQ(checkMessage([&] { number.at("x"); pair.at(9); map.exists("z"); }), "");
+    EXPECT_EQ(checkMessage(
+                  [&]
+                  {
+                      number.at("x");
+                      pair.at(9);
+                      map.exists("z");
+                  }),
+              "");
 }
 
 TEST(ValueTest, sizeCountsTextsElementsAndMembersAndFailsForScalars)

@@ -1,5 +1,5 @@
-#include "platform/system/Random.h"
 #include "utility/KVRandom.h"
+#include "platform/system/Random.h"
 
 #include <gtest/gtest.h>
 
