@@ -84,7 +84,9 @@ void Economy::destroy()
 
 void Economy::addResourcesFromSavedData(const data::Value& defaults)
 {
-    const data::Value& saved = data::DataManager::getInstance()->getValue(kDataKeyResources);
+    // A copy: the additions raise events whose listeners may write to the store, which would move
+    // the stored value under a reference.
+    const data::Value saved = data::DataManager::getInstance()->getValue(kDataKeyResources);
     if (saved.getType() != data::Value::kNull)
         m_storage->addFromValue(saved);
     else

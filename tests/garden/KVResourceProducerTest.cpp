@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -239,6 +240,8 @@ TEST_F(ResourceProducerTest, aStoppedProducerStandsStillUntilReset)
 
 TEST_F(ResourceProducerTest, savedStateRoundTripsInWholeSeconds)
 {
+    const char* previousZone = std::getenv("TZ");
+    const std::string previous = previousZone ? previousZone : "";
     const char* zones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0"};
     for (const char* zone : zones)
     {
@@ -263,7 +266,10 @@ TEST_F(ResourceProducerTest, savedStateRoundTripsInWholeSeconds)
         EXPECT_EQ(restored->getStartTime(), producer->getStartTime() / kSecond * kSecond) << zone;
         EXPECT_EQ(restored->getState(), state) << zone;
     }
-    unsetenv("TZ");
+    if (previousZone)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
