@@ -1,3 +1,4 @@
+// A hit on a bear's own cell.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

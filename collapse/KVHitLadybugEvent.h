@@ -1,3 +1,4 @@
+// A hit on a ladybug's own cell.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

@@ -1,3 +1,4 @@
+// A hit on a cell that a bear covers; it reaches the bear through a launch.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

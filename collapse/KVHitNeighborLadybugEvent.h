@@ -1,3 +1,4 @@
+// A hit on a cell that a ladybug covers; it reaches the ladybug through a launch.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

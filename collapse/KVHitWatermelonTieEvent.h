@@ -1,3 +1,4 @@
+// A hit on a tie that holds a watermelon down.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

@@ -1,3 +1,4 @@
+// A hit on a yeti, which stuns it.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

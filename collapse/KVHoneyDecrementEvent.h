@@ -1,3 +1,4 @@
+// Takes one honey layer from a cell.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

@@ -1,3 +1,4 @@
+// Takes one layer from a mole hole that holds a mole.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

@@ -1,3 +1,4 @@
+// Takes one punk layer from a cell.
 #pragma once
 
 #include "collapse/KVCellEvent.h"

@@ -1,3 +1,4 @@
+// Takes one layer from the zombie counter of a piece.
 #pragma once
 
 #include "collapse/KVBoardEvent.h"

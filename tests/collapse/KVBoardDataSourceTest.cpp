@@ -62,6 +62,9 @@ TEST(BoardDataSourceTest, sampleWarpBoardFillsTheDeferredColumnLast)
         EXPECT_EQ(source->getMinX(), 0);
         EXPECT_EQ(source->getMaxY(), 11);
         EXPECT_EQ(source->getPieces().at(Point(3, 3)).getType(), 2);
+        // Working out a warp order gave every used location a description, empty where the file has none.
+        EXPECT_EQ(source->getCells().size(), 94u);
+        EXPECT_TRUE(source->getCells().at(Point(1, 1)).getCounters().empty());
     }
 }
 
@@ -91,6 +94,7 @@ TEST(BoardDataSourceTest, boardCellsOnlyGiveDefaultCellsInIndexOrder)
                                                               "9,0": {}, "-1,2": {}, "3,99": {}}})");
     auto source = sourceFor(board, engine.definition());
     EXPECT_EQ(source->getFillOrder(), (Points{{0, 0}, {1, 0}, {0, 1}}));
+    // Without warps no description is added.
     EXPECT_TRUE(source->getCells().empty());
     EXPECT_TRUE(source->getPieces().empty());
     EXPECT_TRUE(source->getPollenSources().empty());
