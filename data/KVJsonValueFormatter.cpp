@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -39,10 +40,12 @@ using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 class JsonValueBuilder
 {
 public:
-    JsonValueBuilder()
+    // Larger documents tend to have longer arrays and objects waiting on the stacks.
+    explicit JsonValueBuilder(size_t textLength)
     {
-        m_values.reserve(64);
-        m_keys.reserve(32);
+        size_t pending = std::min<size_t>(std::max<size_t>(textLength / 128, 64), 2048);
+        m_values.reserve(pending);
+        m_keys.reserve(pending / 4);
     }
 
     bool Null()
@@ -235,7 +238,7 @@ private:
 
 Value JsonValueFormatter::parseString(const std::string& text) const
 {
-    JsonValueBuilder builder;
+    JsonValueBuilder builder(text.size());
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // The text ends at its first NUL byte, as a C string does.
     rapidjson::StringStream stream(text.c_str());
