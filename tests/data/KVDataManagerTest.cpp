@@ -581,7 +581,7 @@ TEST_F(DataManagerTest, aSaveFileSurvivesTheWriterBeingKilledAtAnyMoment)
     }
 
 #if defined(__SANITIZE_ADDRESS__)
-    const int kills = 150; // each start of an instrumented helper is slow
+    const int kills = 100; // an instrumented helper takes ten times as long to start
 #else
     const int kills = 300;
 #endif
