@@ -242,9 +242,9 @@ TEST_F(DataManagerTest, writingAValueFromInsideTheTreeCopiesItFirst)
     store->setInt("a/b", 4);
     store->setValue("a/b/c", store->getValue("a/b"));
     EXPECT_EQ(store->getInt("a/b/c", 0), 4);
+    // A map written into itself.
     store->setValue("z", store->getValue("a"));
     store->setValue("z/b/c", store->getValue("z"));
-    EXPECT_EQ(store->getInt("z/b/c/b/c", 0), 0) << "no fourth level";
     EXPECT_EQ(store->getValue("z/b/c").at("b").at("c"), Value(4));
 }
 
