@@ -23,7 +23,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kRequests = 1000;
 constexpr int kThreads = 4;
@@ -52,36 +53,38 @@ int curlLoop(bool https)
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t)
     {
-        workers.emplace_back([&] {
-            for (int i = next++; i < kRequests; i = next++)
+        workers.emplace_back(
+            [&]
             {
-                std::string url = urlFor(https, i);
-                std::vector<char> body;
-                std::vector<char> headers;
-                char error[CURL_ERROR_SIZE] = {0};
-                CURL* curl = curl_easy_init();
-                curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-                curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-                curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-                curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-                curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-                curl_easy_setopt(curl, CURLOPT_CAINFO, g_server->caFile().c_str());
-                curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-                curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBytes);
-                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-                curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &appendBytes);
-                curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
-                curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-                curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-                long status = 0;
-                if (curl_easy_perform(curl) == CURLE_OK &&
-                    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200)
-                    ++succeeded;
-                curl_easy_cleanup(curl);
-            }
-        });
+                for (int i = next++; i < kRequests; i = next++)
+                {
+                    std::string url = urlFor(https, i);
+                    std::vector<char> body;
+                    std::vector<char> headers;
+                    char error[CURL_ERROR_SIZE] = {0};
+                    CURL* curl = curl_easy_init();
+                    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+                    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+                    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+                    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+                    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+                    curl_easy_setopt(curl, CURLOPT_CAINFO, g_server->caFile().c_str());
+                    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+                    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBytes);
+                    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+                    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &appendBytes);
+                    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
+                    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+                    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+                    long status = 0;
+                    if (curl_easy_perform(curl) == CURLE_OK &&
+                        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200)
+                        ++succeeded;
+                    curl_easy_cleanup(curl);
+                }
+            });
     }
     for (auto& worker : workers)
         worker.join();
@@ -101,11 +104,13 @@ int clientRun(bool https)
     std::mutex mutex;
     std::condition_variable posted;
     int postedCount = 0;
-    client->setResposeCallbackDispatcher([&](HttpClient*) {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++postedCount;
-        posted.notify_one();
-    });
+    client->setResposeCallbackDispatcher(
+        [&](HttpClient*)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++postedCount;
+            posted.notify_one();
+        });
 
     korvane::utility::CallbackList callbacks;
     int succeeded = 0;
@@ -114,10 +119,12 @@ int clientRun(bool https)
         auto* request = new HttpRequest();
         request->setMethod(HttpRequest::GET);
         request->setUrl(urlFor(https, i));
-        request->setCompletion(callbacks.create<void(HttpResponse*)>([&succeeded](HttpResponse* response) {
-            if (response->isSuccess())
-                ++succeeded;
-        }));
+        request->setCompletion(callbacks.create<void(HttpResponse*)>(
+            [&succeeded](HttpResponse* response)
+            {
+                if (response->isSuccess())
+                    ++succeeded;
+            }));
         client->send(request);
     }
     for (int dispatched = 0; dispatched < kRequests; ++dispatched)
@@ -151,7 +158,8 @@ void run(benchmark::State& state, const char* name, int (*body)(bool), bool http
         if (succeeded != kRequests)
             state.SkipWithError("some requests failed");
     }
-    state.counters["requests/s"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
+    state.counters["requests/s"] =
+        benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
     if (seconds > 0)
         g_rates[name] = static_cast<double>(requests) / seconds;
 }
@@ -194,7 +202,8 @@ int main(int argc, char** argv)
         if (g_rates.count(curlName) && g_rates.count(clientName) && g_rates[clientName] > 0)
         {
             double ratio = g_rates[curlName] / g_rates[clientName];
-            std::printf("%-5s: HttpClient %.0f requests/s, plain libcurl loop %.0f requests/s, ratio %.2f (target <= 1.2)\n",
+            std::printf("%-5s: HttpClient %.0f requests/s, plain libcurl loop %.0f requests/s, ratio %.2f "
+                        "(target <= 1.2)\n",
                         scheme, g_rates[clientName], g_rates[curlName], ratio);
         }
     }

@@ -3,6 +3,7 @@
 
 #include "network/KVGameConfiguration.h"
 
-namespace korvane::native {
+namespace korvane::native
+{
 using GameConfiguration = korvane::network::GameConfiguration;
 }

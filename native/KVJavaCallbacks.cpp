@@ -4,9 +4,11 @@
 
 #include <atomic>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
-namespace {
+namespace
+{
 std::atomic<JavaCallbacks*> g_installed{nullptr};
 }
 
@@ -33,10 +35,13 @@ void JavaCallbacks::completedQuest(int, const korvane::data::Value&) {}
 void JavaCallbacks::syncNetworkFailed(int, const std::string&) {}
 void JavaCallbacks::setCurrentUser(int, const SocialUserRecord&) {}
 void JavaCallbacks::setFriends(int, const std::vector<SocialUserRecord>&) {}
-void JavaCallbacks::sendRequestsCompleted(int, int, int, bool, const std::string&, const std::vector<std::string>&) {}
+void JavaCallbacks::sendRequestsCompleted(int, int, int, bool, const std::string&,
+                                          const std::vector<std::string>&)
+{
+}
 void JavaCallbacks::productsRefreshDone(int) {}
-void JavaCallbacks::productRefreshed(const std::string&, const std::string&, const std::string&, const std::string&,
-                                     double, double, const std::string&)
+void JavaCallbacks::productRefreshed(const std::string&, const std::string&, const std::string&,
+                                     const std::string&, double, double, const std::string&)
 {
 }
 void JavaCallbacks::productStocked(const std::string&, const std::string&, void*) {}

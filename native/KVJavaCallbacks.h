@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace korvane::data {
+namespace korvane::data
+{
 class Value;
 }
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 // One user of a social network as the Java side describes it.
 struct SocialUserRecord
@@ -44,7 +46,8 @@ public:
     virtual void setCurrentUser(int network, const SocialUserRecord& user);
     virtual void setFriends(int network, const std::vector<SocialUserRecord>& friends);
     virtual void sendRequestsCompleted(int network, int callbackId, int type, bool failed,
-                                       const std::string& requestId, const std::vector<std::string>& recipients);
+                                       const std::string& requestId,
+                                       const std::vector<std::string>& recipients);
     // Store. The purchase is the Java purchase object, a local reference valid during the call only: a
     // receiver that keeps it makes its own global reference.
     virtual void productsRefreshDone(int count);
@@ -53,8 +56,8 @@ public:
                                   double revenue, const std::string& currencyCode);
     virtual void productStocked(const std::string& productId, const std::string& orderId, void* purchase);
     virtual void productPurchased(const std::string& productId, const std::string& orderId, void* purchase);
-    virtual void productPurchaseFailed(const std::string& productId, const std::string& orderId, void* purchase,
-                                       int error);
+    virtual void productPurchaseFailed(const std::string& productId, const std::string& orderId,
+                                       void* purchase, int error);
     virtual void productPurchaseStartFailed(const std::string& productId, int error);
 
     // The installed receiver (the default one when none is installed).

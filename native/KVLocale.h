@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 class Locale
 {

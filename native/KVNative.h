@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
-namespace korvane::data {
+namespace korvane::data
+{
 class Value;
 }
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 // A/B testing.
 void configABTesting(const std::string& first, const std::string& second);

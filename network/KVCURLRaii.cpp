@@ -3,7 +3,8 @@
 #include "network/KVHttpRequest.h"
 #include "utility/KVLog.h"
 
-namespace korvane::network {
+namespace korvane::network
+{
 
 CURLRaii::CURLRaii() : m_curl(curl_easy_init()) {}
 
@@ -75,13 +76,15 @@ bool CURLRaii::init(HttpRequest* request, const TransferSettings& settings, Data
 bool CURLRaii::setMethodOptions(HttpRequest* request, const TransferSettings& settings)
 {
     auto ok = [](CURLcode code) { return code == CURLE_OK; };
-    auto followRedirects = [&]() {
+    auto followRedirects = [&]()
+    {
         // A followed redirect never downgrades to plain HTTP, unless a test build allows it.
         return ok(curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L)) &&
                ok(curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR,
                                    settings.plainHttpRedirects ? "http,https" : "https"));
     };
-    auto postFields = [&]() {
+    auto postFields = [&]()
+    {
         const std::vector<char>& body = request->getBody();
         // An empty body still goes out as a body of length 0, never as a read from standard input.
         return ok(curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()))) &&

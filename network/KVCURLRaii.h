@@ -5,7 +5,8 @@
 
 #include <cstddef>
 
-namespace korvane::network {
+namespace korvane::network
+{
 
 class HttpRequest;
 

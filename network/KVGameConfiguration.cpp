@@ -4,9 +4,11 @@
 #include "native/KVNative.h"
 #include "utility/KVAssertHandler.h"
 
-namespace korvane::network {
+namespace korvane::network
+{
 
-namespace {
+namespace
+{
 GameConfiguration* g_instance = nullptr;
 }
 

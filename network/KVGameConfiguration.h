@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
-namespace korvane::data {
+namespace korvane::data
+{
 class Value;
 }
 
-namespace korvane::network {
+namespace korvane::network
+{
 
 class GameConfiguration
 {

@@ -12,9 +12,11 @@
 #include <deque>
 #include <mutex>
 
-namespace korvane::network {
+namespace korvane::network
+{
 
-namespace {
+namespace
+{
 
 // Module-wide state shared by the workers and the main thread, all under one mutex.
 struct SharedState
@@ -158,7 +160,8 @@ void HttpClient::runTransfer(HttpRequest* request)
         response->setErrorText(std::string(errorBuffer, strnlen(errorBuffer, sizeof(errorBuffer))));
 
     if (!success && m_verbose)
-        korvane::utility::kvwarn("WARNING: HTTP Request to %s failed!", withoutQuery(request->getUrl()).c_str());
+        korvane::utility::kvwarn("WARNING: HTTP Request to %s failed!",
+                                 withoutQuery(request->getUrl()).c_str());
 
     Dispatcher dispatcher;
     bool clientAlive = false;

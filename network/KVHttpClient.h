@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 
-namespace korvane::utility {
+namespace korvane::utility
+{
 class ThreadPool;
 }
 
-namespace korvane::network {
+namespace korvane::network
+{
 
 class HttpRequest;
 class HttpResponse;

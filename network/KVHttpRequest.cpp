@@ -3,9 +3,11 @@
 
 #include <atomic>
 
-namespace korvane::network {
+namespace korvane::network
+{
 
-namespace {
+namespace
+{
 std::atomic<int32_t> g_nextRequestId{0};
 }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace korvane::network {
+namespace korvane::network
+{
 
 class HttpResponse;
 

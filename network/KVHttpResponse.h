@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace korvane::network {
+namespace korvane::network
+{
 
 class HttpRequest;
 

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace korvane::utility {
+namespace korvane::utility
+{
 
 NumberFormatter::NumberFormatter() : m_locale(korvane::native::Locale::getCurrent()) {}
 

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
-namespace korvane::native {
+namespace korvane::native
+{
 class Locale;
 }
 
-namespace korvane::utility {
+namespace korvane::utility
+{
 
 class NumberFormatter
 {

@@ -7,7 +7,8 @@
 using korvane::native::fromModifiedUtf8;
 using korvane::native::toModifiedUtf8;
 
-namespace {
+namespace
+{
 
 TEST(ModifiedUtf8Test, convertsStandardTextForJavaAndBack)
 {
@@ -20,8 +21,9 @@ TEST(ModifiedUtf8Test, convertsStandardTextForJavaAndBack)
         {"ascii", "Glazons 1,234", "Glazons 1,234"},
         {"two and three bytes", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
         {"emoji as a surrogate pair", "a\xF0\x9F\x98\x80z", "a\xED\xA0\xBD\xED\xB8\x80z"},
-        {"the zero character", std::string("a\0b", 3), "a\xC0\x80"
-                                                       "b"},
+        {"the zero character", std::string("a\0b", 3),
+         "a\xC0\x80"
+         "b"},
         {"empty", "", ""},
     };
     for (const Case& c : cases)

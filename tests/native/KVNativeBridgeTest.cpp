@@ -13,7 +13,8 @@
 
 namespace n = korvane::native;
 
-namespace {
+namespace
+{
 
 TEST(NativeBridgeTest, answersTheDefaultsWhenNoJavaSideExists)
 {
@@ -89,12 +90,21 @@ TEST(NativeBridgeTest, readsSentRequestsUntilTheFirstMissingRecipient)
         const char* requestId;
         std::vector<std::string> recipients;
     } cases[] = {
-        {"recipients 0, 1 and 3", false, R"({"request":"r1","to[0]":"a","to[1]":"b","to[3]":"d"})", false, "r1",
+        {"recipients 0, 1 and 3",
+         false,
+         R"({"request":"r1","to[0]":"a","to[1]":"b","to[3]":"d"})",
+         false,
+         "r1",
          {"a", "b"}},
         {"no recipient", false, R"({"request":"r2"})", false, "r2", {}},
         {"numeric ids", false, R"({"request":123,"to[0]":456})", false, "123", {"456"}},
         {"an error wins", false, R"({"request":"r3","error":"denied","to[0]":"a"})", true, "", {}},
-        {"an empty error is no error", false, R"({"request":"r4","error":"","to[0]":"a"})", false, "r4", {"a"}},
+        {"an empty error is no error",
+         false,
+         R"({"request":"r4","error":"","to[0]":"a"})",
+         false,
+         "r4",
+         {"a"}},
         {"no request id", false, R"({"to[0]":"a"})", true, "", {}},
         {"empty request id", false, R"({"request":"","to[0]":"a"})", true, "", {}},
         {"the failed flag", true, R"({"request":"r5","to[0]":"a"})", true, "", {}},

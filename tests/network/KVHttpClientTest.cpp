@@ -25,7 +25,8 @@ using korvane::network::HttpResponse;
 using korvane::test::TestServer;
 using korvane::utility::CallbackList;
 
-namespace {
+namespace
+{
 
 struct Answer
 {
@@ -86,16 +87,18 @@ protected:
         auto* request = new HttpRequest();
         request->setMethod(method);
         request->setUrl(url);
-        request->setCompletion(callbacks.create<void(HttpResponse*)>([answer](HttpResponse* response) {
-            answer->called = true;
-            answer->success = response->isSuccess();
-            answer->status = response->getStatusCode();
-            answer->body = response->getBodyString();
-            answer->headers.assign(response->getHeaders().begin(), response->getHeaders().end());
-            answer->error = response->getErrorText();
-            answer->requestId = response->getRequest()->getId();
-            answer->thread = std::this_thread::get_id();
-        }));
+        request->setCompletion(callbacks.create<void(HttpResponse*)>(
+            [answer](HttpResponse* response)
+            {
+                answer->called = true;
+                answer->success = response->isSuccess();
+                answer->status = response->getStatusCode();
+                answer->body = response->getBodyString();
+                answer->headers.assign(response->getHeaders().begin(), response->getHeaders().end());
+                answer->error = response->getErrorText();
+                answer->requestId = response->getRequest()->getId();
+                answer->thread = std::this_thread::get_id();
+            }));
         return request;
     }
 
@@ -135,7 +138,8 @@ TestServer* HttpClientTest::s_server = nullptr;
 
 TEST_F(HttpClientTest, reportsStatusBodyAndErrorTextForEachKindOfAnswer)
 {
-    const std::string refused = "http://127.0.0.1:" + std::to_string(TestServer::unusedPort()) + "/status/200";
+    const std::string refused =
+        "http://127.0.0.1:" + std::to_string(TestServer::unusedPort()) + "/status/200";
     struct Case
     {
         const char* what;
@@ -149,21 +153,22 @@ TEST_F(HttpClientTest, reportsStatusBodyAndErrorTextForEachKindOfAnswer)
         {"plain success", HttpRequest::GET, s_server->httpUrl("/status/200"), true, 200, "status 200", false},
         {"other 2xx", HttpRequest::GET, s_server->httpUrl("/status/204"), true, 204, "", false},
         {"not found", HttpRequest::GET, s_server->httpUrl("/status/404"), false, 404, "status 404", false},
-        {"server error", HttpRequest::POST, s_server->httpUrl("/status/500"), false, 500, "status 500", false},
+        {"server error", HttpRequest::POST, s_server->httpUrl("/status/500"), false, 500, "status 500",
+         false},
         {"refused port", HttpRequest::GET, refused, false, -1, "", true},
         {"dropped connection", HttpRequest::GET, s_server->httpUrl("/drop"), false, -1, "", true},
-        {"https with the test CA", HttpRequest::GET, s_server->httpsUrl("/status/200"), true, 200, "status 200",
-         false},
-        {"GET follows a redirect", HttpRequest::GET, s_server->httpUrl("/redirect/302?to=/status/201"), true, 201,
-         "status 201", false},
-        {"DELETE follows a redirect", HttpRequest::DELETE, s_server->httpsUrl("/redirect/307?to=/echo"), true, 200,
-         "DELETE", false},
-        {"POST does not follow a redirect", HttpRequest::POST, s_server->httpUrl("/redirect/302?to=/status/200"),
-         false, 302, "moved", false},
-        {"PUT does not follow a redirect", HttpRequest::PUT, s_server->httpsUrl("/redirect/303?to=/status/200"),
-         false, 303, "moved", false},
-        {"unset method makes no transfer", HttpRequest::UNSET, s_server->httpUrl("/status/200"), false, -1, "",
-         true},
+        {"https with the test CA", HttpRequest::GET, s_server->httpsUrl("/status/200"), true, 200,
+         "status 200", false},
+        {"GET follows a redirect", HttpRequest::GET, s_server->httpUrl("/redirect/302?to=/status/201"), true,
+         201, "status 201", false},
+        {"DELETE follows a redirect", HttpRequest::DELETE, s_server->httpsUrl("/redirect/307?to=/echo"), true,
+         200, "DELETE", false},
+        {"POST does not follow a redirect", HttpRequest::POST,
+         s_server->httpUrl("/redirect/302?to=/status/200"), false, 302, "moved", false},
+        {"PUT does not follow a redirect", HttpRequest::PUT,
+         s_server->httpsUrl("/redirect/303?to=/status/200"), false, 303, "moved", false},
+        {"unset method makes no transfer", HttpRequest::UNSET, s_server->httpUrl("/status/200"), false, -1,
+         "", true},
     };
     for (const Case& c : cases)
     {
@@ -189,7 +194,8 @@ TEST_F(HttpClientTest, refusesAServerCertificateThatNoTrustedAuthoritySigned)
 TEST_F(HttpClientTest, followsRedirectsOnlyToHttpsUnlessPlainHttpIsAllowed)
 {
     client->setPlainHttpRedirectsAllowed(false);
-    Answer toPlain = run(HttpRequest::GET, s_server->httpsUrl("/redirect/302?to=" + s_server->httpUrl("/status/200")));
+    Answer toPlain =
+        run(HttpRequest::GET, s_server->httpsUrl("/redirect/302?to=" + s_server->httpUrl("/status/200")));
     EXPECT_FALSE(toPlain.success);
     EXPECT_FALSE(toPlain.error.empty());
     EXPECT_EQ(toPlain.body.find("status 200"), std::string::npos);
@@ -197,7 +203,8 @@ TEST_F(HttpClientTest, followsRedirectsOnlyToHttpsUnlessPlainHttpIsAllowed)
     Answer withinPlain = run(HttpRequest::DELETE, s_server->httpUrl("/redirect/302?to=/status/200"));
     EXPECT_FALSE(withinPlain.success);
 
-    Answer toSecure = run(HttpRequest::GET, s_server->httpUrl("/redirect/302?to=" + s_server->httpsUrl("/status/200")));
+    Answer toSecure =
+        run(HttpRequest::GET, s_server->httpUrl("/redirect/302?to=" + s_server->httpsUrl("/status/200")));
     EXPECT_TRUE(toSecure.success) << toSecure.error;
     EXPECT_EQ(toSecure.status, 200);
     // The headers hold the redirect's status line and the final one, in order.
@@ -320,12 +327,14 @@ TEST_F(HttpClientTest, callsTheDispatcherOncePerFinishedResponseFromTheWorker)
     auto seen = std::make_shared<Seen>();
     const std::thread::id caller = std::this_thread::get_id();
     HttpClient* expected = client;
-    client->setResposeCallbackDispatcher([seen, caller, expected](HttpClient* given) {
-        if (std::this_thread::get_id() == caller)
-            seen->onCallerThread = true;
-        if (given == expected)
-            ++seen->posts;
-    });
+    client->setResposeCallbackDispatcher(
+        [seen, caller, expected](HttpClient* given)
+        {
+            if (std::this_thread::get_id() == caller)
+                seen->onCallerThread = true;
+            if (given == expected)
+                ++seen->posts;
+        });
     Answer first;
     Answer second;
     client->send(makeRequest(HttpRequest::GET, s_server->httpUrl("/status/200"), &first));

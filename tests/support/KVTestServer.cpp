@@ -16,9 +16,11 @@
 
 extern char** environ;
 
-namespace korvane::test {
+namespace korvane::test
+{
 
-namespace {
+namespace
+{
 
 // Reads one line from the descriptor, waiting at most the given time in total.
 bool readLine(int fd, std::string& line, int timeoutMs)

@@ -5,7 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
-namespace korvane::test {
+namespace korvane::test
+{
 
 class TestServer
 {

@@ -9,7 +9,8 @@
 
 using korvane::utility::NumberFormatter;
 
-namespace {
+namespace
+{
 
 class FixedLocale : public korvane::native::Locale
 {
@@ -41,17 +42,21 @@ TEST(NumberFormatterTest, groupsIntegersByThousandsWithTheLocaleSeparator)
         const char* wide;
     } cases[] = {
         {999, "999", "999", "999", "999"},
-        {1000, "1,000", "1.000", "1000", "1\xC2\xA0"
-                                            "000"},
-        {1234567, "1,234,567", "1.234.567", "1234567", "1\xC2\xA0"
-                                                      "234\xC2\xA0"
-                                                      "567"},
+        {1000, "1,000", "1.000", "1000",
+         "1\xC2\xA0"
+         "000"},
+        {1234567, "1,234,567", "1.234.567", "1234567",
+         "1\xC2\xA0"
+         "234\xC2\xA0"
+         "567"},
         {0, "0", "0", "0", "0"},
-        {-1234, "-1,234", "-1.234", "-1234", "-1\xC2\xA0"
-                                             "234"},
+        {-1234, "-1,234", "-1.234", "-1234",
+         "-1\xC2\xA0"
+         "234"},
         {-999, "-999", "-999", "-999", "-999"},
-        {100000, "100,000", "100.000", "100000", "100\xC2\xA0"
-                                                 "000"},
+        {100000, "100,000", "100.000", "100000",
+         "100\xC2\xA0"
+         "000"},
     };
     for (const Case& c : cases)
     {
@@ -92,11 +97,11 @@ TEST(NumberFormatterTest, writesHundredthsOnlyWhenTheyAreNotZero)
         {0.29, "0.29", "0,29"},
         {1.004, "1", "1"},
         {1.005001, "1.01", "1,01"},
-        {999.996, "1,000", "1.000"},    // the rounded fraction carries into the integer part
+        {999.996, "1,000", "1.000"}, // the rounded fraction carries into the integer part
         {-1234.5, "-1,234.50", "-1.234,50"},
-        {-1.999, "-2", "-2"},           // the carry goes away from zero for negatives too
-        {-0.5, "-0.50", "-0,50"},       // the sign stays when the integer part is zero
-        {-0.001, "0", "0"},             // a value that shows as zero has no sign
+        {-1.999, "-2", "-2"},     // the carry goes away from zero for negatives too
+        {-0.5, "-0.50", "-0,50"}, // the sign stays when the integer part is zero
+        {-0.001, "0", "0"},       // a value that shows as zero has no sign
         {0.0, "0", "0"},
     };
     for (const Case& c : cases)
@@ -112,7 +117,8 @@ TEST(NumberFormatterTest, usesTheDeviceLocaleWhichHasNoSeparatorsWithoutTheJavaS
 {
     NumberFormatter formatter;
     EXPECT_EQ(formatter.toString(1234567), "1234567");
-    EXPECT_EQ(formatter.toString(1234.5), "1234" + korvane::native::Locale::getCurrent().getDecimalSeparator() + "50");
+    EXPECT_EQ(formatter.toString(1234.5),
+              "1234" + korvane::native::Locale::getCurrent().getDecimalSeparator() + "50");
     EXPECT_EQ(korvane::native::Locale::getCurrent().getGroupingSeparator(), "");
 }
 

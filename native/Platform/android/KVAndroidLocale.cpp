@@ -2,7 +2,8 @@
 
 #include "native/KVNative.h"
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 const Locale& Locale::getCurrent()
 {

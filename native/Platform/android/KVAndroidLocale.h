@@ -4,7 +4,8 @@
 
 #include "native/KVLocale.h"
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 class AndroidLocale : public Locale
 {

@@ -10,14 +10,16 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 JavaVM* JniHelper::_psJavaVM = nullptr;
 jobject JniHelper::_gameActivity = nullptr;
 jobject JniHelper::classloader = nullptr;
 jmethodID JniHelper::loadclassMethod_methodID = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr const char* kTag = "KVJniHelper";
 

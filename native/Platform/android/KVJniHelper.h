@@ -9,7 +9,8 @@
 
 #include <string>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 // The result of a method lookup; filled only on success.
 struct JniMethodInfo_
@@ -39,7 +40,8 @@ public:
                               const char* signature);
     static bool getMethodInfo_DefaultClassLoader(JniMethodInfo_& info, const char* className,
                                                  const char* methodName, const char* signature);
-    static bool getGameActivityMethodInfo(JniMethodInfo_& info, const char* methodName, const char* signature);
+    static bool getGameActivityMethodInfo(JniMethodInfo_& info, const char* methodName,
+                                          const char* signature);
 
     static std::string jstring2string(jstring text);
 

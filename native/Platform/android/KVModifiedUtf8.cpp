@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
-namespace {
+namespace
+{
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
@@ -93,7 +95,8 @@ uint32_t decode(const std::string& text, size_t& i, bool allowSurrogates)
         code = (code << 6) | (next & 0x3F);
     }
     bool zeroPair = allowSurrogates && length == 2 && code == 0;
-    if ((code < minimum && !zeroPair) || code > 0x10FFFF || (!allowSurrogates && code >= 0xD800 && code <= 0xDFFF))
+    if ((code < minimum && !zeroPair) || code > 0x10FFFF ||
+        (!allowSurrogates && code >= 0xD800 && code <= 0xDFFF))
     {
         ++i;
         return kReplacement;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
 std::string toModifiedUtf8(const std::string& text);
 std::string fromModifiedUtf8(const std::string& text);

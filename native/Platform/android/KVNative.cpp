@@ -11,9 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-namespace korvane::native {
+namespace korvane::native
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* kStoreHelperClass = "com/Korvane/store/GooglePlayHelper";
 
@@ -89,8 +91,7 @@ private:
 
 // Calls the looked-up method (on the activity, or static on its class) and converts the answer.
 // A Java exception is cleared and gives the fallback, so none is ever left pending.
-template <class R, class... A>
-R invoke(JniMethodInfo_& info, R fallback, const A&... args)
+template <class R, class... A> R invoke(JniMethodInfo_& info, R fallback, const A&... args)
 {
     JNIEnv* env = info.env;
     R result = fallback;
@@ -167,14 +168,12 @@ R callStoreHelper(R fallback, const char* method, const char* signature, const A
 
 #else
 
-template <class R, class... A>
-R callActivity(R fallback, const char*, const char*, const A&...)
+template <class R, class... A> R callActivity(R fallback, const char*, const char*, const A&...)
 {
     return fallback;
 }
 
-template <class R, class... A>
-R callStoreHelper(R fallback, const char*, const char*, const A&...)
+template <class R, class... A> R callStoreHelper(R fallback, const char*, const char*, const A&...)
 {
     return fallback;
 }
@@ -268,8 +267,8 @@ void showQuitDialog(const std::string& title, const std::string& message, const 
                     const std::string& stayText)
 {
     callActivity(kVoid, "showQuitDialog",
-                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", title, message,
-                 quitText, stayText);
+                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", title,
+                 message, quitText, stayText);
 }
 std::string getDeviceId()
 {
@@ -414,8 +413,8 @@ void socialShowAchievements(int network)
 }
 void socialReportAchievementProgress(int network, const std::string& achievementId, float percent)
 {
-    callActivity(kVoid, "reportAchievementProgress", "(ILjava/lang/String;F)V", int32_t(network), achievementId,
-                 percent);
+    callActivity(kVoid, "reportAchievementProgress", "(ILjava/lang/String;F)V", int32_t(network),
+                 achievementId, percent);
 }
 void socialShowQuests(int network)
 {
@@ -444,9 +443,7 @@ std::string socialNetworkAccessToken(int network)
 {
     return callActivity(std::string(), "socialNetworkAccessToken", "(I)Ljava/lang/String;", int32_t(network));
 }
-void socialReportLeaderboardScore(int, const std::string&, int64_t)
-{
-}
+void socialReportLeaderboardScore(int, const std::string&, int64_t) {}
 bool socialSetAchievmentBannerEnabled(int, bool)
 {
     return false;
@@ -482,9 +479,11 @@ void storeConsumePurchase(bool stocked, void* javaPurchase)
 } // namespace korvane::native
 
 // The bridge functions that pass structured values as compact JSON text.
-namespace korvane::native {
+namespace korvane::native
+{
 
-namespace {
+namespace
+{
 std::string toJson(const korvane::data::Value& value)
 {
     return korvane::data::JsonValueFormatter().serializeToString(value);
@@ -507,8 +506,8 @@ void trackAttributionEvent(const std::string& name, const korvane::data::Value& 
 }
 void socialSendRequests(int network, int callbackId, int type, const korvane::data::Value& data)
 {
-    callActivity(kNoResult, "socialSendRequests", "(IIILjava/lang/String;)V", int32_t(network), int32_t(callbackId),
-                 int32_t(type), toJson(data));
+    callActivity(kNoResult, "socialSendRequests", "(IIILjava/lang/String;)V", int32_t(network),
+                 int32_t(callbackId), int32_t(type), toJson(data));
 }
 void socialPostToUserFeed(int network, int callbackId, const korvane::data::Value& data, bool flag)
 {

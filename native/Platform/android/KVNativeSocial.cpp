@@ -4,9 +4,11 @@
 #include "native/KVJavaCallbacks.h"
 #include "utility/KVAssertHandler.h"
 
-namespace korvane::native {
+namespace korvane::native
+{
 
-namespace {
+namespace
+{
 
 constexpr int kFacebook = 1;
 
@@ -48,7 +50,8 @@ std::vector<SocialUserRecord> parseSocialFriends(int network, const std::string&
         return friends;
     for (auto it = list.vectorBegin(); it != list.vectorEnd(); ++it)
     {
-        KV_ASSERT(it->getType() == korvane::data::Value::kMap, "Object in social friend list not a JSON object!");
+        KV_ASSERT(it->getType() == korvane::data::Value::kMap,
+                  "Object in social friend list not a JSON object!");
         if (it->getType() != korvane::data::Value::kMap)
             continue;
         friends.push_back(userFrom(*it, network));
@@ -62,8 +65,9 @@ SentRequestsResult parseSentRequestsResult(bool failed, const std::string& json)
     if (failed)
         return result;
     korvane::data::Value object = korvane::data::JsonValueFormatter().parseString(json);
-    KV_ASSERT(object.getType() == korvane::data::Value::kMap,
-              "JSON sent to Java_com_Korvane_KorvaneGameActivity_socialCompletedSendRequests is not an object!");
+    KV_ASSERT(
+        object.getType() == korvane::data::Value::kMap,
+        "JSON sent to Java_com_Korvane_KorvaneGameActivity_socialCompletedSendRequests is not an object!");
     if (object.getType() != korvane::data::Value::kMap)
         return result;
     const korvane::data::Value& error = object.at("error");

@@ -14,8 +14,10 @@ TEST(StoreManagerTest, aLaterRegistrationOfTheSameProductReplacesTheEarlierOne)
     EXPECT_EQ(native::StoreManager::getInstance(), store);
     int first = 0;
     int second = 0;
-    store->registerProduct(0, "pack", [&]() { ++first; }, "Pack", "A pack", "$1");
-    store->registerProduct(0, "pack", [&]() { ++second; }, "Pack", "A pack", "$1");
+    store->registerProduct(
+        0, "pack", [&]() { ++first; }, "Pack", "A pack", "$1");
+    store->registerProduct(
+        0, "pack", [&]() { ++second; }, "Pack", "A pack", "$1");
     store->provideContent("pack");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

@@ -13,8 +13,8 @@
 #include <jni.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <condition_variable>
+#include <cstdarg>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,7 +24,8 @@
 using korvane::native::JniHelper;
 using korvane::native::JniMethodInfo_;
 
-namespace {
+namespace
+{
 
 JavaVM* g_vm = nullptr;
 JNIEnv* g_env = nullptr;
@@ -114,8 +115,8 @@ jobject box(const char* className, const char* signature, ...)
 void setAnswerObject(const std::string& method, jobject value)
 {
     jstring name = g_env->NewStringUTF(method.c_str());
-    callStatic("com/Korvane/KorvaneGameActivity", "setAnswer", "(Ljava/lang/String;Ljava/lang/Object;)V", name,
-               value);
+    callStatic("com/Korvane/KorvaneGameActivity", "setAnswer", "(Ljava/lang/String;Ljava/lang/Object;)V",
+               name, value);
     g_env->DeleteLocalRef(name);
     if (value != nullptr)
         g_env->DeleteLocalRef(value);
@@ -123,8 +124,9 @@ void setAnswerObject(const std::string& method, jobject value)
 
 void setAnswer(const std::string& method, const char* text)
 {
-    setAnswerObject(method,
-                    text == nullptr ? nullptr : g_env->NewStringUTF(korvane::native::toModifiedUtf8(text).c_str()));
+    setAnswerObject(method, text == nullptr
+                                ? nullptr
+                                : g_env->NewStringUTF(korvane::native::toModifiedUtf8(text).c_str()));
 }
 void setAnswer(const std::string& method, int number)
 {
@@ -203,7 +205,8 @@ public:
     }
     void completedQuest(int network, const korvane::data::Value& quest) override
     {
-        add("quest " + std::to_string(network) + " " + quest.at("id").asString() + " " + quest.at("name").asString());
+        add("quest " + std::to_string(network) + " " + quest.at("id").asString() + " " +
+            quest.at("name").asString());
     }
     void syncNetworkFailed(int network, const std::string& error) override
     {
@@ -220,7 +223,8 @@ public:
             line += " [" + describe(user) + "]";
         add(line);
     }
-    void sendRequestsCompleted(int network, int callbackId, int type, bool failed, const std::string& requestId,
+    void sendRequestsCompleted(int network, int callbackId, int type, bool failed,
+                               const std::string& requestId,
                                const std::vector<std::string>& recipients) override
     {
         std::string line = "requests " + std::to_string(network) + " " + std::to_string(callbackId) + " " +
@@ -231,9 +235,11 @@ public:
     }
     void productsRefreshDone(int count) override { add("refreshDone " + std::to_string(count)); }
     void productRefreshed(const std::string& productId, const std::string& title, const std::string&,
-                          const std::string& localPrice, double price, double, const std::string& currency) override
+                          const std::string& localPrice, double price, double,
+                          const std::string& currency) override
     {
-        add("product " + productId + " " + title + " " + localPrice + " " + std::to_string(price) + " " + currency);
+        add("product " + productId + " " + title + " " + localPrice + " " + std::to_string(price) + " " +
+            currency);
     }
     void productPurchased(const std::string& productId, const std::string& orderId, void* purchase) override
     {
@@ -350,7 +356,8 @@ TEST(JniBridgeTest, callsEachJavaMethodByItsNameAndSignature)
         {[] { n::setCrashFloat("k", 1.5f); }, "setCrashFloat k 1.5"},
         {[] { n::setCrashString("k", "v"); }, "setCrashString k v"},
         {[] { n::updateUserProperty("store", "Google"); }, "updateUserProperty store Google"},
-        {[] {
+        {[]
+         {
              korvane::data::Value params(korvane::data::Value::kMap);
              params["level"] = 3;
              n::trackEvent("level_result", params);
@@ -360,7 +367,8 @@ TEST(JniBridgeTest, callsEachJavaMethodByItsNameAndSignature)
          "trackAttributionEvent install {}"},
         {[] { n::addMessagingTag("vip", false); }, "addMessagingTag vip false"},
         {[] { n::removeMessagingTag("vip"); }, "removeMessagingTag vip"},
-        {[] { n::scheduleLocalNotification(4, "Lives full", 3600); }, "scheduleLocalNotification 4 Lives full 3600"},
+        {[] { n::scheduleLocalNotification(4, "Lives full", 3600); },
+         "scheduleLocalNotification 4 Lives full 3600"},
         {[] { n::cancelLocalNotification(4); }, "cancelLocalNotification 4"},
         {[] { n::cancelAllLocalNotifications(); }, "cancelAllLocalNotifications"},
         {[] { n::socialConnectToNetwork(1); }, "socialConnectToNetwork 1"},
@@ -372,7 +380,8 @@ TEST(JniBridgeTest, callsEachJavaMethodByItsNameAndSignature)
         {[] { n::socialShowQuests(2); }, "socialShowQuests 2"},
         {[] { n::socialSubmitQuestEvent(2, "ev", 3); }, "socialSubmitQuestEvent 2 ev 3"},
         {[] { n::socialSendInvites(1); }, "socialSendInvites 1"},
-        {[] { n::socialRequestNewPermission(1, "publish", true); }, "socialRequestNewPermission 1 publish true"},
+        {[] { n::socialRequestNewPermission(1, "publish", true); },
+         "socialRequestNewPermission 1 publish true"},
         {[] { n::socialSendRequests(1, 9, 2, korvane::data::Value(korvane::data::Value::kMap)); },
          "socialSendRequests 1 9 2 {}"},
         {[] { n::socialPostToUserFeed(1, 8, korvane::data::Value(korvane::data::Value::kMap), true); },
@@ -402,7 +411,8 @@ TEST(JniBridgeTest, passesTextBeyondTheBasicPlaneAndInvalidBytesSafely)
     EXPECT_EQ(korvane::native::getString("name"), "Ann \xF0\x9F\x98\x80");
     korvane::native::setUserId("u\xF0\x9F\x8E\x89\xFF");
     expectNoPendingException();
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"getString name", "setUserId u\xF0\x9F\x8E\x89\xEF\xBF\xBD"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"getString name", "setUserId u\xF0\x9F\x8E\x89\xEF\xBF\xBD"}));
 }
 
 TEST(JniBridgeTest, givesTheDefaultAndLeavesNoExceptionForAMissingOrFailingMethod)
@@ -442,18 +452,20 @@ TEST(JniBridgeTest, attachesEachWorkerThreadOnceAndDetachesItAtExit)
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
     {
-        workers.emplace_back([&] {
-            if (korvane::native::getDeviceId() == "device-2")
-                ++answered;
-            JNIEnv* first = JniHelper::getEnv();
-            korvane::native::getDeviceId();
-            if (first != nullptr && JniHelper::getEnv() == first)
-                ++sameEnvironment;
-            std::unique_lock<std::mutex> lock(mutex);
-            ++arrived;
-            condition.notify_all();
-            condition.wait(lock, [&] { return leave; });
-        });
+        workers.emplace_back(
+            [&]
+            {
+                if (korvane::native::getDeviceId() == "device-2")
+                    ++answered;
+                JNIEnv* first = JniHelper::getEnv();
+                korvane::native::getDeviceId();
+                if (first != nullptr && JniHelper::getEnv() == first)
+                    ++sameEnvironment;
+                std::unique_lock<std::mutex> lock(mutex);
+                ++arrived;
+                condition.notify_all();
+                condition.wait(lock, [&] { return leave; });
+            });
     }
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -501,8 +513,9 @@ TEST(JniBridgeTest, formatsNumbersWithTheSeparatorsOfTheJavaSide)
         {".", ",", -1234, "-1.234"},
         {",", ".", 1234.5, "1,234.50"},
         {"", "", 1234567, "1234567"},
-        {"\xE2\x80\xAF", ",", 1000, "1\xE2\x80\xAF"
-                                   "000"},
+        {"\xE2\x80\xAF", ",", 1000,
+         "1\xE2\x80\xAF"
+         "000"},
     };
     for (const Case& c : cases)
     {
@@ -528,8 +541,9 @@ TEST(JniBridgeTest, startsTheGameConfigurationWithCredentialsThenProjects)
     ASSERT_NE(korvane::network::GameConfiguration::getInstance(), nullptr);
     EXPECT_EQ(korvane::network::GameConfiguration::getInstance()->getProjects(), projects);
     korvane::network::GameConfiguration::sendEvent("levelCompleted");
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"configABTesting first second",
-                                                       "loadABProjects [\"booster_test\"]", "sendEvent levelCompleted"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"configABTesting first second", "loadABProjects [\"booster_test\"]",
+                                        "sendEvent levelCompleted"}));
     korvane::network::GameConfiguration::destroy();
 }
 
@@ -539,7 +553,8 @@ TEST(JniBridgeTest, deliversTheJavaSideCallsToTheNativeReceivers)
     takeJournal();
     RecordingCallbacks received;
     jclass activity = activityClass();
-    auto call = [&](const char* method, const char* signature, auto... args) {
+    auto call = [&](const char* method, const char* signature, auto... args)
+    {
         jmethodID id = g_env->GetStaticMethodID(activity, method, signature);
         ASSERT_NE(id, nullptr) << method;
         g_env->CallStaticVoidMethod(activity, id, args...);
@@ -559,36 +574,38 @@ TEST(JniBridgeTest, deliversTheJavaSideCallsToTheNativeReceivers)
          str("{\"id\":\"q1\",\"name\":\"Quest\",\"desc\":\"d\",\"imageUrl\":\"u\",\"reward\":5}"));
     call("socialSyncError", "(ILjava/lang/String;)V", 2, str("offline"));
     call("socialSetCurrentUser", "(ILjava/lang/String;)V", 2,
-         str("{\"id\":\"10\",\"name\":\"Ann Lee\",\"first_name\":\"Ann\",\"last_name\":\"Lee\",\"installed\":true}"));
+         str("{\"id\":\"10\",\"name\":\"Ann "
+             "Lee\",\"first_name\":\"Ann\",\"last_name\":\"Lee\",\"installed\":true}"));
     call("socialSetFriends", "(ILjava/lang/String;)V", 1,
-         str("[{\"id\":\"1\",\"name\":\"A\"},{\"id\":\"2\",\"installed\":true},{\"id\":\"3\",\"first_name\":\"C\"}]"));
+         str("[{\"id\":\"1\",\"name\":\"A\"},{\"id\":\"2\",\"installed\":true},{\"id\":\"3\",\"first_name\":"
+             "\"C\"}]"));
     call("socialSetFriends", "(ILjava/lang/String;)V", 1, str("[]"));
     call("socialCompletedSendRequests", "(IIIZLjava/lang/String;)V", 1, 4, 2, JNI_FALSE,
          str("{\"request\":\"r-9\",\"to[0]\":\"a\",\"to[1]\":\"b\",\"to[3]\":\"d\"}"));
     call("socialCompletedSendRequests", "(IIIZLjava/lang/String;)V", 1, 5, 2, JNI_FALSE,
          str("{\"request\":\"r-9\",\"error\":\"denied\",\"to[0]\":\"a\"}"));
-    call("socialCompletedSendRequests", "(IIIZLjava/lang/String;)V", 1, 6, 1, JNI_TRUE, str("{\"request\":\"r\"}"));
+    call("socialCompletedSendRequests", "(IIIZLjava/lang/String;)V", 1, 6, 1, JNI_TRUE,
+         str("{\"request\":\"r\"}"));
     g_env->DeleteLocalRef(activity);
 
-    EXPECT_EQ(received.lines,
-              (std::vector<std::string>{
-                  "network true",
-                  "network false",
-                  "pushToken",
-                  "deeplink glazons://level/3",
-                  "video true 25",
-                  "connected 1 true false",
-                  "disconnected 2 false",
-                  "post 1 12 true",
-                  "quest 2 q1 Quest",
-                  "syncError 2 offline",
-                  "user 2 1,10,Ann Lee,Ann,Lee,true",
-                  "friends 1 [1,1,A,,,false] [1,2,,,,true] [1,3,,C,,false]",
-                  "friends 1",
-                  "requests 1 4 2 false 'r-9' a b",
-                  "requests 1 5 2 true ''",
-                  "requests 1 6 1 true ''",
-              }));
+    EXPECT_EQ(received.lines, (std::vector<std::string>{
+                                  "network true",
+                                  "network false",
+                                  "pushToken",
+                                  "deeplink glazons://level/3",
+                                  "video true 25",
+                                  "connected 1 true false",
+                                  "disconnected 2 false",
+                                  "post 1 12 true",
+                                  "quest 2 q1 Quest",
+                                  "syncError 2 offline",
+                                  "user 2 1,10,Ann Lee,Ann,Lee,true",
+                                  "friends 1 [1,1,A,,,false] [1,2,,,,true] [1,3,,C,,false]",
+                                  "friends 1",
+                                  "requests 1 4 2 false 'r-9' a b",
+                                  "requests 1 5 2 true ''",
+                                  "requests 1 6 1 true ''",
+                              }));
 }
 
 TEST(JniBridgeTest, reachesTheStoreHelperThroughTheAppClassLoader)
@@ -607,14 +624,15 @@ TEST(JniBridgeTest, reachesTheStoreHelperThroughTheAppClassLoader)
     expectNoPendingException();
     g_env->DeleteGlobalRef(received.m_purchase);
 
-    EXPECT_EQ(received.lines,
-              (std::vector<std::string>{
-                  "product com.korvane.glazons.inapp.currencypack1 Title com.korvane.glazons.inapp.currencypack1 "
-                  "1,99 EUR 1.990000 EUR",
-                  "refreshDone 1",
-                  "purchased com.korvane.glazons.inapp.currencypack1 order-com.korvane.glazons.inapp.currencypack1",
-                  "startFailed fail.pack 7",
-              }));
+    EXPECT_EQ(
+        received.lines,
+        (std::vector<std::string>{
+            "product com.korvane.glazons.inapp.currencypack1 Title com.korvane.glazons.inapp.currencypack1 "
+            "1,99 EUR 1.990000 EUR",
+            "refreshDone 1",
+            "purchased com.korvane.glazons.inapp.currencypack1 order-com.korvane.glazons.inapp.currencypack1",
+            "startFailed fail.pack 7",
+        }));
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{
                                  "registerProductStatic com.korvane.glazons.inapp.currencypack1",
                                  "isPurchaseAvailableStatic",
