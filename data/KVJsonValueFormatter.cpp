@@ -96,7 +96,8 @@ public:
     }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        m_values.emplace_back(std::string(text, lengthUpToNul(text, length)));
+        m_values.emplace_back();
+        m_values.back().initText(text, lengthUpToNul(text, length));
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
@@ -168,8 +169,7 @@ public:
             return true;
         case Value::kString:
         {
-            const std::string& text = *value.m_payload.stringValue;
-            writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+            writer.String(value.textData(), static_cast<rapidjson::SizeType>(value.textSize()));
             return true;
         }
         case Value::kVector:

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace korvane::data {
 
 const Value Value::Null;
 const ValueMap ValueMapNull;
 const ValueVector ValueVectorNull;
+
+static_assert(sizeof(Value) == 16, "a value is a kind and an 8-byte payload, with room for a short text");
 
 namespace {
 
@@ -58,7 +61,7 @@ bool isDigit(char c)
 }
 
 // Optional blanks, optional sign, digits up to the first other character; clamped to the int range.
-int leadingInteger(const std::string& text)
+int leadingInteger(std::string_view text)
 {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -83,7 +86,7 @@ int leadingInteger(const std::string& text)
 
 // The longest leading decimal floating-point number: blanks, sign, digits, point, exponent. Hexadecimal
 // forms, infinities and NaN are not decimal numbers and read as 0.
-template <class Number> Number leadingFloating(const std::string& text)
+template <class Number> Number leadingFloating(std::string_view text)
 {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -145,67 +148,74 @@ template <class Number> std::string fixedText(Number number, int digits)
     return std::string(buffer, written.ptr);
 }
 
-bool isScalar(Value::Type type)
+bool isScalar(unsigned type)
 {
     return type != Value::kVector && type != Value::kMap;
 }
 
 } // namespace
 
-Value::Value(unsigned char value) noexcept : m_type(kByte)
+Value::Value(unsigned char value) noexcept : Value()
 {
+    m_type = kByte;
     m_payload.byteValue = value;
 }
 
-Value::Value(int value) noexcept : m_type(kInt)
+Value::Value(int value) noexcept : Value()
 {
+    m_type = kInt;
     m_payload.intValue = value;
 }
 
-Value::Value(float value) noexcept : m_type(kFloat)
+Value::Value(float value) noexcept : Value()
 {
+    m_type = kFloat;
     m_payload.floatValue = value;
 }
 
-Value::Value(double value) noexcept : m_type(kDouble)
+Value::Value(double value) noexcept : Value()
 {
+    m_type = kDouble;
     m_payload.doubleValue = value;
 }
 
-Value::Value(bool value) noexcept : m_type(kBool)
+Value::Value(bool value) noexcept : Value()
 {
+    m_type = kBool;
     m_payload.boolValue = value;
 }
 
-Value::Value(const std::string& value) : m_type(kString)
+Value::Value(const std::string& value) : Value()
 {
-    m_payload.stringValue = new std::string(value);
+    initText(value.data(), value.size());
 }
 
-Value::Value(std::string&& value) : m_type(kString)
+Value::Value(std::string&& value) : Value()
 {
-    m_payload.stringValue = new std::string(std::move(value));
+    initText(value.data(), value.size());
 }
 
-Value::Value(const char* value) : m_type(kString)
+Value::Value(const char* value) : Value()
 {
-    m_payload.stringValue = value ? new std::string(value) : new std::string();
+    if (value)
+        initText(value, std::strlen(value));
+    else
+        initText("", 0);
 }
 
-Value::Value(Type type) : m_type(kNull)
+Value::Value(Type type) : Value()
 {
     reset(type);
 }
 
-Value::Value(const Value& other) : m_type(kNull)
+Value::Value(const Value& other) : Value()
 {
     copyFrom(other);
 }
 
-Value::Value(Value&& other) noexcept : m_type(other.m_type), m_payload(other.m_payload)
+Value::Value(Value&& other) noexcept : Value()
 {
-    other.m_type = kNull;
-    other.m_payload.raw = 0;
+    takeFrom(other);
 }
 
 Value::~Value()
@@ -213,12 +223,63 @@ Value::~Value()
     destroyPayload();
 }
 
+size_t Value::textSize() const
+{
+    if (m_textLength != kHeapText)
+        return m_textLength;
+    size_t size;
+    std::memcpy(&size, m_payload.heapText, sizeof(size));
+    return size;
+}
+
+void Value::initText(const char* data, size_t size)
+{
+    if (size <= kInlineTextCapacity)
+    {
+        m_payload.raw = 0;
+        char* inlineText = reinterpret_cast<char*>(this);
+        if (size > 0)
+            std::memcpy(inlineText, data, size);
+        m_textLength = static_cast<unsigned char>(size);
+    }
+    else
+    {
+        char* block = static_cast<char*>(::operator new(sizeof(size_t) + size));
+        std::memcpy(block, &size, sizeof(size));
+        std::memcpy(block + sizeof(size_t), data, size);
+        m_payload.heapText = block;
+        m_textLength = kHeapText;
+    }
+    m_type = kString;
+}
+
+void Value::assignText(const char* data, size_t size)
+{
+    // Build the new text before freeing the old one, whatever the source.
+    Value text;
+    text.initText(data, size);
+    destroyPayload();
+    takeFrom(text);
+}
+
+void Value::takeFrom(Value& other) noexcept
+{
+    m_payload = other.m_payload;
+    std::memcpy(m_inlineTail, other.m_inlineTail, sizeof(m_inlineTail));
+    m_textLength = other.m_textLength;
+    m_type = other.m_type;
+    other.m_type = kNull;
+    other.m_payload.raw = 0;
+    other.m_textLength = 0;
+}
+
 void Value::destroyPayload() noexcept
 {
     switch (m_type)
     {
     case kString:
-        delete m_payload.stringValue;
+        if (m_textLength == kHeapText)
+            ::operator delete(m_payload.heapText);
         break;
     case kVector:
         delete m_payload.vectorValue;
@@ -237,7 +298,14 @@ void Value::copyFrom(const Value& other)
     switch (other.m_type)
     {
     case kString:
-        m_payload.stringValue = new std::string(*other.m_payload.stringValue);
+        if (other.m_textLength == kHeapText)
+        {
+            initText(other.textData(), other.textSize());
+            return;
+        }
+        m_payload.raw = other.m_payload.raw;
+        std::memcpy(m_inlineTail, other.m_inlineTail, sizeof(m_inlineTail));
+        m_textLength = other.m_textLength;
         break;
     case kVector:
         m_payload.vectorValue = new ValueVector(*other.m_payload.vectorValue);
@@ -256,24 +324,11 @@ Value& Value::operator=(const Value& other)
 {
     if (this == &other)
         return *this;
-    if (isScalar(other.m_type) && other.m_type != kString)
-    {
-        // Read the source first: it may be a member of the tree about to be freed.
-        Type type = other.m_type;
-        unsigned long long raw = other.m_payload.raw;
-        destroyPayload();
-        m_type = type;
-        m_payload.raw = raw;
-        return *this;
-    }
-    if (m_type == kString && other.m_type == kString)
-    {
-        *m_payload.stringValue = *other.m_payload.stringValue;
-        return *this;
-    }
     // Copy first: the source may live inside this value's own tree.
     Value copy(other);
-    return *this = std::move(copy);
+    destroyPayload();
+    takeFrom(copy);
+    return *this;
 }
 
 Value& Value::operator=(Value&& other) noexcept
@@ -281,13 +336,9 @@ Value& Value::operator=(Value&& other) noexcept
     if (this == &other)
         return *this;
     // Detach the source before freeing our payload: the source may live inside it.
-    Type type = other.m_type;
-    Payload payload = other.m_payload;
-    other.m_type = kNull;
-    other.m_payload.raw = 0;
+    Value taken(std::move(other));
     destroyPayload();
-    m_type = type;
-    m_payload = payload;
+    takeFrom(taken);
     return *this;
 }
 
@@ -328,35 +379,23 @@ Value& Value::operator=(bool value)
 
 Value& Value::operator=(const char* value)
 {
-    if (m_type == kString)
-    {
-        if (value)
-            m_payload.stringValue->assign(value);
-        else
-            m_payload.stringValue->clear();
-        return *this;
-    }
-    return *this = Value(value);
+    if (value)
+        assignText(value, std::strlen(value));
+    else
+        assignText("", 0);
+    return *this;
 }
 
 Value& Value::operator=(const std::string& value)
 {
-    if (m_type == kString)
-    {
-        *m_payload.stringValue = value;
-        return *this;
-    }
-    return *this = Value(value);
+    assignText(value.data(), value.size());
+    return *this;
 }
 
 Value& Value::operator=(std::string&& value)
 {
-    if (m_type == kString)
-    {
-        *m_payload.stringValue = std::move(value);
-        return *this;
-    }
-    return *this = Value(std::move(value));
+    assignText(value.data(), value.size());
+    return *this;
 }
 
 void Value::reset(Type type)
@@ -365,6 +404,7 @@ void Value::reset(Type type)
         return;
     destroyPayload();
     m_payload.raw = 0;
+    m_textLength = 0;
     switch (type)
     {
     case kByte:
@@ -373,11 +413,10 @@ void Value::reset(Type type)
     case kDouble:
     case kBool:
         // A zero payload is 0, 0.0 and false alike.
-        m_type = type;
+        m_type = static_cast<unsigned char>(type);
         break;
     case kString:
-        m_payload.stringValue = new std::string();
-        m_type = kString;
+        initText("", 0);
         break;
     case kVector:
         m_payload.vectorValue = new ValueVector();
@@ -399,6 +438,7 @@ void Value::clear()
     destroyPayload();
     m_type = kNull;
     m_payload.raw = 0;
+    m_textLength = 0;
 }
 
 unsigned char Value::asByte() const
@@ -416,7 +456,7 @@ unsigned char Value::asByte() const
     case kBool:
         return m_payload.boolValue ? 1 : 0;
     case kString:
-        return static_cast<unsigned char>(leadingInteger(*m_payload.stringValue));
+        return static_cast<unsigned char>(leadingInteger(std::string_view(textData(), textSize())));
     case kVector:
     case kMap:
         KV_ASSERT(false, kNotConvertible);
@@ -441,7 +481,7 @@ int Value::asInt() const
     case kBool:
         return m_payload.boolValue ? 1 : 0;
     case kString:
-        return leadingInteger(*m_payload.stringValue);
+        return leadingInteger(std::string_view(textData(), textSize()));
     case kVector:
     case kMap:
         KV_ASSERT(false, kNotConvertible);
@@ -466,7 +506,7 @@ float Value::asFloat() const
     case kBool:
         return m_payload.boolValue ? 1.0f : 0.0f;
     case kString:
-        return leadingFloating<float>(*m_payload.stringValue);
+        return leadingFloating<float>(std::string_view(textData(), textSize()));
     case kVector:
     case kMap:
         KV_ASSERT(false, kNotConvertible);
@@ -491,7 +531,7 @@ double Value::asDouble() const
     case kBool:
         return m_payload.boolValue ? 1.0 : 0.0;
     case kString:
-        return leadingFloating<double>(*m_payload.stringValue);
+        return leadingFloating<double>(std::string_view(textData(), textSize()));
     case kVector:
     case kMap:
         KV_ASSERT(false, kNotConvertible);
@@ -517,7 +557,7 @@ bool Value::asBool() const
         return m_payload.boolValue;
     case kString:
     {
-        const std::string& text = *m_payload.stringValue;
+        std::string_view text(textData(), textSize());
         return !(text == "0" || text == "false");
     }
     case kVector:
@@ -544,7 +584,7 @@ std::string Value::asString() const
     case kBool:
         return m_payload.boolValue ? "true" : "false";
     case kString:
-        return *m_payload.stringValue;
+        return std::string(textData(), textSize());
     case kVector:
     case kMap:
         KV_ASSERT(false, kNotConvertible);
@@ -587,7 +627,7 @@ void Value::asBool(bool& out) const
 void Value::asString(std::string& out) const
 {
     if (m_type == kString)
-        out = *m_payload.stringValue;
+        out.assign(textData(), textSize());
     else if (m_type != kNull && isScalar(m_type))
         out = asString();
 }
@@ -662,7 +702,7 @@ size_t Value::size() const
     switch (m_type)
     {
     case kString:
-        return m_payload.stringValue->size();
+        return textSize();
     case kVector:
         return m_payload.vectorValue->size();
     case kMap:
@@ -888,7 +928,10 @@ bool Value::operator==(const Value& other) const
     case kDouble:
         return std::fabs(m_payload.doubleValue - other.m_payload.doubleValue) <= kDoubleTolerance;
     case kString:
-        return *m_payload.stringValue == *other.m_payload.stringValue;
+    {
+        size_t length = textSize();
+        return length == other.textSize() && std::memcmp(textData(), other.textData(), length) == 0;
+    }
     case kVector:
     {
         const ValueVector& a = *m_payload.vectorValue;

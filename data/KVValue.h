@@ -36,7 +36,7 @@ public:
     // The shared null value that const lookups hand out for a missing key or index.
     static const Value Null;
 
-    constexpr Value() noexcept : m_type(kNull), m_payload() {}
+    constexpr Value() noexcept : m_payload(), m_inlineTail(), m_textLength(0), m_type(kNull) {}
     Value(unsigned char value) noexcept;
     Value(int value) noexcept;
     Value(float value) noexcept;
@@ -70,7 +70,7 @@ public:
     // Frees the payload; the value becomes null.
     void clear();
 
-    Type getType() const { return m_type; }
+    Type getType() const { return static_cast<Type>(m_type); }
 
     // Conversions of scalars (texts included); vectors and maps fail their check and give 0, 0.0,
     // false or the empty text.
@@ -149,6 +149,11 @@ private:
     friend class JsonValueFormatter;
     friend class JsonValueBuilder;
 
+    // A text of up to kInlineTextCapacity bytes lives inside the value (payload and tail bytes), so
+    // short texts cost no allocation; a longer one is one heap block: its size, then its bytes.
+    static constexpr size_t kInlineTextCapacity = 14;
+    static constexpr unsigned char kHeapText = 0xFF;
+
     union Payload
     {
         unsigned long long raw;
@@ -157,19 +162,34 @@ private:
         float floatValue;
         double doubleValue;
         bool boolValue;
-        std::string* stringValue;
+        char* heapText;
         ValueVector* vectorValue;
         ValueMap* mapValue;
 
         constexpr Payload() noexcept : raw(0) {}
     };
 
+    // Text access, for a value of kind kString only.
+    const char* textData() const
+    {
+        return m_textLength == kHeapText ? m_payload.heapText + sizeof(size_t)
+                                         : reinterpret_cast<const char*>(this);
+    }
+    size_t textSize() const;
+
+    // Expects a value holding no payload; makes it the given text.
+    void initText(const char* data, size_t size);
+    void assignText(const char* data, size_t size);
     void destroyPayload() noexcept;
     void copyFrom(const Value& other);
+    // Takes every field of other, which becomes null; expects this value to hold no payload.
+    void takeFrom(Value& other) noexcept;
     void describe(std::string& out, unsigned depth) const;
 
-    Type m_type;
     Payload m_payload;
+    char m_inlineTail[kInlineTextCapacity - sizeof(Payload)];
+    unsigned char m_textLength;
+    unsigned char m_type;
 };
 
 // Shared empty containers, never changed.

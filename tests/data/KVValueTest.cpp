@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using korvane::data::Value;
 using korvane::data::ValueMap;
@@ -594,4 +595,51 @@ TEST(ValueTest, iterationVisitsEveryElementInOrderAndEveryMemberOnce)
     }
     EXPECT_EQ(sum, 3);
     EXPECT_EQ(map, mapOf({{"a", "a"}, {"b", "b"}}));
+}
+
+TEST(ValueTest, textsOfEveryLengthSurviveCopiesMovesAndAssignments)
+{
+    std::vector<std::string> texts;
+    for (size_t length : {0, 1, 7, 8, 13, 14, 15, 16, 31, 200})
+    {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += static_cast<char>(i % 3 == 1 ? '\0' : 'a' + i % 26);
+        texts.push_back(text);
+    }
+    for (const std::string& a : texts)
+    {
+        SCOPED_TRACE(a.size());
+        Value original(a);
+        EXPECT_EQ(original.size(), a.size());
+        EXPECT_EQ(original.asString(), a);
+        Value copy(original);
+        EXPECT_EQ(copy, original);
+        Value moved(std::move(copy));
+        EXPECT_EQ(copy.getType(), Value::kNull);
+        EXPECT_EQ(moved.asString(), a);
+        for (const std::string& b : texts)
+        {
+            Value target(b);
+            target = original;
+            EXPECT_EQ(target.asString(), a);
+            Value assigned(b);
+            assigned = a;
+            EXPECT_EQ(assigned, original);
+            Value moveAssigned(b);
+            moveAssigned = Value(a);
+            EXPECT_EQ(moveAssigned.asString(), a);
+            EXPECT_EQ(Value(a) == Value(b), a == b);
+        }
+        Value list(Value::kVector);
+        for (int i = 0; i < 40; ++i)
+            list.pushBack(original);
+        EXPECT_EQ(list.at(39).asString(), a);
+        Value text("x");
+        std::string out = "untouched";
+        original.asString(out);
+        EXPECT_EQ(out, a);
+        text = static_cast<int>(a.size());
+        EXPECT_EQ(text.asInt(), static_cast<int>(a.size()));
+    }
 }
