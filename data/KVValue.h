@@ -1,6 +1,7 @@
 // The program's one dynamic data type: configuration, saved state, server messages and event payloads
-// are all trees of Value. A value is a kind tag and an 8-byte payload (a scalar, or an owning pointer to
-// a heap text, vector or map), so copies are deep and moves are two word copies.
+// are all trees of Value. A value is 16 bytes: a kind tag and an 8-byte payload (a scalar, or an owning
+// pointer to a heap text, vector or map; a text of up to 14 bytes is kept in the value itself). Copies
+// are deep; moves copy the 16 bytes and leave the source null.
 #pragma once
 
 #include <cstddef>
