@@ -19,3 +19,9 @@ endif()
 if(KV_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# jni.h for the bridge to the app's Java side. Only the JVM tests link the VM itself.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+  set(ENV{JAVA_HOME} /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(JNI QUIET)
