@@ -4,9 +4,41 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace korvane::utility {
+
+// Leaves new elements uninitialised: the block buffer is always written by a read before it is used,
+// and zeroing megabytes for every decoder would cost more than the decoding of a small entry.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using BlockBuffer = std::vector<char, UninitialisedAllocator<char>>;
 
 class DecoderLz4
 {
@@ -24,11 +56,11 @@ public:
     virtual void setBlockSize(unsigned int blockSize);
 
     unsigned int getBlockSize() const { return m_blockSize; }
-    std::vector<char>& getBlockCache() { return m_blockCache; }
+    BlockBuffer& getBlockCache() { return m_blockCache; }
 
 private:
     unsigned int m_blockSize = kDefaultBlockSize;
-    std::vector<char> m_blockCache;
+    BlockBuffer m_blockCache;
 };
 
 } // namespace korvane::utility
