@@ -41,7 +41,9 @@ class JsonValueBuilder
 {
 public:
     // Larger documents tend to have longer arrays and objects waiting on the stacks.
-    explicit JsonValueBuilder(size_t textLength)
+    // Only the escape of U+0000 can put a NUL inside a decoded text (a raw NUL byte ends the input), so
+    // texts and keys are searched for one only when the input holds that escape.
+    JsonValueBuilder(size_t textLength, bool mayHoldNul) : m_mayHoldNul(mayHoldNul)
     {
         size_t pending = std::min<size_t>(std::max<size_t>(textLength / 128, 64), 2048);
         m_values.reserve(pending);
@@ -97,12 +99,12 @@ public:
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         m_values.emplace_back();
-        m_values.back().initText(text, lengthUpToNul(text, length));
+        m_values.back().initText(text, m_mayHoldNul ? lengthUpToNul(text, length) : length);
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
-        m_keys.emplace_back(text, lengthUpToNul(text, length));
+        m_keys.emplace_back(text, m_mayHoldNul ? lengthUpToNul(text, length) : length);
         return true;
     }
     bool StartObject() { return enter(); }
@@ -234,11 +236,12 @@ private:
     std::vector<Value> m_values;
     std::vector<std::string> m_keys;
     unsigned m_depth = 0;
+    bool m_mayHoldNul;
 };
 
 Value JsonValueFormatter::parseString(const std::string& text) const
 {
-    JsonValueBuilder builder(text.size());
+    JsonValueBuilder builder(text.size(), text.find("\\u0000") != std::string::npos);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // The text ends at its first NUL byte, as a C string does.
     rapidjson::StringStream stream(text.c_str());
