@@ -1,4 +1,5 @@
 #include "data/KVDataManager.h"
+#include "data/KVJsonValueFormatter.h"
 #include "level/KVLevelManager.h"
 #include "level/KVLevelManagerFactory.h"
 #include "tests/level/KVLevelTestSupport.h"
@@ -260,4 +261,19 @@ TEST_F(LevelManagerTest, singletonComesFromTheFactoryAndAnEmptyCreateFunctionIsR
                  utility::AssertException);
     std::unique_ptr<LevelManager> made(level::LevelManagerFactory::createInstance());
     EXPECT_NE(made.get(), nullptr);
+}
+
+TEST_F(LevelManagerTest, sampleMasterConfigurationValidatesAndConfiguresEveryKindOfWorld)
+{
+    Value master = data::JsonValueFormatter().parseFile(std::string(KV_TEST_SOURCE_DIR) + "/data/levels/master.json");
+    test::RecordingLevelManager checker;
+    std::string error;
+    ASSERT_TRUE(checker.verifyMasterJson(master, error)) << error;
+
+    auto manager = makeManager(master);
+    EXPECT_EQ(manager->getWorlds(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(manager->getNextLevel(LevelId(0, 2)), LevelId(1, 0));
+    EXPECT_EQ(manager->getAbsoluteLevelNumber(LevelId(1, 1)), 5);
+    EXPECT_EQ(manager->getLevels(LevelManager::kTournamentVaultId).size(), 2u);
+    EXPECT_TRUE(DataManager::getInstance()->hasValue("level_progress/200000-0/is_unlocked"));
 }
