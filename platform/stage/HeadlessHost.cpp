@@ -5,7 +5,6 @@
 #include "platform/stage/Scene.h"
 #include "platform/system/Clock.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
