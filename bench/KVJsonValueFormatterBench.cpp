@@ -112,18 +112,10 @@ std::string masterConfiguration()
         key(w, "remote_setting_" + std::to_string(i));
         switch (i % 4)
         {
-        case 0:
-            w.Int(static_cast<int>(random() % 100000));
-            break;
-        case 1:
-            w.Double((random() % 100000) / 7.0);
-            break;
-        case 2:
-            text(w, "value-" + std::to_string(random()));
-            break;
-        default:
-            w.Bool(i % 8 == 3);
-            break;
+        case 0: w.Int(static_cast<int>(random() % 100000)); break;
+        case 1: w.Double((random() % 100000) / 7.0); break;
+        case 2: text(w, "value-" + std::to_string(random())); break;
+        default: w.Bool(i % 8 == 3); break;
         }
     }
     w.EndObject();
@@ -285,7 +277,8 @@ void BM_ValueWrite(benchmark::State& state)
 }
 BENCHMARK(BM_ValueWrite)->Arg(0)->Arg(1);
 
-// Keeps the time per iteration of every run, for the ratios.
+// Keeps the time per iteration of every run for the ratios; with --benchmark_repetitions the median
+// of the repetitions is used, which steadies the ratios on a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -294,11 +287,20 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                times[name] = run.GetAdjustedRealTime();
+                medians[name] = true;
+            }
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians[name])
+            {
+                times[name] = run.GetAdjustedRealTime();
+            }
         }
     }
     std::map<std::string, double> times;
+    std::map<std::string, bool> medians;
 };
 
 void printRatio(const RatioReporter& reporter, const char* label, const std::string& measured,
