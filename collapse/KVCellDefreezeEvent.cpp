@@ -1,5 +1,6 @@
 #include "collapse/KVCellDefreezeEvent.h"
 
+#include "collapse/DataModels/KVBoardDataModel.h"
 #include "collapse/DataModels/Board/KVCell.h"
 
 namespace korvane::collapse {
@@ -11,7 +12,22 @@ CellDefreezeEvent::CellDefreezeEvent(Cell* cell)
 {
 }
 
-void CellDefreezeEvent::doEvent() {}
+void CellDefreezeEvent::doEvent()
+{
+    if (m_cell == nullptr)
+    {
+        m_givesScore = false;
+        return;
+    }
+    if (!m_cell->decrementCountForKey(Cell::kCellAttributeFreeze))
+        m_givesScore = false;
+    m_remaining = m_cell->getCountForKey(Cell::kCellAttributeFreeze);
+    if (m_model != nullptr)
+    {
+        if (std::shared_ptr<Piece> piece = m_model->getState()->pieceAt(m_location))
+            piece->setInMatch(false);
+    }
+}
 
 void CellDefreezeEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

@@ -1,5 +1,10 @@
 #include "collapse/KVHitNeighborBearEvent.h"
 
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/DataModels/Board/KVBoardGeometry.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVLaunchEvent.h"
+#include "collapse/Utility/KVCellUtility.h"
 #include "collapse/DataModels/Board/KVCell.h"
 
 namespace korvane::collapse {
@@ -8,7 +13,22 @@ BoardEvent::EventType HitNeighborBearEvent::s_type = 0;
 
 HitNeighborBearEvent::HitNeighborBearEvent(Cell* cell) : CellEvent(cell) {}
 
-void HitNeighborBearEvent::doEvent() {}
+void HitNeighborBearEvent::doEvent()
+{
+    if (m_model == nullptr || m_model->getGeometry() == nullptr)
+        return;
+    CollapseServiceLocator* locator = CollapseServiceLocator::peekInstance();
+    CellUtility* utility = locator != nullptr ? locator->getCellUtility() : nullptr;
+    if (utility == nullptr)
+        return;
+    for (const Point& offset : utility->getBearNeighborAdjacents(m_model->getGeometry()->getAdjacents()))
+    {
+        Point target = m_location + offset;
+        std::shared_ptr<Cell> cell = m_model->getState()->cellAt(target);
+        if (cell && cell->isBear())
+            addChild(std::make_shared<LaunchEvent>(target));
+    }
+}
 
 void HitNeighborBearEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

@@ -1,5 +1,8 @@
 #include "collapse/KVHitNeighborLadybugEvent.h"
 
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/DataModels/Board/KVBoardGeometry.h"
+#include "collapse/KVLaunchEvent.h"
 #include "collapse/DataModels/Board/KVCell.h"
 
 namespace korvane::collapse {
@@ -8,7 +11,20 @@ BoardEvent::EventType HitNeighborLadybugEvent::s_type = 0;
 
 HitNeighborLadybugEvent::HitNeighborLadybugEvent(Cell* cell) : CellEvent(cell) {}
 
-void HitNeighborLadybugEvent::doEvent() {}
+void HitNeighborLadybugEvent::doEvent()
+{
+    if (m_model == nullptr || m_model->getGeometry() == nullptr)
+        return;
+    for (const Point& offset : m_model->getGeometry()->getAdjacents())
+    {
+        if (offset.y < 0)
+            continue;
+        Point target = m_location + offset;
+        std::shared_ptr<Cell> cell = m_model->getState()->cellAt(target);
+        if (cell && cell->isLadybug())
+            addChild(std::make_shared<LaunchEvent>(target));
+    }
+}
 
 void HitNeighborLadybugEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

@@ -8,7 +8,18 @@ BoardEvent::EventType HitYetiEvent::s_type = 0;
 
 HitYetiEvent::HitYetiEvent(Cell* cell) : CellEvent(cell) {}
 
-void HitYetiEvent::doEvent() {}
+void HitYetiEvent::doEvent()
+{
+    if (m_cell == nullptr)
+    {
+        m_givesScore = false;
+        return;
+    }
+    if (!m_cell->decrementCountForKey(Cell::kCellAttributeYeti))
+        m_givesScore = false;
+    m_cell->setCountForKey(Cell::kCellAttributeYetiStunCount,
+                           m_cell->getCountForKey(Cell::kCellAttributeYeti) >= 1 ? 3 : 0);
+}
 
 void HitYetiEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

@@ -8,7 +8,17 @@ BoardEvent::EventType HoneyDecrementEvent::s_type = 0;
 
 HoneyDecrementEvent::HoneyDecrementEvent(Cell* cell) : CellEvent(cell) {}
 
-void HoneyDecrementEvent::doEvent() {}
+void HoneyDecrementEvent::doEvent()
+{
+    if (m_cell == nullptr)
+    {
+        m_givesScore = false;
+        return;
+    }
+    if (!m_cell->decrementCountForKey(Cell::kCellAttributeHoney))
+        m_givesScore = false;
+    m_remaining = m_cell->getCountForKey(Cell::kCellAttributeHoney);
+}
 
 void HoneyDecrementEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

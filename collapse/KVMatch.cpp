@@ -1,8 +1,15 @@
 #include "collapse/KVMatch.h"
 
+#include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVMatchFactory.h"
+#include "collapse/KVMatchNeighborEvent.h"
+#include "collapse/KVMatchPieceAssigner.h"
 #include "collapse/KVShape.h"
 #include "platform/system/Random.h"
+
+#include <set>
 
 namespace korvane::collapse {
 
@@ -16,7 +23,36 @@ Match::Match(MatchBoardModel* model, const Shape* shape, int orientation, const 
     setCausalPoint(getRandomLocationInMatch());
 }
 
-void Match::doEvent() {}
+void Match::doEvent()
+{
+    if (m_model == nullptr)
+        return;
+    std::shared_ptr<BoardState> state = m_model->getState();
+    CollapseServiceLocator* locator = CollapseServiceLocator::peekInstance();
+    MatchFactory* factory = locator != nullptr ? locator->getMatchFactory() : nullptr;
+    MatchPieceAssigner* assigner = factory != nullptr ? factory->getAssigner() : nullptr;
+    BoardGeometry* geometry = m_model->getGeometry();
+
+    std::set<Point> neighbours;
+    for (const Point& location : getLocations())
+    {
+        std::shared_ptr<Piece> piece = state->pieceAt(location);
+        if (!piece)
+            continue;
+        if (!piece->isMatchLaunched() && !piece->isPowerupPending() && assigner != nullptr)
+        {
+            if (std::shared_ptr<BoardEvent> event = assigner->event(this, m_model, location))
+                addChild(event);
+        }
+        if (geometry != nullptr)
+        {
+            for (const Point& p : geometry->neighborsAt(location))
+                neighbours.insert(p);
+        }
+    }
+    for (const Point& p : neighbours)
+        addChild(std::make_shared<MatchNeighborEvent>(p, this));
+}
 
 void Match::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

@@ -1,5 +1,11 @@
 #include "collapse/KVMatchFactory.h"
 
+#include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVBoardInitializer.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVGameDefinition.h"
+#include "collapse/KVMatchGameDefinition.h"
+#include "collapse/KVMatchPieceAssigner.h"
 #include "collapse/KVPowerSwapAssigner.h"
 
 namespace korvane::collapse {
@@ -27,17 +33,22 @@ MatchGameDefinition* MatchFactory::getMatchGameDefinition()
     return m_matchGameDefinition;
 }
 
-// The match assigner, the shapes and the random initializer are built on the match model; until
-// they are present these give nothing.
-std::shared_ptr<BoardInitializer> MatchFactory::createBoardInitializer(std::shared_ptr<MatchBoardModel>)
+std::shared_ptr<BoardInitializer> MatchFactory::createBoardInitializer(std::shared_ptr<MatchBoardModel> model)
 {
-    return nullptr;
+    return std::make_shared<RandomBoardInitializer>(std::move(model));
 }
 
-MatchPieceAssigner* MatchFactory::createAssigner() { return nullptr; }
+MatchPieceAssigner* MatchFactory::createAssigner() { return new MatchPieceAssigner(); }
 
 PowerSwapAssigner* MatchFactory::createPowerSwapAssigner() { return new PowerSwapAssigner(); }
 
-MatchGameDefinition* MatchFactory::createMatchGameDefinition() { return nullptr; }
+MatchGameDefinition* MatchFactory::createMatchGameDefinition()
+{
+    CollapseServiceLocator* locator = CollapseServiceLocator::peekInstance();
+    GameDefinition* definition = locator != nullptr ? locator->getGameDefinition() : nullptr;
+    if (definition == nullptr || definition->getGeometry() == nullptr)
+        return nullptr;
+    return MatchGameDefinition::createDefault(*definition->getGeometry());
+}
 
 } // namespace korvane::collapse

@@ -8,7 +8,11 @@ BoardEvent::EventType MoleHoleDecrementEvent::s_type = 0;
 
 MoleHoleDecrementEvent::MoleHoleDecrementEvent(Cell* cell) : CellEvent(cell) {}
 
-void MoleHoleDecrementEvent::doEvent() {}
+void MoleHoleDecrementEvent::doEvent()
+{
+    if (m_cell == nullptr || !m_cell->decrementCountForKey(Cell::kCellAttributeMoleHole))
+        m_givesScore = false;
+}
 
 void MoleHoleDecrementEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

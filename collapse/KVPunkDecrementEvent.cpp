@@ -1,5 +1,7 @@
 #include "collapse/KVPunkDecrementEvent.h"
 
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/KVDestroyPieceEvent.h"
 #include "collapse/DataModels/Board/KVCell.h"
 
 namespace korvane::collapse {
@@ -8,7 +10,19 @@ BoardEvent::EventType PunkDecrementEvent::s_type = 0;
 
 PunkDecrementEvent::PunkDecrementEvent(Cell* cell) : CellEvent(cell) {}
 
-void PunkDecrementEvent::doEvent() {}
+void PunkDecrementEvent::doEvent()
+{
+    if (m_cell == nullptr || !m_cell->decrementCountForKey(Cell::kCellAttributePunk))
+    {
+        m_givesScore = false;
+        return;
+    }
+    if (m_cell->getCountForKey(Cell::kCellAttributePunk) >= 1 || m_model == nullptr)
+        return;
+    std::shared_ptr<Piece> piece = m_model->getState()->pieceAt(m_location);
+    if (piece && piece->isInsidePunk())
+        addChild(std::make_shared<DestroyPieceEvent>(m_location));
+}
 
 void PunkDecrementEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

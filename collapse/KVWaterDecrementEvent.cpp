@@ -1,12 +1,29 @@
 #include "collapse/KVWaterDecrementEvent.h"
 
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/KVLaunchEvent.h"
+
 namespace korvane::collapse {
 
 BoardEvent::EventType WaterDecrementEvent::s_type = 0;
 
 WaterDecrementEvent::WaterDecrementEvent(const Point& location, int count) : BoardEvent(location), m_count(count) {}
 
-void WaterDecrementEvent::doEvent() {}
+void WaterDecrementEvent::doEvent()
+{
+    std::shared_ptr<Piece> piece = m_model != nullptr ? m_model->getState()->pieceAt(m_location) : nullptr;
+    if (!piece)
+    {
+        m_givesScore = false;
+        return;
+    }
+    if (!piece->decrementCountForKey(Piece::kPieceAttributeWater))
+        m_givesScore = false;
+    m_count = piece->getCountForKey(Piece::kPieceAttributeWater);
+    // The drained piece is launched like any other and so leaves the board.
+    if (!piece->isWater())
+        addChild(std::make_shared<LaunchEvent>(m_location));
+}
 
 void WaterDecrementEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::function<void()> done)
 {

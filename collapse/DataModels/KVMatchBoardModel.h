@@ -1,15 +1,54 @@
-// The board model that finds matches by shape.
+// The board model of swap-and-match play: finds the matches of the settled board by shape, tests
+// swaps, lists the possible moves and judges a freshly filled board.
 #pragma once
 
 #include "collapse/DataModels/KVBoardDataModel.h"
 
+#include <memory>
+#include <vector>
+
 namespace korvane::collapse {
+
+class Match;
+class MatchGameDefinition;
+class Shape;
+class Swap;
 
 class MatchBoardModel : public BoardDataModel
 {
 public:
-    MatchBoardModel(BoardDataSource* source, GameDefinition* definition);
+    MatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition, GameDefinition* definition);
     ~MatchBoardModel() override;
+
+    bool isViableStartState() override;
+    EventList derivedRootEvents() override;
+    MoveList allMoves() const override;
+    virtual EventList specialPiecesEvents();
+
+    std::shared_ptr<Match> orientedShapeAt(Shape* shape, int orientation, const Point& root) const;
+    bool isOrientedShape(Shape* shape, int orientation, const Point& root) const;
+    std::vector<Point> rootsForMatchFinding() const;
+    std::shared_ptr<Match> matchForSwap(const Point& a, const Point& b) const;
+    std::shared_ptr<Match> matchForSwap(const std::shared_ptr<Swap>& swap) const;
+    std::shared_ptr<Swap> getPowerupSwap(const Point& a, const Point& b, int direction) const;
+    std::shared_ptr<Match> anyMatch() const;
+    std::shared_ptr<Swap> anySwap() const;
+
+    // Counts every match of the level; the level controller sets it back between turns.
+    int getMatchCount() const { return m_matchCount; }
+    void setMatchCount(int count) { m_matchCount = count; }
+    const std::vector<Shape*>& getShapes() const { return m_shapes; }
+    const std::vector<Shape*>& getRootShapes() const { return m_rootShapes; }
+
+protected:
+    MatchGameDefinition* m_matchDefinition;
+    std::vector<Shape*> m_shapes;
+    std::vector<Shape*> m_rootShapes;
+    int m_matchCount = 0;
 };
+
+// The numbers 0 to n - 1 in a random order.
+template <class T>
+std::vector<T> shuffledVector(T n);
 
 } // namespace korvane::collapse

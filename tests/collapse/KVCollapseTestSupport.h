@@ -48,6 +48,10 @@ class TestMatchBoardModel : public collapse::MatchBoardModel
 {
 public:
     using MatchBoardModel::MatchBoardModel;
+    TestMatchBoardModel(collapse::BoardDataSource* source, collapse::GameDefinition* definition)
+        : MatchBoardModel(source, nullptr, definition)
+    {
+    }
 
     EventList derivedRootEvents() override
     {

@@ -39,6 +39,12 @@ BoardDataSource::BoardDataSource(const data::Value& board, GameDefinition* gameD
 {
     if (gameDefinition == nullptr)
         utility::kverror("BoardDataSource: no game definition, the board is empty");
+    if (m_typeCount < 1)
+    {
+        // Every random colour is drawn modulo this count.
+        utility::kvwarn("BoardDataSource: type count %d is below 1; the board uses 1 type", m_typeCount);
+        m_typeCount = 1;
+    }
 
     for (auto it = m_locations.begin(); it != m_locations.end(); ++it)
     {

@@ -1,0 +1,23 @@
+// Won once no cell holds a punk. The count is refreshed by every check.
+#pragma once
+
+#include "collapse/Goals/KVLevelGoal.h"
+
+namespace korvane::collapse {
+
+class LevelGoalPunk : public LevelGoal
+{
+public:
+    static Type s_type;
+
+    explicit LevelGoalPunk(const data::Value& goal);
+    LevelGoalPunk(const data::Value& goal, std::string type);
+
+    bool isComplete(LevelDataModel* model) override;
+    std::string goalProgress(const LevelDataModel* model) override;
+    const Type* getLevelGoalType() const override;
+
+    int countLeft = 0;
+};
+
+} // namespace korvane::collapse
