@@ -64,6 +64,14 @@ public:
     static JavaCallbacks& get();
     // Not owned; null restores the default.
     static void install(JavaCallbacks* receiver);
+
+    // Receivers of one area each, reached through the default receiver while no whole receiver is
+    // installed: the game-server session takes the network-state and push-token calls, the store the
+    // store helper's calls. Not owned; null removes one.
+    static void installSessionReceiver(JavaCallbacks* receiver);
+    static JavaCallbacks* sessionReceiver();
+    static void installStoreReceiver(JavaCallbacks* receiver);
+    static JavaCallbacks* storeReceiver();
 };
 
 // The parsing of the social network's JSON texts, as the entry points do it.

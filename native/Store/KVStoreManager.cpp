@@ -1,50 +1,50 @@
-// The store entry: product registration and content delivery.
-//
-// Registration is the one operation every start-up path needs before the store is configured, so it
-// lives here in the base; a platform implementation adds the billing service behind it.
+// The store entry: the store's events, registration checks and the product info text.
 //
 // Both checks of registerProduct keep their fixed place in this file (lines 54 and 55): crash reports
 // from the field are matched by source line.
 #include "native/Store/KVStoreManager.h"
 
+#include "native/Platform/android/Store/KVStoreManagerGooglePlayImpl.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVLog.h"
 
 #include <mutex>
+#include <sstream>
 #include <utility>
 
 namespace korvane::native {
 
-namespace {
+const std::string __nothingString;
 
-class DefaultStoreManager : public StoreManager
-{
-public:
-    DefaultStoreManager() = default;
-};
-
-} // namespace
+const std::string StoreManager::kEventKeyProductsRefreshed = "kEventKeyProductsRefreshed";
+const std::string StoreManager::kEventKeyPurchaseCompleted = "kEventKeyPurchaseCompleted";
+const std::string StoreManager::kEventKeyPurchaseRestored = "kEventKeyPurchaseRestored";
+const std::string StoreManager::kEventKeyPurchaseDeferred = "kEventKeyPurchaseDeferred";
 
 StoreManager* StoreManager::getInstance()
 {
     static std::once_flag once;
     static StoreManager* instance = nullptr;
-    std::call_once(once, []() { instance = new DefaultStoreManager(); });
+    std::call_once(once, []() { instance = new StoreManagerGooglePlayImpl(StoreManagerGooglePlayImpl::orderIdSalt()); });
     return instance;
 }
 
-void StoreManager::provideContent(const std::string& productId)
+void StoreManager::refreshProducts(bool flag)
 {
-    auto found = m_products.find(productId);
-    if (found == m_products.end() || !found->second.provideContent)
-    {
-        utility::kverror("Cannot provide content to unregistered product");
-        return;
-    }
-    // A copy: the content may register products again, replacing this node.
-    ProvideContentFunction provide = found->second.provideContent;
-    provide();
+    refreshProductsImpl(flag);
 }
+
+
+
+
+
+
+
+
+
+
+
+
 
 void StoreManager::registerProduct(ProductType type, const std::string& productId, ProvideContentFunction provideContent,
                                    const std::string& name, const std::string& description, const std::string& localPrice)
@@ -56,18 +56,13 @@ void StoreManager::registerProduct(ProductType type, const std::string& productI
     registerProductImpl(type, productId, std::move(provideContent), name, description, localPrice);
 }
 
-void StoreManager::registerProductImpl(ProductType type, const std::string& productId,
-                                       ProvideContentFunction provideContent, const std::string& name,
-                                       const std::string& description, const std::string& localPrice)
+std::string StoreManager::ProductInfo::asString() const
 {
-    ProductNode node;
-    node.type = type;
-    node.productId = productId;
-    node.provideContent = std::move(provideContent);
-    node.name = name;
-    node.description = description;
-    node.localPrice = localPrice;
-    m_products[productId] = std::move(node);
+    std::ostringstream out;
+    out.precision(3);
+    out << "name=" << name << ", " << "desc=" << description << ", " << "localPrice=" << localPrice << ", "
+        << "price=" << price << ", " << "revenue=" << revenue << " ," << "currencyCode=" << currencyCode;
+    return out.str();
 }
 
 } // namespace korvane::native
