@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr size_t kEntrySize = 32 * 1024 * 1024;
@@ -59,7 +61,7 @@ const Archive& archive()
         frame.resize(size);
 
         Archive a;
-        a.path = "/tmp/kv_flatfile_bench.pack";
+        a.path = "/tmp/kv_flatfile_bench_" + std::to_string(::getpid()) + ".pack";
         a.header = "{\"magic\":\"KVPK\",\"version\":1,\"files\":[{\"fp\":\"big.json\",\"fs\":\"" + std::to_string(size) +
                    "\",\"ms\":\"" + std::to_string(contents.size()) + "\",\"fo\":\"0\",\"c\":1}]}";
         a.frameSize = size;

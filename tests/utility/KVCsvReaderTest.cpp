@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -122,7 +124,7 @@ TEST(CsvReaderTest, indexOutsideTheRowFailsTheCheckAndGivesAnEmptyText)
 
 TEST(CsvReaderTest, readsAFileAndAMissingFileGivesNoRows)
 {
-    const std::string path = testing::TempDir() + "kv_csv_reader_test.csv";
+    const std::string path = testing::TempDir() + "kv_csv_reader_test_" + std::to_string(::getpid()) + ".csv";
     {
         std::ofstream out(path);
         out << "name,count\nsound,3\n";

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,7 +37,8 @@ protected:
 
     std::string pathFor(const std::string& name)
     {
-        const std::string path = testing::TempDir() + "kv_flatfile_" + name + ".pack";
+        // Test programs of several builds may run at once: every process has its own files.
+        const std::string path = testing::TempDir() + "kv_flatfile_" + name + "_" + std::to_string(::getpid()) + ".pack";
         m_paths.push_back(path);
         return path;
     }
@@ -359,4 +366,46 @@ TEST_F(FlatFileTest, aFrameShorterThanItsStoredSizeStillReads)
     FlatFile archive(path);
     ASSERT_TRUE(archive.isOpen());
     EXPECT_EQ(archive.getString("short"), contents);
+}
+
+// Archives that the fuzzer made out of valid ones: damaged headers and frames, sizes and offsets that
+// point anywhere. Each either refuses to open or answers every read consistently, whole or not at all.
+TEST_F(FlatFileTest, fuzzedArchivesOpenOrFailAndReadWholeOrNotAtAll)
+{
+    const std::filesystem::path dir = std::filesystem::path(KV_TEST_SOURCE_DIR) / "tests/fixtures/utility/flatfile";
+    int files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(dir))
+    {
+        const std::string path = item.path().string();
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const data::Value header = data::JsonValueFormatter().parseString(bytes.substr(0, bytes.find('\0')));
+        ++files;
+        for (bool cache : {false, true})
+        {
+            FlatFile archive(path);
+            archive.setCompressionCache(cache);
+            const data::Value& listed = header.at("files");
+            for (unsigned i = 0; archive.isOpen() && i < listed.size(); ++i)
+            {
+                const std::string entry = listed.at(i).at("fp").asString();
+                int64_t size = -1;
+                std::unique_ptr<char[]> data(archive.getData(entry, size));
+                const std::vector<char> vector = archive.getVector(entry);
+                const std::string string = archive.getString(entry);
+                if (!data)
+                {
+                    EXPECT_TRUE(vector.empty()) << path << " " << entry;
+                    EXPECT_TRUE(string.empty()) << path << " " << entry;
+                    continue;
+                }
+                ASSERT_EQ(size, archive.getSize(entry)) << path << " " << entry;
+                EXPECT_EQ(data[size], '\0');
+                ASSERT_EQ(vector.size(), static_cast<size_t>(size)) << path << " " << entry;
+                EXPECT_EQ(string, std::string(data.get(), static_cast<size_t>(size))) << path << " " << entry;
+                EXPECT_TRUE(size == 0 || std::memcmp(vector.data(), data.get(), vector.size()) == 0) << path;
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -28,7 +30,8 @@ protected:
 
     std::string writeFile(const std::string& name, const std::string& contents)
     {
-        const std::string path = testing::TempDir() + name;
+        // Test programs of several builds may run at once: every process has its own files.
+        const std::string path = testing::TempDir() + std::to_string(::getpid()) + "_" + name;
         std::ofstream out(path, std::ios::binary);
         out << contents;
         m_files.push_back(path);
