@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace korvane::fuzz {
 
@@ -20,12 +21,21 @@ inline void silenceLog()
     platform::log::setSink([](int, const std::string&, const std::string&) {});
 }
 
-// A file of this process only, so that parallel fuzzers never share one.
+// A file of this process only, so that parallel fuzzers never share one; removed when the fuzzer
+// ends normally.
 inline std::string scratchPath(const char* name)
 {
+    static std::vector<std::string> paths;
     const char* dir = std::getenv("TMPDIR");
     std::string path = dir != nullptr && *dir != '\0' ? dir : "/tmp";
-    return path + "/kv_fuzz_" + name + "_" + std::to_string(::getpid());
+    path += "/kv_fuzz_" + std::string(name) + "_" + std::to_string(::getpid());
+    if (paths.empty())
+        std::atexit([] {
+            for (const std::string& p : paths)
+                std::remove(p.c_str());
+        });
+    paths.push_back(path);
+    return path;
 }
 
 inline bool writeScratch(const std::string& path, const uint8_t* data, size_t size)
