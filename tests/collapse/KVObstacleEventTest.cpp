@@ -215,3 +215,17 @@ TEST(ObstacleEventTest, watermelonLaunchesOnlyWhenItsLastTieBreaks)
     scenario.launchAt({Point(0, 0)});
     EXPECT_EQ(scenario.delegate.score, 6000);
 }
+
+TEST(ObstacleEventTest, twoTiesBreakingInOneWaveLaunchTheWatermelonOnce)
+{
+    BoardScenario scenario({"01234", "....."}, parseJson(R"({
+        "0,0": {"watermelonTie": 1}, "1,0": {"watermelonNeighbor": 1}, "2,0": {"watermelon": 1},
+        "3,0": {"watermelonNeighbor": 1}, "4,0": {"watermelonTie": 1}})"));
+    scenario.script({Piece::kNoType});
+    testing::internal::CaptureStdout();
+    scenario.launchAt({Point(0, 0), Point(4, 0)});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WATERMELON AT POSITION: {2, 0}\nWATERMELON AT POSITION: {2, 0}\n");
+    EXPECT_EQ(scenario.delegate.score, 500 + 500 + 5000);
+    EXPECT_EQ(scenario.cell(Point(2, 0))->getCountForKey(Cell::kCellAttributeWatermelon), 0);
+}

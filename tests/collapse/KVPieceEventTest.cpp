@@ -10,6 +10,7 @@
 #include "collapse/KVProtectPieceEvent.h"
 #include "data/KVDataManager.h"
 #include "tests/collapse/KVBoardScenario.h"
+#include "tests/support/KVLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,69 @@ TEST(PieceEventTest, addPowerupPlacesItCountsItAndGivesBonusMoves)
     EXPECT_EQ(std::static_pointer_cast<AddMovesEvent>(add->getChildren()[0])->getMoves(), 2);
     EXPECT_EQ(scenario.engine.history.getPowerupCreated(&ColorBombPowerup::s_type), 1);
     add->clear();
+}
+
+namespace {
+
+// A powerup whose trigger is a plain launch event, to see where the replacement goes.
+class MarkerPowerup : public Powerup
+{
+public:
+    std::shared_ptr<BoardEvent> eventAt(const Point& location, std::shared_ptr<Powerup> replacement) override
+    {
+        lastReplacement = std::move(replacement);
+        return std::make_shared<LaunchEvent>(location);
+    }
+    operator char() const override { return 'k'; }
+    std::shared_ptr<Powerup> lastReplacement;
+};
+
+} // namespace
+
+TEST(PieceEventTest, addPowerupOnAPieceWithAnUnusedPowerupFiresTheOldOneFirst)
+{
+    BoardScenario scenario({"012", "120", "201"});
+    std::shared_ptr<Piece> piece = scenario.piece(Point(2, 2));
+    auto old = std::make_shared<MarkerPowerup>();
+    piece->setPowerup(old);
+    auto bomb = std::make_shared<ColorBombPowerup>();
+    auto add = std::make_shared<AddPowerupEvent>(piece, Point(2, 2), bomb, true);
+    run(scenario, add);
+    ASSERT_EQ(kindsOf(*add), (std::vector<const BoardEvent::EventType*>{&LaunchEvent::s_type}));
+    EXPECT_EQ(old->lastReplacement, bomb);
+    EXPECT_EQ(piece->getPowerup(), old);
+    EXPECT_TRUE(old->isUsed());
+    EXPECT_TRUE(piece->isLaunched());
+    EXPECT_EQ(piece->getType(), 2);
+    add->clear();
+}
+
+TEST(BoardDataModelTest, boardQueriesCountTypesHoneyAndCounters)
+{
+    BoardScenario scenario({"4224", "1.3.", "*..."});
+    EXPECT_EQ(scenario.model->getMostPopulousType(), 2);
+    scenario.cell(Point(1, 0))->setCountForKey(Cell::kCellAttributeHoney, 2);
+    scenario.cell(Point(3, 2))->setCountForKey(Cell::kCellAttributeHoney, 1);
+    EXPECT_EQ(scenario.model->getHoneyCount(), 3);
+    EXPECT_EQ(scenario.model->getMaxAttributeForCell(Cell::kCellAttributeHoney), 2);
+    EXPECT_EQ(scenario.model->getMaxAttributeForCell(Cell::kCellAttributeBear), 0);
+    scenario.model->removeTypeFromPiece(Point(0, 2));
+    EXPECT_EQ(scenario.piece(Point(0, 2))->getType(), Piece::kNoType);
+    scenario.model->addPowerup(Point(2, 0), std::make_shared<ColorBombPowerup>());
+    EXPECT_FALSE(scenario.piece(Point(2, 0)));
+
+    BoardScenario typeless({"**", ".*"});
+    EXPECT_EQ(typeless.model->getMostPopulousType(), Piece::kNoType);
+}
+
+TEST(BoardDataModelTest, warpEntryIsTheFirstCellInIndexOrderWithTheIdentifier)
+{
+    BoardScenario scenario({"012", "120", "201"},
+                           parseJson(R"({"2,0": {"warpEntry": 3}, "1,2": {"warpEntry": 3}})"));
+    EXPECT_EQ(scenario.model->getWarpEntry(3), Point(2, 0));
+    korvane::test::LogCapture log;
+    EXPECT_EQ(scenario.model->getWarpEntry(9), Point::NULL_POINT);
+    EXPECT_TRUE(log.contains("There's no WarpEntry defined for this Warp"));
 }
 
 TEST(PieceEventTest, delayedEventsFollowTheirPieceAndProtectionTogglesTheLaunchedFlag)
