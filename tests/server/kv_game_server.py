@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""Local stand-in of the game server for the session, synced-data and level-result tests.
+
+Plain HTTP on the loopback address, on a port chosen by the system. The signing settings are given
+on the command line (test values only) and must match those the client under test is given:
+
+    kv_game_server.py --package <name> --sign-prefix <p> --sign-constant <c> --grant-constant <g>
+
+When it listens it prints one line:  READY http=<port>
+
+Routes (the game URL is /games/<package>):
+    POST /users.json                         sign-in; "key" must be sha1(prefix + device[uuid] + constant)
+    GET  <game>.json                         the master configuration
+    POST <game>/inapp_purchases.json         purchase record (auth_token checked)
+    GET  <game>/synced_data.json             {"data": the user's tree} (auth_token in the query)
+    POST <game>/synced_data.json             merges the body's "data" into the tree, answers the tree
+    POST <game>/add_resources.json           resource grant; "key" = sha1(device_id resource amount grant)
+    POST <game>/worlds/<w>/levels/<l>/level_results.json   level result (auth_token checked)
+
+Users are kept by device id; each has an id, a token, a synced data tree and its purchases.
+
+Standard input carries commands, one per line; each is answered with one line on standard output:
+    log                         a JSON list of every request: {"method","path","query","body"}
+    clear                       forgets the log                                   -> OK
+    master <json>               the master configuration served from now on       -> OK
+    signin <json>               members added to every sign-in answer             -> OK
+    users                       a JSON map: device id -> {"id","token","data","purchases"}
+    fault <route> <kind> [arg]  one fault for every later request of the route    -> OK
+        routes: signin master purchase synced_get synced_post grant level_result
+        kinds:  none | status <code> | delay <ms> | malformed | nonobject | truncated | reset
+    quit                        stops the server
+End of input also stops the server.
+"""
+
+import argparse
+import hashlib
+import http.server
+import json
+import os
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+LOOPBACK = "127.0.0.1"
+
+lock = threading.Lock()
+state = {
+    "log": [],
+    "users": {},
+    "next_id": 17,
+    "master": {
+        "lastest_ios_version": None, "lastest_android_version": "1.0", "min_ios_version": None,
+        "min_android_version": "1.0", "force_update_ios": False, "force_update_android": False,
+    },
+    "signin_extra": {},
+    "faults": {},
+}
+settings = {}
+
+
+def sha1(text):
+    return hashlib.sha1(text.encode("utf-8")).hexdigest()
+
+
+def merge(target, source):
+    """The server keeps the newest copy of every leaf: maps are merged member by member."""
+    for key, value in source.items():
+        if isinstance(value, dict) and isinstance(target.get(key), dict):
+            merge(target[key], value)
+        else:
+            target[key] = value
+
+
+def server_time():
+    return time.strftime("%H:%M:%S %Y/%m/%d", time.gmtime())
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, format, *args):  # keep test output quiet
+        pass
+
+    def send_raw(self, code, body, declared_length=None):
+        self.send_response(code)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body) if declared_length is None else declared_length))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+        self.close_connection = True
+
+    def answer(self, route, code, payload):
+        with lock:
+            fault = state["faults"].get(route)
+        if fault:
+            kind = fault[0]
+            if kind == "status":
+                return self.send_raw(int(fault[1]), b'{"error":"fault"}')
+            if kind == "delay":
+                time.sleep(min(int(fault[1]), 10000) / 1000.0)
+            elif kind == "malformed":
+                return self.send_raw(200, b'{"data": {"a": ')
+            elif kind == "nonobject":
+                return self.send_raw(200, b'[1, 2, 3]')
+            elif kind == "truncated":
+                body = json.dumps(payload).encode()
+                return self.send_raw(200, body[: len(body) // 2], declared_length=len(body))
+            elif kind == "reset":
+                self.close_connection = True
+                try:
+                    self.connection.shutdown(2)
+                except OSError:
+                    pass
+                return None
+        return self.send_raw(code, json.dumps(payload).encode())
+
+    def user_for_token(self, token):
+        user_id, _, secret = (token or "").partition(":")
+        for device, user in state["users"].items():
+            if str(user["id"]) == user_id and user["token"] == secret and secret:
+                return user
+        return None
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        raw = self.rfile.read(length) if length > 0 else b""
+        url = urllib.parse.urlsplit(self.path)
+        with lock:
+            state["log"].append({"method": self.command, "path": url.path, "query": url.query,
+                                 "body": raw.decode("latin-1")})
+        form = urllib.parse.parse_qs(raw.decode("latin-1"), keep_blank_values=True)
+        form = {k: v[0] for k, v in form.items()}
+        query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query, keep_blank_values=True).items()}
+        game = "/games/" + settings["package"]
+        path = url.path
+        parts = [p for p in path.split("/") if p]
+
+        if self.command == "POST" and path == "/users.json":
+            device = form.get("device[uuid]")
+            if device is None or form.get("key") != sha1(settings["prefix"] + device + settings["constant"]):
+                return self.answer("signin", 403, {"error": "bad signature"})
+            with lock:
+                user = state["users"].get(device)
+                if user is None:
+                    user = {"id": state["next_id"], "token": os.urandom(12).hex(), "data": {},
+                            "purchases": [], "created": int(time.time())}
+                    state["next_id"] += 1
+                    state["users"][device] = user
+                payload = {"id": user["id"], "authentication_token": user["token"],
+                           "server_time": server_time(), "iap_count": len(user["purchases"]),
+                           "created_at_int": user["created"]}
+                payload.update(state["signin_extra"])
+            return self.answer("signin", 200, payload)
+
+        if self.command == "GET" and path == game + ".json":
+            with lock:
+                master = state["master"]
+            return self.answer("master", 200, master)
+
+        if not path.startswith(game + "/"):
+            return self.send_raw(404, b'{"error":"not found"}')
+        rest = path[len(game):]
+
+        if self.command == "POST" and rest == "/inapp_purchases.json":
+            with lock:
+                user = self.user_for_token(form.get("auth_token"))
+                if user is None:
+                    return self.answer("purchase", 401, {"error": "unauthorized"})
+                user["purchases"].append({"product": form.get("inapp_purchase[product_identifier]"),
+                                          "transaction": form.get("inapp_purchase[transaction_id]"),
+                                          "platform": form.get("inapp_purchase[platform]")})
+            return self.answer("purchase", 201, {})
+
+        if rest == "/synced_data.json":
+            route = "synced_get" if self.command == "GET" else "synced_post"
+            with lock:
+                user = self.user_for_token(query.get("auth_token"))
+                if user is None:
+                    return self.answer(route, 401, {"error": "unauthorized"})
+                if self.command == "POST":
+                    try:
+                        body = json.loads(raw.decode("utf-8"))
+                    except ValueError:
+                        return self.answer(route, 400, {"error": "not json"})
+                    if not isinstance(body, dict) or not isinstance(body.get("data"), dict):
+                        return self.answer(route, 400, {"error": "no data"})
+                    merge(user["data"], body["data"])
+                payload = {"data": json.loads(json.dumps(user["data"]))}
+            return self.answer(route, 200, payload)
+
+        if self.command == "POST" and rest == "/add_resources.json":
+            expected = sha1(form.get("device_id", "") + form.get("resource", "") + form.get("amount", "") +
+                            settings["grant"])
+            if form.get("key") != expected:
+                return self.answer("grant", 403, {"error": "bad signature"})
+            return self.answer("grant", 200, {"resource": form.get("resource"),
+                                              "amount": int(form.get("amount", "0"))})
+
+        if (self.command == "POST" and len(parts) == 7 and parts[2] == "worlds" and parts[4] == "levels"
+                and parts[6] == "level_results.json"):
+            with lock:
+                user = self.user_for_token(form.get("auth_token"))
+            if user is None:
+                return self.answer("level_result", 401, {"error": "unauthorized"})
+            return self.answer("level_result", 201, {})
+
+        return self.send_raw(404, b'{"error":"not found"}')
+
+    do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 256
+
+
+def reply(text):
+    sys.stdout.write(text + "\n")
+    sys.stdout.flush()
+
+
+def read_commands(server):
+    for line in sys.stdin:
+        words = line.strip().split(" ", 1)
+        command = words[0]
+        argument = words[1] if len(words) > 1 else ""
+        if not command:
+            continue
+        if command == "quit":
+            break
+        with lock:
+            if command == "log":
+                reply(json.dumps(state["log"]))
+            elif command == "clear":
+                state["log"].clear()
+                reply("OK")
+            elif command == "master":
+                state["master"] = json.loads(argument)
+                reply("OK")
+            elif command == "signin":
+                state["signin_extra"] = json.loads(argument)
+                reply("OK")
+            elif command == "users":
+                reply(json.dumps({device: {"id": u["id"], "token": u["token"], "data": u["data"],
+                                           "purchases": u["purchases"]}
+                                  for device, u in state["users"].items()}))
+            elif command == "fault":
+                fields = argument.split()
+                if len(fields) >= 2 and fields[1] == "none":
+                    state["faults"].pop(fields[0], None)
+                elif len(fields) >= 2:
+                    state["faults"][fields[0]] = fields[1:]
+                reply("OK")
+            else:
+                reply("ERROR unknown command")
+    threading.Thread(target=server.shutdown, daemon=True).start()
+    os._exit(0)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--package", required=True)
+    parser.add_argument("--sign-prefix", required=True)
+    parser.add_argument("--sign-constant", required=True)
+    parser.add_argument("--grant-constant", required=True)
+    options = parser.parse_args()
+    settings.update(package=options.package, prefix=options.sign_prefix, constant=options.sign_constant,
+                    grant=options.grant_constant)
+
+    server = Server((LOOPBACK, 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    reply("READY http=%d" % server.server_address[1])
+    read_commands(server)
+
+
+if __name__ == "__main__":
+    main()

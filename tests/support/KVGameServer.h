@@ -1,0 +1,57 @@
+// Starts the local stand-in of the game server (tests/server/kv_game_server.py) for the life of the
+// object, with test values for the signing settings, and talks to it over its command channel.
+#pragma once
+
+#include "data/KVValue.h"
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace korvane::test
+{
+
+class GameServer
+{
+public:
+    // Test values only; the client under test is given the same ones.
+    static constexpr const char* kPackageName = "com.example.testgame";
+    static constexpr const char* kSignInPrefix = "t9";
+    static constexpr const char* kSignInConstant = "test-sign-in-constant-0123456789abcdefghij";
+    static constexpr const char* kGrantConstant = "0123456789abcdef0123456789abcdef01234567";
+
+    GameServer();
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // False when python3 is missing; tests then skip.
+    bool running() const { return m_pid > 0 && m_port > 0; }
+    // Scheme, host and port, no trailing slash.
+    std::string baseUrl() const;
+
+    // Sends one command line and returns its one-line answer ("" when the server is gone).
+    std::string command(const std::string& line);
+    // The request log as a vector of maps {"method","path","query","body"}.
+    data::Value requestLog();
+    // The users by device id.
+    data::Value users();
+    void clearLog() { command("clear"); }
+    void fault(const std::string& route, const std::string& kind) { command("fault " + route + " " + kind); }
+
+private:
+    void stop();
+
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_answers = -1;
+    int m_port = 0;
+};
+
+// Completes the HTTP client's finished responses on this thread until the condition holds or about
+// ten seconds have passed; returns the condition.
+bool pumpHttpUntil(const std::function<bool()>& condition);
+// Completes responses until none has been pending for the given time.
+void pumpHttpFor(int milliseconds);
+
+} // namespace korvane::test
