@@ -28,6 +28,11 @@ BoardGeometry* installedGeometry()
 
 Swap::Swap(const Point& from, const Point& to) : m_from(from), m_to(to) {}
 
+Swap::Swap(const Point& from, const Point& to, std::shared_ptr<Match> match)
+    : m_from(from), m_to(to), m_match(std::move(match))
+{
+}
+
 void Swap::setModel(BoardDataModel* model)
 {
     BoardEvent::setModel(model);

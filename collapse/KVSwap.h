@@ -16,6 +16,8 @@ public:
     static EventType s_type;
 
     Swap(const Point& from, const Point& to);
+    // A swap offered as a move, with the match it would form.
+    Swap(const Point& from, const Point& to, std::shared_ptr<Match> match);
 
     void setModel(BoardDataModel* model) override;
     void addChild(std::shared_ptr<BoardEvent> child) override;

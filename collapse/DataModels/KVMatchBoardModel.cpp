@@ -252,9 +252,7 @@ std::shared_ptr<Swap> MatchBoardModel::getPowerupSwap(const Point& a, const Poin
         utility::kvwarn("powerup swap shape not configured, ignoring powerups swaps");
         return nullptr;
     }
-    auto swap = std::make_shared<Swap>(a, b);
-    swap->setMatch(std::make_shared<Match>(nullptr, shape, direction, a, type, false, 1));
-    return swap;
+    return std::make_shared<Swap>(a, b, std::make_shared<Match>(nullptr, shape, direction, a, type, false, 1));
 }
 
 std::shared_ptr<Match> MatchBoardModel::anyMatch() const
@@ -300,11 +298,7 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
         {
             const Point other = cell + half[static_cast<size_t>(k)];
             if (std::shared_ptr<Match> match = matchForSwap(cell, other))
-            {
-                auto swap = std::make_shared<Swap>(cell, other);
-                swap->setMatch(match);
-                return swap;
-            }
+                return std::make_shared<Swap>(cell, other, match);
             if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
                 return swap;
         }
@@ -330,11 +324,7 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
         {
             const Point other = cell + half[static_cast<size_t>(k)];
             if (std::shared_ptr<Match> match = matchForSwap(cell, other))
-            {
-                auto swap = std::make_shared<Swap>(cell, other);
-                swap->setMatch(match);
-                moves.push_back(swap);
-            }
+                moves.push_back(std::make_shared<Swap>(cell, other, match));
             if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
                 moves.push_back(swap);
         }

@@ -186,3 +186,26 @@ TEST(MatchBoardModelTest, shuffledVectorHoldsEveryIndexOnce)
     EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(shuffledVector<int>(0).empty());
 }
+
+TEST(MatchBoardModelTest, configuredPowerupSwapShapeOffersPowerupPairsAsMoves)
+{
+    BoardScenario scenario({"012", "120", "201"});
+    GameDefinition* definition = scenario.engine.definition();
+    LinearShape two(*definition->getGeometry(), 2);
+    LinearShape three(*definition->getGeometry(), 3);
+    MatchGameDefinition matchDefinition({&three}, {&three}, &two);
+    MatchBoardModel model(scenario.source.get(), &matchDefinition, definition);
+    korvane::test::BoardText::placePieces(*model.getState(), {"012", "120", "201"});
+    model.getState()->pieceAt(Point(0, 0))->setPowerup(std::make_shared<ColorBombPowerup>());
+
+    std::shared_ptr<Swap> swap = model.getPowerupSwap(Point(0, 0), Point(1, 0), 1);
+    ASSERT_TRUE(swap);
+    ASSERT_TRUE(swap->getMatch());
+    EXPECT_EQ(swap->getMatch()->getShape(), &two);
+    EXPECT_EQ(swap->getMatch()->getLocations(), (std::vector<Point>{{0, 0}, {1, 0}}));
+    // Two plain pieces are no powerup swap.
+    EXPECT_FALSE(model.getPowerupSwap(Point(1, 1), Point(2, 1), 1));
+    // The bomb's two neighbours are its only moves on this board.
+    model.calculateAllMoves();
+    EXPECT_EQ(model.getAllMovesCache().size(), 2u);
+}
