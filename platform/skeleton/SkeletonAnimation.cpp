@@ -3,6 +3,7 @@
 #include "platform/stage/Counted.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -259,7 +260,7 @@ void SkeletonAnimation::update(float dt)
     // Listeners may remove the node (its last reference) while they run.
     stage::Handle<SkeletonAnimation> hold(this);
     double seconds = static_cast<double>(dt) * static_cast<double>(timeScale_);
-    if (!(seconds > 0.0))
+    if (!(seconds > 0.0) || !std::isfinite(seconds))
         seconds = 0.0;
     updating_ = true;
     ++updateSerial_;
@@ -291,7 +292,8 @@ void SkeletonAnimation::updateTrack(int trackIndex, double seconds)
 
         double rate = entry->timeScale_ > 0.0f ? static_cast<double>(entry->timeScale_) : 0.0;
         double t0 = entry->time_;
-        double t1 = t0 + remaining * rate;
+        double step = remaining * rate;
+        double t1 = std::isfinite(step) ? t0 + step : t0;
         bool handOver = next && t1 >= next->startAt_ - kEpsilon;
         double excess = 0.0;
         if (handOver)
@@ -331,7 +333,8 @@ void SkeletonAnimation::updateTrack(int trackIndex, double seconds)
             }
             else if (entry->duration_ > kEpsilon)
             {
-                int loops = static_cast<int>(std::floor((t1 + kEpsilon) / entry->duration_));
+                double done = std::floor((t1 + kEpsilon) / entry->duration_);
+                int loops = done >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(done);
                 if (loops > entry->loops_)
                 {
                     entry->loops_ = loops;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -329,6 +331,40 @@ TEST_F(SkeletonAnimationTest, aDirectUpdateAdvancesAtOnceAndFramesMoveItOnlyOnSt
     EXPECT_EQ(events_, (Events{"90 complete 0 idle_01 1", "270 complete 0 idle_01 2"}));
 }
 
+TEST_F(SkeletonAnimationTest, stepsThatAreNotFiniteMoveNothingAndLoopCountsStayInRange)
+{
+    SkeletonAnimation* node = SkeletonAnimation::create(kCharacter, kAtlas, 0.5f);
+    listen(node);
+    node->setAnimation(0, "jump_in", true);
+    node->addAnimation(1, "jump_in", false, -3.0f);  // counts as no delay
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    float inf = std::numeric_limits<float>::infinity();
+    node->update(nan);
+    node->update(inf);
+    node->update(-1.0f);
+    EXPECT_EQ(events_, (Events{"0 start 0 jump_in", "0 start 1 jump_in"}));
+    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTrackTime(), 0.0f);
+    EXPECT_FLOAT_EQ(node->getCurrent(1)->getDelay(), 0.0f);
+
+    for (float scale : {nan, inf})
+    {
+        node->setTimeScale(scale);
+        node->update(1.0f);
+        node->setTimeScale(1.0f);
+        node->getCurrent(0)->setTimeScale(scale);
+        node->update(1.0f);
+        node->getCurrent(0)->setTimeScale(1.0f);
+    }
+    EXPECT_FLOAT_EQ(node->getCurrent(0)->getTrackTime(), 0.0f);
+
+    // Far more loops than an int holds in one step: the count saturates.
+    events_.clear();
+    node->getCurrent(0)->setTimeScale(1e30f);
+    node->update(1.0f);
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ(events_.front(), "0 complete 0 jump_in " + std::to_string(std::numeric_limits<int>::max()));
+}
+
 TEST_F(SkeletonAnimationTest, tracksPlayApartAndReportInTrackOrder)
 {
     SkeletonAnimation* node = onStage();
@@ -403,6 +439,20 @@ TEST_F(SkeletonAnimationTest, listenersMayReplaceThemselvesAndChainAnimations)
     node->addAnimation(0, "jump_in", false);
     frames(40);
     EXPECT_EQ(starts, std::vector<std::string>{flip});
+
+    // What a listener sets on a later track also waits for the next frame.
+    listen(node);
+    events_.clear();
+    frame_ = 0;
+    node->setAnimation(0, "jump_in", false);
+    node->setCompleteListener([&](int track, int loops) {
+        note(node, "complete", track, loops);
+        if (track == 0)
+            node->setAnimation(3, "jump_in", false);
+    });
+    frames(30);
+    EXPECT_EQ(events_, (Events{"1 start 0 jump_in", "15 complete 0 jump_in 1", "16 start 3 jump_in",
+                               "30 complete 3 jump_in 1"}));
 }
 
 TEST_F(SkeletonAnimationTest, aListenerMayRemoveTheNodeThatCallsIt)
