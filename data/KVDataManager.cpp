@@ -1,5 +1,6 @@
 #include "data/KVDataManager.h"
 
+
 #include "data/KVDataManagerFactory.h"
 #include "data/KVJsonValueFormatter.h"
 #include "utility/KVAssertHandler.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -344,7 +346,9 @@ void DataManager::syncValue(const std::string& key)
 
 void DataManager::incrementSessionCount()
 {
-    setInt(kDataKeySessionCount, getSessionCount() + 1);
+    // The count may come from the server or a damaged file: it stops at the int range instead of wrapping.
+    const int count = getSessionCount();
+    setInt(kDataKeySessionCount, count < std::numeric_limits<int>::max() ? count + 1 : count);
 }
 
 int DataManager::getSessionCount()

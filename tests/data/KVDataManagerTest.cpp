@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -614,4 +616,15 @@ TEST_F(DataManagerTest, aSaveFileSurvivesTheWriterBeingKilledAtAnyMoment)
         previous = counter;
     }
     EXPECT_GT(previous, 0);
+}
+
+TEST_F(DataManagerTest, theSessionCountStopsAtTheIntRangeInsteadOfWrapping)
+{
+    {
+        auto first = loadedStore();
+        first->setInt("kDataKeySessionCount", std::numeric_limits<int>::max());
+        ASSERT_TRUE(first->flush(true));
+    }
+    auto second = loadedStore();
+    EXPECT_EQ(second->getSessionCount(), std::numeric_limits<int>::max());
 }

@@ -17,7 +17,7 @@ namespace korvane::native
 namespace
 {
 
-constexpr const char* kStoreHelperClass = "com/Korvane/store/GooglePlayHelper";
+[[maybe_unused]] constexpr const char* kStoreHelperClass = "com/Korvane/store/GooglePlayHelper";
 
 #if KV_HAVE_JNI
 
@@ -340,7 +340,10 @@ void crashLog(const char* format, ...)
     std::vector<char> buffer(kBufferSize, '\0');
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(buffer.data(), kTextLimit, format != nullptr ? format : "", args);
+    const char* pattern = format;
+    if (pattern == nullptr)
+        pattern = "";
+    int written = std::vsnprintf(buffer.data(), kTextLimit, pattern, args);
     va_end(args);
     size_t length = written < 0 ? 0 : std::min(static_cast<size_t>(written), kTextLimit - 1);
     buffer[length] = '\n';
