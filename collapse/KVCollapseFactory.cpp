@@ -8,6 +8,18 @@
 #include "collapse/KVNewPieceFiller.h"
 #include "collapse/KVShape.h"
 #include "collapse/KVGameDefinition.h"
+#include "collapse/Boosters/KVBoosterBarDataModel.h"
+#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/Goals/KVLevelGoalClearHoney.h"
+#include "collapse/Goals/KVLevelGoalCollectionPieceType.h"
+#include "collapse/Goals/KVLevelGoalCollectionPowerup.h"
+#include "collapse/Goals/KVLevelGoalPollen.h"
+#include "collapse/Goals/KVLevelGoalPunk.h"
+#include "collapse/Goals/KVLevelGoalScore.h"
+#include "collapse/Goals/KVLevelGoalWater.h"
+#include "collapse/Goals/KVLevelGoalWatermelon.h"
+#include "collapse/Goals/KVMultipleLevelGoal.h"
 
 #include <map>
 
@@ -15,11 +27,9 @@ namespace korvane::collapse {
 
 CollapseFactory::~CollapseFactory() = default;
 
-// The level, booster-bar and goal classes are built on this engine layer; until they are present
-// these operations give nothing and the callers skip what is empty.
-LevelDataSource* CollapseFactory::createLevelDataSource(const data::Value&) { return nullptr; }
+LevelDataSource* CollapseFactory::createLevelDataSource(const data::Value& level) { return new LevelDataSource(level); }
 
-LevelDataModel* CollapseFactory::createLevelDataModel(LevelDataSource*) { return nullptr; }
+LevelDataModel* CollapseFactory::createLevelDataModel(LevelDataSource* source) { return new LevelDataModel(source); }
 
 std::shared_ptr<BoardDataModel> CollapseFactory::createBoardDataModel(BoardDataSource* source)
 {
@@ -41,9 +51,10 @@ std::shared_ptr<BoardDataModel> CollapseFactory::createBoardDataModel(BoardDataS
     return std::make_shared<MatchBoardModel>(source, lines, definition);
 }
 
+// The engine has no boosters of its own: an empty bar.
 std::shared_ptr<BoosterBarDataModel> CollapseFactory::createBoosterBarDataModel(LevelDataModel*, LevelDataSource*)
 {
-    return nullptr;
+    return std::make_shared<BoosterBarDataModel>();
 }
 
 std::shared_ptr<NewPieceFiller> CollapseFactory::createNewPieceFiller(BoardDataModel* model)
@@ -62,9 +73,32 @@ GameDefinition* CollapseFactory::createGameDefinition() { return new GameDefinit
 
 std::shared_ptr<LevelGoal> CollapseFactory::createLevelGoal(const data::Value& goal)
 {
-    return createLevelGoal(goal, goal.at("type").asString());
+    const data::Value& type = goal.at("type");
+    // A list of type texts asks for several goals at once.
+    if (type.getType() == data::Value::kVector)
+        return std::make_shared<MultipleLevelGoal>(goal);
+    return createLevelGoal(goal, type.getType() == data::Value::kString ? type.asString() : std::string());
 }
 
-std::shared_ptr<LevelGoal> CollapseFactory::createLevelGoal(const data::Value&, std::string) { return nullptr; }
+std::shared_ptr<LevelGoal> CollapseFactory::createLevelGoal(const data::Value& goal, std::string type)
+{
+    if (type == "just-score")
+        return std::make_shared<LevelGoalScore>(goal, type);
+    if (type == "pollen")
+        return std::make_shared<LevelGoalPollen>(goal, type);
+    if (type == "clear-the-honey")
+        return std::make_shared<LevelGoalClearHoney>(goal, type);
+    if (type == "powerup-collection")
+        return std::make_shared<LevelGoalCollectionPowerup>(goal, type);
+    if (type == "piece-collection")
+        return std::make_shared<LevelGoalCollectionPieceType>(goal, type);
+    if (type == "launch-the-watermelons")
+        return std::make_shared<LevelGoalWatermelon>(goal, type);
+    if (type == "clear-the-punks")
+        return std::make_shared<LevelGoalPunk>(goal, type);
+    if (type == "clear-the-water")
+        return std::make_shared<LevelGoalWater>(goal, type);
+    return nullptr;
+}
 
 } // namespace korvane::collapse

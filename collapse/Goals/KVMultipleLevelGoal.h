@@ -16,7 +16,6 @@ public:
     bool isComplete(LevelDataModel* model) override;
     std::string goalProgress(const LevelDataModel* model) override;
     const Type* getLevelGoalType() const override;
-    int starsAchievedForScore(int score) override { return LevelGoal::starsAchievedForScore(score); }
     void informGoalOfDestroyedPiece(int pieceType) override;
     void informGoalOfPowerupLaunched(const std::string& powerupKey) override;
     void setDelegate(LevelGoalDelegate* delegate) override;

@@ -1,0 +1,372 @@
+#include "tools/levelrunner/KVLevelRunnerSupport.h"
+
+#include "collapse/DataModels/Board/KVBoardDataSource.h"
+#include "collapse/DataModels/Board/KVPiece.h"
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/DataModels/KVLevelLimit.h"
+#include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/Goals/KVLevelGoal.h"
+#include "collapse/KVBoardInitializer.h"
+#include "collapse/KVBoardInterpreter.h"
+#include "collapse/KVCollapseFactory.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVLaunchEvent.h"
+#include "collapse/KVMatchFactory.h"
+#include "collapse/KVMatchPieceAssigner.h"
+#include "collapse/KVPieceMovement.h"
+#include "collapse/KVPowerupSwapConfigurator.h"
+#include "collapse/KVRemovePiece.h"
+#include "collapse/KVSwap.h"
+#include "collapse/Utility/KVCellUtility.h"
+#include "data/KVJsonValueFormatter.h"
+#include "platform/system/Random.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace korvane::levelrunner {
+
+using namespace collapse;
+
+namespace {
+
+bool parsePoint(const std::string& text, Point& point)
+{
+    size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size())
+        return false;
+    auto number = [](const std::string& part, int& out) {
+        if (part.empty() || part.size() > 6 || part.find_first_not_of("-0123456789") != std::string::npos)
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        long value = std::strtol(part.c_str(), &end, 10);
+        if (errno != 0 || *end != '\0')
+            return false;
+        out = static_cast<int>(value);
+        return true;
+    };
+    int x = 0;
+    int y = 0;
+    if (!number(text.substr(0, comma), x) || !number(text.substr(comma + 1), y))
+        return false;
+    point = Point(x, y);
+    return true;
+}
+
+class LaunchingAssigner : public MatchPieceAssigner
+{
+public:
+    std::shared_ptr<BoardEvent> event(Match*, BoardDataModel* model, const Point& at) override
+    {
+        std::shared_ptr<Piece> piece = model->getState()->pieceAt(at);
+        if (piece == nullptr)
+            return nullptr;
+        return piece->launchEvent(at, true);
+    }
+};
+
+class RunnerMatchFactory : public MatchFactory
+{
+public:
+    MatchPieceAssigner* createAssigner() override { return new LaunchingAssigner(); }
+};
+
+// Stands where the level scene's controller stands: presents each event as the generic
+// presentation does (its children replayed through the driver, then done at once) and writes it.
+class TextPresenter : public BoardInterpreterDelegate, public LevelModelDelegate
+{
+public:
+    TextPresenter(BoardInterpreter& driver, BoardDataModel& model, std::ostream* out)
+        : m_driver(driver), m_model(model), m_out(out)
+    {
+    }
+
+    void handleEvent(std::shared_ptr<BoardEvent> event, std::function<void()> done) override
+    {
+        ++events;
+        if (m_out != nullptr)
+        {
+            int depth = 0;
+            for (auto parent = event->getParent(); parent != nullptr && depth < 64; parent = parent->getParent())
+                ++depth;
+            *m_out << "    " << std::string(static_cast<size_t>(depth) * 2, ' ') << event->getDescription();
+            if (event->canGiveScore() && event->getScore() != 0)
+                *m_out << "  +" << event->getScore() * m_model.getScoreMultiplier();
+            *m_out << "\n";
+        }
+        // Copied: replaying a child may release this event's list.
+        BoardEvent::EventList children = event->getChildren();
+        for (auto& child : children)
+            m_driver.processEvent(child);
+        done();
+    }
+
+    void piecesMoved(const std::vector<PieceMovement*>& movements, std::function<void()> done) override
+    {
+        if (m_out != nullptr && !movements.empty())
+            *m_out << "    (" << movements.size() << " pieces moved)\n";
+        done();
+    }
+
+    void zeroPiecesMoved() override
+    {
+        if (m_out != nullptr)
+            *m_out << "    (no piece moved)\n";
+    }
+
+    void playDidFinish() override { finished = true; }
+    void didReachGoal() override { goalReached = true; }
+    void didReachLimit() override { limitReached = true; }
+
+    long long events = 0;
+    bool finished = false;
+    bool goalReached = false;
+    bool limitReached = false;
+
+private:
+    BoardInterpreter& m_driver;
+    BoardDataModel& m_model;
+    std::ostream* m_out;
+};
+
+// Rows from the top down: a digit for a piece's type, '*' for a piece without type, '@' for a
+// piece carrying a powerup, '.' for an empty cell, ' ' outside the board.
+void drawBoard(std::ostream& out, BoardDataModel& model)
+{
+    std::shared_ptr<BoardState> state = model.getState();
+    BoardDataSource* source = model.getSource();
+    if (state == nullptr || source == nullptr)
+        return;
+    for (int y = state->getHeight() - 1; y >= 0; --y)
+    {
+        std::string row;
+        bool used = false;
+        for (int x = 0; x < state->getWidth(); ++x)
+        {
+            Point p(x, y);
+            if (!source->locationIsUsed(p))
+            {
+                row += "  ";
+                continue;
+            }
+            used = true;
+            std::shared_ptr<Piece> piece = state->pieceAt(p);
+            char c = '.';
+            if (piece != nullptr)
+            {
+                if (piece->getPowerup() != nullptr)
+                    c = '@';
+                else if (piece->getType() >= 0 && piece->getType() <= 9)
+                    c = static_cast<char>('0' + piece->getType());
+                else
+                    c = '*';
+            }
+            row += ' ';
+            row += c;
+        }
+        if (used)
+            out << "  " << (y < 10 ? " " : "") << y << " |" << row << "\n";
+    }
+}
+
+void writeStatus(std::ostream& out, LevelDataModel& level, BoardDataModel& board)
+{
+    LevelLimit* limit = level.getLimit();
+    out << "  score " << level.getScore() << ", moves left "
+        << (limit != nullptr ? limit->formattedLimitRemaining() : std::string("(no limit)")) << ", stars "
+        << level.getStarsAchieved() << "\n  goal: " << level.goalProgress() << "\n";
+    drawBoard(out, board);
+}
+
+} // namespace
+
+bool parseAction(bool swap, const std::string& text, ScriptedAction& action)
+{
+    action.swap = swap;
+    if (!swap)
+        return parsePoint(text, action.from);
+    size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    return parsePoint(text.substr(0, colon), action.from) && parsePoint(text.substr(colon + 1), action.to);
+}
+
+Engine::Engine()
+{
+    if (CollapseServiceLocator::peekInstance() != nullptr)
+        CollapseServiceLocator::destroy();
+    CollapseServiceLocator::init(new CollapseFactory(), new RunnerMatchFactory(), new PowerupSwapConfigurator(),
+                                 new PieceFactory(), new CellUtility(), nullptr, nullptr);
+}
+
+Engine::~Engine()
+{
+    if (CollapseServiceLocator::peekInstance() != nullptr)
+        CollapseServiceLocator::destroy();
+}
+
+RunSummary playLevel(Engine&, const data::Value& root, const std::string& levelName,
+                     const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out)
+{
+    RunSummary summary;
+    summary.level = levelName;
+    CollapseServiceLocator* locator = CollapseServiceLocator::getInstance();
+    CollapseFactory* factory = locator->getCollapseFactory();
+    std::unique_ptr<LevelDataSource> source(factory->createLevelDataSource(root));
+    std::unique_ptr<LevelDataModel> level(source != nullptr ? factory->createLevelDataModel(source.get()) : nullptr);
+    std::shared_ptr<BoardDataModel> board = level != nullptr ? level->getBoardModel() : nullptr;
+    if (board == nullptr)
+    {
+        summary.error = "the level's board could not be built";
+        return summary;
+    }
+    if (auto match = std::dynamic_pointer_cast<MatchBoardModel>(board))
+    {
+        if (std::shared_ptr<BoardInitializer> initializer = locator->getMatchFactory()->createBoardInitializer(match))
+            initializer->initialize();
+    }
+    board->calculateAllMoves();
+
+    BoardInterpreter driver(board);
+    TextPresenter presenter(driver, *board, out);
+    driver.setDelegate(&presenter);
+    level->setDelegate(&presenter);
+
+    if (out != nullptr)
+    {
+        *out << "Level " << levelName << ": goal \"" << source->getGoal()->getType() << "\", "
+             << source->getTypeCount() << " piece types\n";
+        writeStatus(*out, *level, *board);
+    }
+
+    size_t scriptIndex = 0;
+    int autoPlayed = 0;
+    // Every turn of the loop plays, refuses or scrambles once, so this bounds the run.
+    const long long maxTurns = static_cast<long long>(maxPlays) * 2 + static_cast<long long>(script.size()) + 2;
+    for (long long turn = 0; turn < maxTurns && summary.plays < maxPlays; ++turn)
+    {
+        if (presenter.goalReached || presenter.limitReached)
+            break;
+        std::shared_ptr<Play> play;
+        if (scriptIndex < script.size())
+        {
+            const ScriptedAction& action = script[scriptIndex++];
+            if (action.swap)
+                play = std::make_shared<Swap>(action.from, action.to);
+            else
+                play = std::make_shared<RemovePiece>(action.from);
+        }
+        else if (autoPlayed < autoMoves)
+        {
+            if (board->needsScramble())
+            {
+                if (out != nullptr)
+                    *out << "No move left: scrambling the board\n";
+                ++summary.scrambles;
+                if (!driver.scramble() || board->needsScramble())
+                {
+                    summary.noMoveLeft = true;
+                    break;
+                }
+                continue;
+            }
+            const BoardDataModel::MoveList& moves = board->getAllMovesCache();
+            play = moves[static_cast<size_t>(platform::random::lrand48()) % moves.size()];
+            ++autoPlayed;
+        }
+        else
+        {
+            break;
+        }
+
+        play->setModel(board.get());
+        bool completed = false;
+        presenter.finished = false;
+        if (out != nullptr)
+            *out << "\nPlay " << summary.plays + 1 << ": " << play->getDescription() << "\n";
+        if (!driver.beginPlay(play, [&completed]() { completed = true; }))
+        {
+            ++summary.refusedPlays;
+            if (out != nullptr)
+                *out << "  refused\n";
+            continue;
+        }
+        if (!completed)
+        {
+            summary.error = "the replay of a play did not complete";
+            break;
+        }
+        ++summary.plays;
+        board->calculateAllMoves();
+        if (out != nullptr)
+            writeStatus(*out, *level, *board);
+    }
+
+    summary.events = presenter.events;
+    summary.score = level->getScore();
+    LevelLimit* limit = level->getLimit();
+    summary.hasLimit = limit != nullptr;
+    summary.movesLeft = limit != nullptr ? limit->limitRemaining() : -1;
+    summary.stars = level->getStarsAchieved();
+    summary.goalReached = presenter.goalReached;
+    summary.limitReached = presenter.limitReached;
+    summary.goalProgress = level->goalProgress();
+    return summary;
+}
+
+namespace {
+
+std::string outcome(const RunSummary& summary)
+{
+    if (summary.goalReached)
+        return "won";
+    if (summary.limitReached)
+        return "out of moves";
+    if (summary.noMoveLeft)
+        return "no move left";
+    return "stopped";
+}
+
+} // namespace
+
+std::string summaryText(const RunSummary& summary)
+{
+    std::ostringstream out;
+    out << "\nRESULT: " << outcome(summary) << "\n"
+        << "  level " << summary.level << ", seed " << summary.seed << "\n"
+        << "  plays " << summary.plays << " (refused " << summary.refusedPlays << ", scrambles " << summary.scrambles
+        << "), events " << summary.events << "\n"
+        << "  score " << summary.score << ", stars " << summary.stars << ", moves left "
+        << (summary.hasLimit ? std::to_string(summary.movesLeft) : std::string("(no limit)")) << "\n"
+        << "  goal: " << summary.goalProgress << "\n";
+    return out.str();
+}
+
+std::string summaryJson(const RunSummary& summary)
+{
+    data::Value value(data::Value::kMap);
+    value["result"] = outcome(summary);
+    value["level"] = summary.level;
+    value["seed"] = std::to_string(summary.seed);
+    value["plays"] = summary.plays;
+    value["refused"] = summary.refusedPlays;
+    value["scrambles"] = summary.scrambles;
+    value["events"] = static_cast<int>(std::min<long long>(summary.events, INT_MAX));
+    value["score"] = summary.score;
+    value["stars"] = summary.stars;
+    if (summary.hasLimit)
+        value["moves_left"] = summary.movesLeft;
+    value["goal_reached"] = summary.goalReached;
+    value["limit_reached"] = summary.limitReached;
+    value["goal"] = summary.goalProgress;
+    return data::JsonValueFormatter().serializeToString(value);
+}
+
+} // namespace korvane::levelrunner

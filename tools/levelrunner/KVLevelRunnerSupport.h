@@ -1,0 +1,64 @@
+// The level runner's pieces: the installed engine, the text presenter that stands where the level
+// scene's controller stands, and the play loop.
+#pragma once
+
+#include "collapse/DataModels/Board/KVPoint.h"
+#include "data/KVValue.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace korvane::levelrunner {
+
+struct ScriptedAction
+{
+    bool swap = true;
+    collapse::Point from;
+    collapse::Point to;
+};
+
+// "x1,y1:x2,y2" for a swap, "x,y" for a tap; false for anything else.
+bool parseAction(bool swap, const std::string& text, ScriptedAction& action);
+
+// The engine's services installed for the life of the object. The engine's own piece assigner
+// leaves matched pieces on the board (the game's clears them), so the runner installs one that
+// launches every matched piece: without it no level could be played to its end.
+class Engine
+{
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+};
+
+struct RunSummary
+{
+    std::string level;
+    unsigned long long seed = 0;
+    int plays = 0;
+    int refusedPlays = 0;
+    int scrambles = 0;
+    long long events = 0;
+    int score = 0;
+    int movesLeft = -1;
+    bool hasLimit = false;
+    int stars = 0;
+    bool goalReached = false;
+    bool limitReached = false;
+    bool noMoveLeft = false;
+    std::string goalProgress;
+    std::string error;
+};
+
+// Plays the level: the scripted actions first, then up to autoMoves random moves, never more than
+// maxPlays plays in all, stopping at the goal or the limit. Writes the presentation of every play to
+// out when it is given; the play driver's own trace goes to standard output.
+RunSummary playLevel(Engine& engine, const data::Value& root, const std::string& levelName,
+                     const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out);
+
+std::string summaryText(const RunSummary& summary);
+std::string summaryJson(const RunSummary& summary);
+
+} // namespace korvane::levelrunner

@@ -1,0 +1,232 @@
+// Plays one level file on the board engine from the command line: builds the level through the
+// engine's factories, fills the board with the board initializer, then plays scripted or automatic
+// moves, replaying every computed play event by event through the play driver.
+//
+//   levelrunner [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
+//               [--auto N] [--quiet] [--json]
+//
+// Without arguments it plays the default sample level automatically.
+
+#include "collapse/DataModels/Board/KVPiece.h"
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/DataModels/KVLevelLimit.h"
+#include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVBoardInitializer.h"
+#include "collapse/KVCollapseFactory.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVGameDefinition.h"
+#include "collapse/KVMatchFactory.h"
+#include "collapse/KVPowerupSwapConfigurator.h"
+#include "collapse/KVRemovePiece.h"
+#include "collapse/KVSwap.h"
+#include "collapse/Utility/KVCellUtility.h"
+#include "collapse/Utility/KVGameHistory.h"
+#include "data/KVJsonValueFormatter.h"
+#include "platform/system/Random.h"
+#include "tools/levelrunner/KVLevelRunnerSupport.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace korvane;
+using namespace korvane::collapse;
+
+namespace {
+
+constexpr const char* kDefaultLevel = "data/levels/sample_score.json";
+// However the level is made, a run ends after this many plays.
+constexpr int kDefaultMaxPlays = 200;
+constexpr int kHardMaxPlays = 100000;
+
+struct Options
+{
+    std::string level;
+    unsigned long long seed = 1;
+    int maxPlays = kDefaultMaxPlays;
+    int autoMoves = -1; // -1: automatic play when nothing is scripted
+    bool quiet = false;
+    bool json = false;
+    std::vector<levelrunner::ScriptedAction> script;
+};
+
+void usage(std::ostream& out)
+{
+    out << "usage: levelrunner [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
+           "                   [--auto N] [--quiet] [--json]\n"
+           "  --level FILE   the level file to play (default: " << kDefaultLevel << ")\n"
+           "  --seed N       seed of every random source, for repeatable runs (default 1)\n"
+           "  --moves N      play at most N plays (default " << kDefaultMaxPlays << ")\n"
+           "  --swap A:B     a scripted swap of the pieces at A and B, in order with --tap\n"
+           "  --tap x,y      a scripted removal of the piece at x,y (costs no move)\n"
+           "  --auto N       then N moves chosen at random among the possible ones (default: play until the\n"
+           "                 level ends when nothing is scripted)\n"
+           "  --quiet        print only the result\n"
+           "  --json         print the result as JSON\n";
+}
+
+bool parseNumber(const char* text, long long low, long long high, long long& out)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+// Returns 0 to go on, else the exit code.
+int parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc)
+            {
+                std::cerr << "levelrunner: " << name << " needs a value\n";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long number = 0;
+        if (arg == "--help" || arg == "-h")
+        {
+            usage(std::cout);
+            return -1;
+        }
+        if (arg == "--quiet")
+            options.quiet = true;
+        else if (arg == "--json")
+            options.json = true;
+        else if (arg == "--level")
+        {
+            const char* text = value("--level");
+            if (text == nullptr)
+                return 2;
+            options.level = text;
+        }
+        else if (arg == "--seed" || arg == "--moves" || arg == "--auto")
+        {
+            const char* text = value(arg.c_str());
+            long long low = arg == "--seed" ? 0 : 0;
+            long long high = arg == "--seed" ? LLONG_MAX : kHardMaxPlays;
+            if (!parseNumber(text, low, high, number))
+            {
+                std::cerr << "levelrunner: " << arg << " needs a number from " << low << " to " << high << "\n";
+                return 2;
+            }
+            if (arg == "--seed")
+                options.seed = static_cast<unsigned long long>(number);
+            else if (arg == "--moves")
+                options.maxPlays = static_cast<int>(number);
+            else
+                options.autoMoves = static_cast<int>(number);
+        }
+        else if (arg == "--swap" || arg == "--tap")
+        {
+            const char* text = value(arg.c_str());
+            levelrunner::ScriptedAction action;
+            if (text == nullptr || !levelrunner::parseAction(arg == "--swap", text, action))
+            {
+                std::cerr << "levelrunner: " << arg << " needs " << (arg == "--swap" ? "x1,y1:x2,y2" : "x,y") << "\n";
+                return 2;
+            }
+            options.script.push_back(action);
+        }
+        else
+        {
+            std::cerr << "levelrunner: unknown option " << arg << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// The default level is found from the working directory (scripts/run starts at the repository
+// root) or from the program's place in the build tree.
+std::string defaultLevelPath()
+{
+    if (access(kDefaultLevel, R_OK) == 0)
+        return kDefaultLevel;
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length > 0)
+    {
+        self[length] = '\0';
+        std::string dir(self);
+        for (int up = 0; up < 4; ++up)
+        {
+            size_t slash = dir.rfind('/');
+            if (slash == std::string::npos)
+                break;
+            dir.erase(slash);
+            std::string candidate = dir + "/" + kDefaultLevel;
+            if (access(candidate.c_str(), R_OK) == 0)
+                return candidate;
+        }
+    }
+    return kDefaultLevel;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    int parsed = parseOptions(argc, argv, options);
+    if (parsed != 0)
+        return parsed < 0 ? 0 : parsed;
+    if (options.level.empty())
+        options.level = defaultLevelPath();
+    if (options.autoMoves < 0)
+        options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
+
+    platform::random::seedAll(options.seed);
+
+    // The result goes to the real standard output; the engine's own trace goes to std::cout, which
+    // --quiet and --json silence.
+    std::ostream result(std::cout.rdbuf());
+    std::ofstream nowhere;
+    std::streambuf* traceBuffer = std::cout.rdbuf();
+    if (options.quiet || options.json)
+        std::cout.rdbuf(nowhere.rdbuf());
+
+    data::Value root = data::JsonValueFormatter().parseFile(options.level);
+    if (root.getType() != data::Value::kMap || root.at("level").getType() != data::Value::kMap)
+    {
+        std::cout.rdbuf(traceBuffer);
+        std::cerr << "levelrunner: " << options.level << " is not a readable level file\n";
+        return 2;
+    }
+
+    levelrunner::Engine engine;
+    levelrunner::RunSummary summary = levelrunner::playLevel(engine, root, options.level, options.script,
+                                                             options.autoMoves, options.maxPlays,
+                                                             options.quiet || options.json ? nullptr : &result);
+    std::cout.rdbuf(traceBuffer);
+    if (!summary.error.empty())
+    {
+        std::cerr << "levelrunner: " << summary.error << "\n";
+        return 2;
+    }
+    summary.seed = options.seed;
+    if (options.json)
+        result << levelrunner::summaryJson(summary) << std::endl;
+    else
+        result << levelrunner::summaryText(summary) << std::flush;
+    return 0;
+}
