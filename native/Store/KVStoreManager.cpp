@@ -34,18 +34,18 @@ void StoreManager::refreshProducts(bool flag)
     refreshProductsImpl(flag);
 }
 
+std::string StoreManager::ProductInfo::asString() const
+{
+    std::ostringstream out;
+    out.precision(3);
+    out << "name=" << name << ", " << "desc=" << description << ", " << "localPrice=" << localPrice << ", "
+        << "price=" << price << ", " << "revenue=" << revenue << " ," << "currencyCode=" << currencyCode;
+    return out.str();
+}
 
-
-
-
-
-
-
-
-
-
-
-
+// Registration is checked here, once for every implementation: a product registered with a fault
+// would only show when it is bought, by a paying player.
+// (The two checks below keep their lines; see the top of the file.)
 void StoreManager::registerProduct(ProductType type, const std::string& productId, ProvideContentFunction provideContent,
                                    const std::string& name, const std::string& description, const std::string& localPrice)
 {
@@ -54,15 +54,6 @@ void StoreManager::registerProduct(ProductType type, const std::string& productI
     KV_ASSERT(!productId.empty(), "ProductId must not be empty");
     KV_ASSERT(static_cast<bool>(provideContent), "provideContent must not be null");
     registerProductImpl(type, productId, std::move(provideContent), name, description, localPrice);
-}
-
-std::string StoreManager::ProductInfo::asString() const
-{
-    std::ostringstream out;
-    out.precision(3);
-    out << "name=" << name << ", " << "desc=" << description << ", " << "localPrice=" << localPrice << ", "
-        << "price=" << price << ", " << "revenue=" << revenue << " ," << "currencyCode=" << currencyCode;
-    return out.str();
 }
 
 } // namespace korvane::native

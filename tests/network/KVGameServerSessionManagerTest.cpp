@@ -6,7 +6,10 @@
 #include "level/KVLevelResult.h"
 #include "native/KVJavaCallbacks.h"
 #include "native/KVNative.h"
+#include "native/Platform/android/Store/KVGooglePlayHelper.h"
+#include "native/Platform/android/Store/KVStoreManagerGooglePlayImpl.h"
 #include "native/Store/KVStoreManager.h"
+#include "data/KVDataManager.h"
 #include "network/KVFormBody.h"
 #include "network/KVGameServerSessionManager.h"
 #include "network/KVHttpClient.h"
@@ -661,6 +664,65 @@ TEST_F(GameServerSessionTest, noLogLineHoldsTheTokenOrASetting)
     for (const std::string& secret : {token, std::string(kSalt), std::string(GameServer::kSignInConstant),
                                       std::string(GameServer::kGrantConstant)})
         EXPECT_FALSE(log.contains(secret)) << "a log line holds a secret";
+}
+
+// The Java side as far as a purchase needs it: every method present, purchases possible, online.
+class OnlineStoreHelper : public native::GooglePlayHelper
+{
+public:
+    bool hasMethod(const std::string&) override { return true; }
+    void registerProduct(const std::string&) override {}
+    void refreshProducts(bool) override {}
+    bool isPurchaseAvailable() override { return true; }
+    void purchaseProduct(const std::string&) override {}
+    void consumePurchase(bool, void*) override { ++consumed; }
+    bool isNetworkAvailable() override { return true; }
+    int consumed = 0;
+};
+
+TEST_F(GameServerSessionTest, aReportedPurchaseIsDeliveredOnceAndRecordedWithTheServer)
+{
+    auto session = makeSession();
+    session->configure(fileToken, httpToken, s_server->baseUrl());
+    ASSERT_TRUE(signIn(*session));
+    Value before = s_server->users();
+    size_t recordedBefore = before.mapConstBegin()->second.at("purchases").size();
+
+    OnlineStoreHelper helper;
+    native::GooglePlayHelper::install(&helper);
+    {
+        native::StoreManagerGooglePlayImpl store("Xy12Zw34Qv");
+        int delivered = 0;
+        store.registerProduct(0, "com.example.pack2", [&] { ++delivered; }, "Pack", "", "");
+        store.configure();
+        store.onProductRefreshed("com.example.pack2", "Pack", "", "1 EUR", 1, 0.7, "EUR");
+        bool success = false;
+        store.purchaseProduct("com.example.pack2",
+                              callbacks.create<void(bool, int)>([&](bool ok, int) { success = ok; }));
+        // The Java side answers through its entry point.
+        native::JavaCallbacks::get().productPurchased("com.example.pack2", "GPA.42", nullptr);
+        EXPECT_TRUE(success);
+        EXPECT_EQ(delivered, 1);
+        auto recorded = [&] {
+            Value users = s_server->users();
+            return users.mapConstBegin()->second.at("purchases").size();
+        };
+        ASSERT_TRUE(test::pumpHttpUntil([&] { return recorded() == recordedBefore + 1; }));
+
+        // The same order reported again delivers nothing more.
+        native::JavaCallbacks::get().productPurchased("com.example.pack2", "GPA.42", nullptr);
+        EXPECT_EQ(delivered, 1);
+        EXPECT_EQ(helper.consumed, 2);
+
+        // An owned order that was never delivered is delivered and restored, without a new record.
+        test::pumpHttpFor(50);
+        size_t afterDuplicate = recorded();
+        native::JavaCallbacks::get().productStocked("com.example.pack2", "GPA.43", nullptr);
+        EXPECT_EQ(delivered, 2);
+        test::pumpHttpFor(50);
+        EXPECT_EQ(recorded(), afterDuplicate);
+    }
+    native::GooglePlayHelper::install(nullptr);
 }
 
 } // namespace
