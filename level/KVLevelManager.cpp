@@ -171,7 +171,7 @@ bool LevelManager::configureFromMasterJson(const Value&)
 
     DataManager* data = store();
 
-    Value worldProgress = data->getValue(kDataKeyWorldProgress, Value::Null);
+    Value worldProgress = data->popValue(kDataKeyWorldProgress, Value::Null);
     if (!isMap(worldProgress))
         worldProgress = Value(Value::kMap);
     std::vector<int> worldNumbers = getWorlds();
@@ -193,7 +193,7 @@ bool LevelManager::configureFromMasterJson(const Value&)
     }
     data->setValue(kDataKeyWorldProgress, std::move(worldProgress));
 
-    Value levelProgress = data->getValue(kDataKeyLevelProgress, Value::Null);
+    Value levelProgress = data->popValue(kDataKeyLevelProgress, Value::Null);
     if (!isMap(levelProgress))
         levelProgress = Value(Value::kMap);
     const LevelId first(0, 0);
