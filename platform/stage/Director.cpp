@@ -2,6 +2,7 @@
 
 #include "platform/stage/Log.h"
 #include "platform/stage/Scene.h"
+#include "platform/stage/Services.h"
 
 namespace stage {
 
@@ -218,6 +219,7 @@ void Director::reset()
     animating_ = true;
     frames_ = 0;
     ReleasePool::instance().drain();
+    resetContentServices();
 }
 
 } // namespace stage

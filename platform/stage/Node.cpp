@@ -39,6 +39,8 @@ Node::~Node()
         component->owner_ = nullptr;
         component->release();
     }
+    if (programState_ != nullptr)
+        programState_->release();
 }
 
 void Node::addChild(Node* child)

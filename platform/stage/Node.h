@@ -14,6 +14,7 @@ namespace stage {
 
 class Action;
 class Node;
+class ProgramState;
 
 // A named part attached to a node.
 class Component : public Counted
@@ -64,7 +65,9 @@ public:
     // they were added (or last reordered). A null child or a child that already has a parent is
     // ignored with a log line.
     void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
+    // Every addChild ends here; a container that places its children elsewhere (a scroll view's
+    // inner container) overrides it.
+    virtual void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, const std::string& name);
     void addChild(Node* child, int localZOrder, int tag);
     Node* getParent() const { return parent_; }
@@ -167,6 +170,10 @@ public:
     Component* getComponent(const std::string& name) const;
     bool removeComponent(const std::string& name);
 
+    // The GPU program state the node draws with (null: the default one); retained.
+    void setProgramState(ProgramState* state);
+    ProgramState* getProgramState() const;
+
     // For the tree dump: the class name and the node's text or frame (empty for a plain node).
     virtual const char* className() const { return "Node"; }
     virtual std::string describeContent() const { return {}; }
@@ -200,6 +207,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<Component*> components_;
+    Counted* programState_ = nullptr;
 };
 
 } // namespace stage
