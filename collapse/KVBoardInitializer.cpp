@@ -3,6 +3,7 @@
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
 #include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/Goals/KVLevelGoalPollen.h"
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVMatch.h"
 #include "collapse/KVNewPieceFiller.h"
@@ -68,8 +69,29 @@ void RandomBoardInitializer::fillRandom()
 
 void RandomBoardInitializer::addPollens()
 {
-    // Pollen pieces belong to the pollen goal, which places them through the level it belongs to;
-    // a board without that goal has none to place.
+    if (!m_model)
+        return;
+    BoardDataSource* source = m_model->getSource();
+    std::shared_ptr<LevelGoal> goal = source->getGoal();
+    if (!goal || goal->getType() != "pollen")
+        return;
+    auto* pollen = dynamic_cast<LevelGoalPollen*>(goal.get());
+    BoardGeometry* geometry = m_model->getGeometry();
+    if (pollen == nullptr || geometry == nullptr)
+        return;
+    std::vector<Point> sources = source->getPollenSources();
+    for (int placed = 0; placed < pollen->pollenOnBoard; ++placed)
+    {
+        if (sources.empty())
+        {
+            utility::kvwarn("RandomBoardInitializer: %d pollen pieces asked for, only %d sources", pollen->pollenOnBoard,
+                            placed);
+            return;
+        }
+        const size_t pick = static_cast<size_t>(platform::random::lrand48() % static_cast<long>(sources.size()));
+        m_model->getState()->setPieceAt(std::make_shared<PollenPiece>(), geometry->destinationAt(sources[pick]));
+        sources.erase(sources.begin() + static_cast<long>(pick));
+    }
 }
 
 void RandomBoardInitializer::initialize()

@@ -34,6 +34,8 @@ BoardDataModel::~BoardDataModel() = default;
 
 std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Play> play)
 {
+    if (!play)
+        return nullptr;
     play->setModel(this);
     auto delta = std::make_shared<BoardDelta>(play.get());
     EventList roots{play};

@@ -1,3 +1,4 @@
+#include "collapse/Goals/KVLevelGoalPollen.h"
 #include "collapse/KVBoardInitializer.h"
 #include "collapse/KVMatch.h"
 #include "collapse/KVNewPieceFiller.h"
@@ -124,4 +125,30 @@ TEST(BoardInitializerTest, typeCountBelowOneDrawsTheOneType)
     EXPECT_EQ(pieces[0]->from, Point(0, 3));
     delete pieces[0];
     delete movements[0];
+}
+
+TEST(BoardInitializerTest, pollenGoalPutsItsPollenBelowDistinctSources)
+{
+    ScenarioEngine engine;
+    korvane::data::Value withSources =
+        korvane::test::BoardText::boardSection(BoardRows{".....", ".....", ".....", "....."});
+    withSources["pollen-sources"] = parseJson(R"(["0,3", "2,3", "4,3"])");
+    for (uint64_t seed = 1; seed <= 10; ++seed)
+    {
+        platform::random::seedAll(seed);
+        engine.definition()->setWidth(5);
+        engine.definition()->setHeight(4);
+        auto goal = std::make_shared<LevelGoalPollen>(
+            parseJson(R"({"type": "pollen", "pollen-to-win": 3, "pollen-on-board": 2})"));
+        BoardDataSource source(withSources, engine.definition(), goal, 4, 1.0f);
+        auto model = std::make_shared<MatchBoardModel>(&source, engine.matchFactory()->getMatchGameDefinition(),
+                                                       engine.definition());
+        RandomBoardInitializer initializer(model);
+        initializer.fillRandom();
+        initializer.addPollens();
+        int pollen = 0;
+        for (int x : {0, 2, 4})
+            pollen += model->getState()->pieceAt(Point(x, 2))->isPollen() ? 1 : 0;
+        EXPECT_EQ(pollen, 2) << "seed " << seed;
+    }
 }
