@@ -1,0 +1,115 @@
+// Runs the level runner program as a child process on the sample levels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The runner is built beside the tests' folder of the same build.
+std::string runnerPath()
+{
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    if (length <= 0)
+        return std::string();
+    self[length] = '\0';
+    std::string dir(self);
+    dir.erase(dir.rfind('/'));
+    return dir + "/../levelrunner";
+}
+
+struct RunnerResult
+{
+    int status = -1;
+    std::string output;
+};
+
+RunnerResult run(const std::string& arguments)
+{
+    RunnerResult result;
+    std::string command = "'" + runnerPath() + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string source(const std::string& relative) { return "'" + std::string(KV_TEST_SOURCE_DIR) + "/" + relative + "'"; }
+
+class LevelRunnerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (access(runnerPath().c_str(), X_OK) != 0)
+            GTEST_SKIP() << "levelrunner is not built";
+    }
+};
+
+} // namespace
+
+TEST_F(LevelRunnerTest, sameSeedPlaysTheSameGameAndEndsWithAResult)
+{
+    std::string level = "--level " + source("data/levels/sample_score.json");
+    RunnerResult first = run(level + " --seed 7 --json");
+    RunnerResult second = run(level + " --seed 7 --json");
+    ASSERT_EQ(0, first.status) << first.output;
+    EXPECT_EQ(first.output, second.output);
+    EXPECT_NE(std::string::npos, first.output.find("\"result\":"));
+    EXPECT_NE(std::string::npos, first.output.find("\"seed\":\"7\""));
+}
+
+TEST_F(LevelRunnerTest, everySampleLevelPlaysWithinTheMovesAsked)
+{
+    for (const char* name : {"sample_score.json", "sample_piece_collection.json", "sample_clear_honey.json",
+                             "sample_multiple_goals.json", "sample_warp_passthrough_hole.json"})
+    {
+        RunnerResult result = run("--level " + source(std::string("data/levels/") + name) + " --moves 4 --quiet --seed 3");
+        EXPECT_EQ(0, result.status) << name << "\n" << result.output;
+        EXPECT_NE(std::string::npos, result.output.find("RESULT: ")) << name;
+        EXPECT_EQ(std::string::npos, result.output.find("Processing collapse")) << name << ": --quiet printed the trace";
+    }
+}
+
+TEST_F(LevelRunnerTest, scriptedPlaysAreReplayedWithTheDriverTraceAndTheBoard)
+{
+    RunnerResult result = run("--level " + source("data/levels/sample_score.json") + " --swap 0,0:5,5 --tap 2,2 --swap 0,0:0,1");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("Failed play Swap {0, 0} -> {5, 5}"));
+    EXPECT_NE(std::string::npos, result.output.find("Starting play RemovePiece"));
+    EXPECT_NE(std::string::npos, result.output.find("All collapses processed"));
+    EXPECT_NE(std::string::npos, result.output.find("refused 1"));
+    EXPECT_NE(std::string::npos, result.output.find(" 0 |"));
+}
+
+TEST_F(LevelRunnerTest, brokenLevelFileAndBadOptionsGiveAClearError)
+{
+    struct Case
+    {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"--level " + source("tests/fixtures/tools/truncated_level.json"), "is not a readable level file"},
+        {"--level /no/such/level.json", "is not a readable level file"},
+        {"--moves", "needs a value"},
+        {"--seed -3", "needs a number"},
+        {"--swap 1,2", "needs x1,y1:x2,y2"},
+        {"--bogus", "unknown option"},
+    };
+    for (const Case& c : cases)
+    {
+        RunnerResult result = run(c.arguments);
+        EXPECT_EQ(2, result.status) << c.arguments << "\n" << result.output;
+        EXPECT_NE(std::string::npos, result.output.find(c.message)) << c.arguments << "\n" << result.output;
+    }
+}
