@@ -2,7 +2,7 @@
 // writable folder so they survive restarts. Reads before the first write load the file once.
 // flush() writes the file (through a temporary file and a rename, so a crash while writing keeps
 // the old one). A file that cannot be parsed is logged and read as empty; it is replaced only by
-// the next flush.
+// the next flush. Main thread only.
 #pragma once
 
 #include <map>

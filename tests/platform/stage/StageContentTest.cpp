@@ -1,5 +1,6 @@
 #include "platform/stage/Actions.h"
 #include "platform/stage/Button.h"
+#include "platform/stage/ClippingNode.h"
 #include "platform/stage/ColorLayer.h"
 #include "platform/stage/Director.h"
 #include "platform/stage/HeadlessHost.h"
