@@ -72,6 +72,8 @@ public:
     void clear();
 
     Type getType() const { return static_cast<Type>(m_type); }
+    // Only the null kind: an empty text, vector or map, a 0 or a false is not null.
+    bool isNull() const { return m_type == kNull; }
 
     // Conversions of scalars (texts included); vectors and maps fail their check and give 0, 0.0,
     // false or the empty text.

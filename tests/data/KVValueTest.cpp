@@ -94,6 +94,27 @@ TEST(ValueTest, constructorsGiveTheirKindsAndEmptyValues)
     EXPECT_TRUE(ValueVectorNull.empty());
 }
 
+TEST(ValueTest, onlyTheNullKindIsNull)
+{
+    EXPECT_TRUE(Value().isNull());
+    EXPECT_TRUE(Value::Null.isNull());
+    EXPECT_TRUE(Value(Value::kNull).isNull());
+    const Value notNull[] = {Value(static_cast<unsigned char>(0)), Value(0), Value(0.0f), Value(0.0),
+                             Value(false), Value(""), Value(Value::kVector), Value(Value::kMap)};
+    for (const Value& value : notNull)
+        EXPECT_FALSE(value.isNull()) << "kind " << value.getType();
+
+    Value map(Value::kMap);
+    EXPECT_TRUE(map["absent"].isNull());
+    EXPECT_TRUE(map.at("other").isNull());
+    Value text("x");
+    Value moved(std::move(text));
+    EXPECT_TRUE(text.isNull());
+    EXPECT_FALSE(moved.isNull());
+    moved.clear();
+    EXPECT_TRUE(moved.isNull());
+}
+
 TEST(ValueTest, scalarConversionsFollowTheConversionTable)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
