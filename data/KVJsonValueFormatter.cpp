@@ -32,9 +32,10 @@ size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
 
 // Builds the Value straight from the reader's events, without an intermediate document. Elements and
 // members wait on flat stacks until their container ends, so each container is made once at its final
-// size. The depth counter refuses a document nested deeper than kMaxDepth; the iterative reader itself
-// keeps its state on the heap, so neither side recurses on the input. Writing walks the tree with the
-// same limit.
+// size. The reader recurses once per open array or object (it is measurably faster than its iterative
+// mode on our documents), but the depth counter refuses the container that would go deeper than
+// kMaxDepth before the reader descends into it, so a hostile document stops at that depth, as the
+// writer's walk of the tree does.
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
 class JsonValueBuilder
@@ -245,7 +246,7 @@ Value JsonValueFormatter::parseString(const std::string& text) const
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // The text ends at its first NUL byte, as a C string does.
     rapidjson::StringStream stream(text.c_str());
-    reader.Parse<rapidjson::kParseIterativeFlag>(stream, builder);
+    reader.Parse<rapidjson::kParseDefaultFlags>(stream, builder);
     if (reader.HasParseError())
         return Value();
     return builder.takeRoot();
