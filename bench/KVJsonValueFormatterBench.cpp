@@ -46,7 +46,7 @@ std::string masterConfiguration()
     key(w, "worlds");
     w.StartArray();
     int levelId = 0;
-    for (int world = 0; world < 40; ++world)
+    for (int world = 0; world < 150; ++world)
     {
         w.StartObject();
         key(w, "id");
@@ -185,6 +185,26 @@ std::string levelFile()
             w.Int(static_cast<int>(random() % 3));
             key(w, "kCellAttributeHoney");
             w.Int(static_cast<int>(random() % 2));
+            key(w, "kCellAttributeChain");
+            w.Int(static_cast<int>(random() % 3));
+            key(w, "kCellAttributeStone");
+            w.Int(static_cast<int>(random() % 2));
+            key(w, "tiles");
+            w.StartArray();
+            w.Int(static_cast<int>(random() % 4));
+            w.Int(static_cast<int>(random() % 4));
+            w.EndArray();
+            key(w, "kCellAttributeDirt");
+            w.Int(static_cast<int>(random() % 2));
+            key(w, "kCellAttributeGlass");
+            w.Int(static_cast<int>(random() % 2));
+            key(w, "drop");
+            w.Bool(y == 8);
+            if (y == 0)
+            {
+                key(w, "spawner");
+                text(w, "collapse_spawner_default");
+            }
             if ((x + y) % 4 == 0)
             {
                 key(w, "bear");
@@ -203,6 +223,23 @@ std::string levelFile()
     w.StartArray();
     for (int i = 0; i < 40; ++i)
         w.Double(0.1 * (1 + random() % 9));
+    w.EndArray();
+    key(w, "spawn_weights");
+    w.StartArray();
+    for (int i = 0; i < 100; ++i)
+    {
+        w.StartObject();
+        key(w, "piece");
+        w.Int(i % 6);
+        key(w, "weight");
+        w.Double(0.05 * (1 + random() % 19));
+        w.EndObject();
+    }
+    w.EndArray();
+    key(w, "tutorial");
+    w.StartArray();
+    for (int i = 0; i < 12; ++i)
+        text(w, "tutorial/step_" + std::to_string(i) + ": match three pieces to free the bears");
     w.EndArray();
     w.EndObject();
     key(w, "boosterbar1");
