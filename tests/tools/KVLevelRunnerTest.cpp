@@ -72,7 +72,8 @@ TEST_F(LevelRunnerTest, sameSeedPlaysTheSameGameAndEndsWithAResult)
 TEST_F(LevelRunnerTest, everySampleLevelPlaysWithinTheMovesAsked)
 {
     for (const char* name : {"sample_score.json", "sample_piece_collection.json", "sample_clear_honey.json",
-                             "sample_multiple_goals.json", "sample_warp_passthrough_hole.json"})
+                             "sample_multiple_goals.json", "sample_warp_passthrough_hole.json",
+                             "sample_small_scramble.json"})
     {
         RunnerResult result = run("--level " + source(std::string("data/levels/") + name) + " --moves 4 --quiet --seed 3");
         EXPECT_EQ(0, result.status) << name << "\n" << result.output;
@@ -112,4 +113,20 @@ TEST_F(LevelRunnerTest, brokenLevelFileAndBadOptionsGiveAClearError)
         EXPECT_EQ(2, result.status) << c.arguments << "\n" << result.output;
         EXPECT_NE(std::string::npos, result.output.find(c.message)) << c.arguments << "\n" << result.output;
     }
+}
+
+// A 4 by 4 board of four colours soon runs out of moves: the automatic player then scrambles and
+// goes on.
+TEST_F(LevelRunnerTest, automaticPlayScramblesABoardWithoutMoves)
+{
+    int scrambled = 0;
+    for (int seed = 1; seed <= 6; ++seed)
+    {
+        RunnerResult result =
+            run("--level " + source("data/levels/sample_small_scramble.json") + " --json --seed " + std::to_string(seed));
+        ASSERT_EQ(0, result.status) << result.output;
+        if (result.output.find("\"scrambles\":0,") == std::string::npos)
+            ++scrambled;
+    }
+    EXPECT_GT(scrambled, 0);
 }

@@ -248,6 +248,7 @@ RunSummary playLevel(Engine&, const data::Value& root, const std::string& levelN
 
     size_t scriptIndex = 0;
     int autoPlayed = 0;
+    int completions = 0;
     // Every turn of the loop plays, refuses or scrambles once, so this bounds the run.
     const long long maxTurns = static_cast<long long>(maxPlays) * 2 + static_cast<long long>(script.size()) + 2;
     for (long long turn = 0; turn < maxTurns && summary.plays < maxPlays; ++turn)
@@ -287,18 +288,20 @@ RunSummary playLevel(Engine&, const data::Value& root, const std::string& levelN
         }
 
         play->setModel(board.get());
-        bool completed = false;
         presenter.finished = false;
+        const int completedBefore = completions;
         if (out != nullptr)
             *out << "\nPlay " << summary.plays + 1 << ": " << play->getDescription() << "\n";
-        if (!driver.beginPlay(play, [&completed]() { completed = true; }))
+        // The driver keeps the completion and calls it again after a later scramble, so it refers
+        // only to what outlives the loop.
+        if (!driver.beginPlay(play, [&completions]() { ++completions; }))
         {
             ++summary.refusedPlays;
             if (out != nullptr)
                 *out << "  refused\n";
             continue;
         }
-        if (!completed)
+        if (completions == completedBefore)
         {
             summary.error = "the replay of a play did not complete";
             break;
