@@ -3,11 +3,16 @@
 
 #include "data/KVDataManagerFactory.h"
 #include "data/KVJsonValueFormatter.h"
+#include "native/KVNative.h"
+#include "network/KVGameServerSessionManager.h"
+#include "network/RequestService/KVGameServerDataService.h"
 #include "utility/KVAssertHandler.h"
+#include "utility/KVEventDispatcher.h"
 #include "utility/KVFileUtil.h"
 #include "utility/KVLog.h"
 #include "utility/KVSha1ContentProtector.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -416,6 +421,193 @@ const Value* DataManager::findDeepValue(const Value& map, const std::string& key
         if (last)
             return &found->second;
         current = &found->second;
+    }
+}
+
+bool DataManager::isNetworkAvailable() const
+{
+    return native::isNetworkAvailable();
+}
+
+void DataManager::syncWithServer()
+{
+    if (m_syncing)
+        return;
+    if (!network::GameServerSessionManager::getInstance()->isConnectedToGameServer())
+        return;
+    if (!isNetworkAvailable())
+        return;
+    if (m_dirtyKeys.empty())
+        syncGetData();
+    else
+        syncSendData();
+}
+
+bool DataManager::isSyncing()
+{
+    return m_syncing;
+}
+
+void DataManager::addServerSyncKey(const std::string& key)
+{
+    m_serverSyncKeys.insert(key);
+}
+
+bool DataManager::isServerSyncKey(const std::string& key) const
+{
+    return m_serverSyncKeys.hasKey(key);
+}
+
+void DataManager::syncGetData()
+{
+    KV_ASSERT(!m_syncing, "Cannot sync again while syncing");
+    KV_ASSERT(m_dirtyKeys.empty(), "Dirty Keys must be empty for get data");
+    m_syncing = true;
+    auto callback = m_syncCallbacks.create<void(const Value&)>([this](const Value& answer) {
+        receiveDataAnswered(answer);
+    });
+    // A refused request would leave the flag set for good: it ends the exchange as a failure.
+    if (!network::GameServerSessionManager::getInstance()->getDataService().receiveData(callback))
+        receiveDataAnswered(Value::Null);
+}
+
+void DataManager::receiveDataAnswered(const Value& answer)
+{
+    m_syncing = false;
+    if (answer.getType() == Value::kNull)
+    {
+        utility::kvlog("Failed to receive data from server");
+        utility::EventDispatcher::getInstance()->notify(kEventKeySyncReceiveFailed);
+        return;
+    }
+    mergeServerData(m_root, answer);
+    flush(true);
+    utility::kvlog("Finished receiving data from the server");
+    utility::EventDispatcher::getInstance()->notify(kEventKeySyncClientUpdated);
+}
+
+void DataManager::syncSendData()
+{
+    KV_ASSERT(!m_syncing, "Cannot sync again while syncing");
+    KV_ASSERT(!m_dirtyKeys.empty(), "Dirty Keys must be exist for send data");
+
+    Value body(Value::kMap);
+    body[kRootData] = Value(Value::kMap);
+    Value& bodyData = body[kRootData];
+    const Value& data = getDataValue();
+    m_dirtyKeys.visit([&](const std::string& key) {
+        const bool conflict = findDeepValue(static_cast<const Value&>(bodyData), key) != nullptr;
+        KV_ASSERT(!conflict, "Cannot merge conflicting keys");
+        if (conflict)
+            return;
+        const Value* current = findDeepValue(data, key);
+        if (current == nullptr || current->getType() == Value::kNull)
+            return;
+        Value* slot = findDeepValue(bodyData, key, true);
+        if (slot != nullptr)
+            *slot = *current;
+    });
+
+    if (bodyData.empty())
+    {
+        m_dirtyKeys.clear();
+        syncGetData();
+        return;
+    }
+
+    m_syncing = true;
+    m_inFlightKeys = m_dirtyKeys;
+    m_dirtyKeys.clear();
+    utility::kvlog("Updating key-values to Server");
+    auto callback = m_syncCallbacks.create<void(const Value&)>([this](const Value& answer) {
+        updateDataAnswered(answer);
+    });
+    if (!network::GameServerSessionManager::getInstance()->getDataService().updateData(body, callback))
+        updateDataAnswered(Value::Null);
+}
+
+void DataManager::updateDataAnswered(const Value& answer)
+{
+    m_syncing = false;
+    if (answer.getType() == Value::kNull)
+    {
+        // Every key of the failed upload and every key written meanwhile is dirty again.
+        m_inFlightKeys.insert(m_dirtyKeys);
+        m_dirtyKeys = m_inFlightKeys;
+        utility::kvlog("Failed to upload data to server");
+        utility::EventDispatcher::getInstance()->notify(kEventKeySyncUploadFailed);
+        return;
+    }
+    mergeServerData(m_root, answer);
+    m_inFlightKeys.clear();
+    flush(true);
+    utility::kvlog("Finished uploading data to the server");
+    utility::EventDispatcher::getInstance()->notify(kEventKeySyncClientUpdated);
+}
+
+void DataManager::mergeServerData(Value& root, const Value& answer)
+{
+    if (root.getType() != Value::kMap || answer.getType() != Value::kMap)
+        return;
+    auto local = root.find(kRootData);
+    const Value& remote = answer.at(kRootData);
+    if (local == root.mapEnd() || local->second.getType() != Value::kMap || remote.getType() != Value::kMap)
+        return;
+    // The answer was made before these keys were written here: their local values are the newer ones.
+    std::vector<std::string> written;
+    m_dirtyKeys.visit([&](const std::string& key) { written.push_back(key); });
+    overrideUnwritten(local->second, remote, std::string(), written);
+}
+
+void DataManager::overrideValueData(Value& target, const Value& source)
+{
+    overrideUnwritten(target, source, std::string(), {});
+}
+
+void DataManager::overrideUnwritten(Value& target, const Value& source, const std::string& path,
+                                    const std::vector<std::string>& written)
+{
+    if (!path.empty())
+    {
+        bool holdsWritten = false;
+        for (const std::string& key : written)
+        {
+            // The path itself, or a path below a written key: the local value stays.
+            if (path == key || (path.size() > key.size() && path.compare(0, key.size(), key) == 0 &&
+                                path[key.size()] == '/'))
+                return;
+            if (key.size() > path.size() && key.compare(0, path.size(), path) == 0 && key[path.size()] == '/')
+                holdsWritten = true;
+        }
+        // A map holding a written key is merged below it, never replaced as a whole.
+        if (holdsWritten && (target.getType() != Value::kMap || source.getType() != Value::kMap))
+            return;
+    }
+    if (target.getType() != Value::kMap || source.getType() != Value::kMap)
+    {
+        target = source;
+        return;
+    }
+    for (auto member = source.mapConstBegin(); member != source.mapConstEnd(); ++member)
+    {
+        std::string memberPath = path.empty() ? member->first : path + "/" + member->first;
+        auto found = target.find(member->first);
+        if (found == target.mapEnd())
+        {
+            // Nothing local to protect at a new member, unless a written key lies below it (a value
+            // that was since removed): then it stays absent.
+            bool below = false;
+            for (const std::string& key : written)
+                if (key == memberPath || (key.size() > memberPath.size() &&
+                                          key.compare(0, memberPath.size(), memberPath) == 0 &&
+                                          key[memberPath.size()] == '/'))
+                    below = true;
+            if (below)
+                continue;
+            target[member->first] = member->second;
+            continue;
+        }
+        overrideUnwritten(found->second, member->second, memberPath, written);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/KVValue.h"
+#include "utility/KVCallbackList.h"
 #include "utility/KVConfigToken.h"
 #include "utility/KVPrefixKeyGraph.h"
 #include "utility/KVThreadPool.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace korvane::utility {
 class FileUtil;
@@ -29,6 +31,11 @@ public:
     // The int count of sessions, a top-level key.
     static constexpr const char* kDataKeySessionCount = "kDataKeySessionCount";
     static constexpr const char* kLocalDataFileName = "local_data.json";
+    // Posted with no payload: an exchange with the server succeeded and its answer is merged and saved;
+    // a download failed; an upload failed.
+    static constexpr const char* kEventKeySyncClientUpdated = "kEventKeySyncClientUpdated";
+    static constexpr const char* kEventKeySyncReceiveFailed = "kEventKeySyncReceiveFailed";
+    static constexpr const char* kEventKeySyncUploadFailed = "kEventKeySyncUploadFailed";
 
     // Created on the first call through DataManagerFactory; lives for the whole process.
     static DataManager* getInstance();
@@ -91,6 +98,25 @@ public:
     virtual void incrementSessionCount();
     virtual int getSessionCount();
 
+    // Starts one exchange with the game server when signed in, online and none is under way: an
+    // upload of the dirty keys, or a download when none is dirty. Returns at once; the answer is
+    // handled on the main thread.
+    virtual void syncWithServer();
+    virtual bool isSyncing();
+    // A registry of the keys meant for the server (a key covers the keys below it); the sync itself
+    // does not consult it.
+    virtual void addServerSyncKey(const std::string& key);
+    virtual bool isServerSyncKey(const std::string& key) const;
+
+    void syncGetData();
+    void syncSendData();
+    // Overrides the root's "data" map with the answer's "data" map, member by member at every depth;
+    // any other shape changes nothing. Keys written since the exchange began (the dirty keys) keep
+    // their local values, and so do the maps that hold them.
+    void mergeServerData(Value& root, const Value& answer);
+    // Maps are merged member by member; anything else becomes a copy of the source.
+    static void overrideValueData(Value& target, const Value& source);
+
     // One to three segments joined by "/", none of them empty.
     static bool isValidKey(const std::string& key);
 
@@ -101,6 +127,9 @@ protected:
     static const Value* findDeepValue(const Value& map, const std::string& key);
     Value& getDataValue();
     const Value& getDataValue() const;
+
+    // Whether the device reports a network; the sync starts nothing without one.
+    virtual bool isNetworkAvailable() const;
 
     // Runs on the writer thread and sees only what it is given.
     static bool flushToDisk(std::string text, const std::string& salt, const std::string& path);
@@ -118,6 +147,11 @@ protected:
 
 private:
     static Value emptyRoot();
+    void receiveDataAnswered(const Value& answer);
+    void updateDataAnswered(const Value& answer);
+    // overrideValueData that leaves alone every path in the protected list and every map above one.
+    static void overrideUnwritten(Value& target, const Value& source, const std::string& path,
+                                  const std::vector<std::string>& written);
     void reportMissingSalt(const char* what);
 
     bool m_missingSaltReported = false;
@@ -129,6 +163,11 @@ private:
     bool m_writeResult = false;
 
     std::unique_ptr<utility::ThreadPool> m_writerPool;
+
+    bool m_syncing = false;
+    utility::PrefixKeyGraph m_serverSyncKeys{'/'};
+    // The answers of the exchanges; disarmed when the store goes.
+    utility::CallbackList m_syncCallbacks;
 };
 
 } // namespace korvane::data
