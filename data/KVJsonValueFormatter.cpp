@@ -193,8 +193,16 @@ public:
             if (depth >= JsonValueFormatter::kMaxDepth)
                 return false;
             writer.StartObject();
-            for (const auto& member : *value.m_payload.mapValue)
+            // Members are separate heap nodes, so a large map is a chain of cache misses; fetching
+            // the node after next while this member is written hides most of them.
+            const ValueMap& map = *value.m_payload.mapValue;
+            auto ahead = map.begin();
+            if (ahead != map.end())
+                ++ahead;
+            for (const auto& member : map)
             {
+                if (ahead != map.end() && ++ahead != map.end())
+                    __builtin_prefetch(&*ahead);
                 writer.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()));
                 if (!writeValue(writer, member.second, depth + 1))
                     return false;
