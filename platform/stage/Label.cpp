@@ -48,7 +48,11 @@ Size Label::measure(const std::string& text, float fontSize, float maxWidth, int
     const float lineHeight = fontSize * 1.25f;
     std::size_t perRow = 0;
     if (maxWidth > 0.0f && charWidth > 0.0f)
-        perRow = std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(maxWidth / charWidth)));
+    {
+        // Beyond any text's length a limit no longer wraps; clamping keeps the conversion defined.
+        const double fit = std::min(1e9, std::floor(static_cast<double>(maxWidth) / charWidth));
+        perRow = std::max<std::size_t>(1, static_cast<std::size_t>(fit));
+    }
     std::size_t widest = 0;
     int lines = 0;
     std::size_t begin = 0;

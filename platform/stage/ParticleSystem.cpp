@@ -87,7 +87,8 @@ ParticleSystem* ParticleSystem::create(const std::string& particleFile)
         return nullptr;
     float total = 0.0f;
     readFloat(doc, "totalParticles", total);
-    p->totalParticles_ = static_cast<int>(total);
+    // A count out of range (or not a number) reads as none.
+    p->totalParticles_ = (total >= 0.0f && total <= 1e7f) ? static_cast<int>(total) : 0;
     readFloat(doc, "duration", p->duration_);
     readFloat(doc, "life", p->life_);
     readFloat(doc, "lifeVar", p->lifeVar_);

@@ -192,7 +192,7 @@ float ScrollView::getScrolledPercent() const
 
 void ScrollView::scrollToPercent(float percent, float seconds, bool attenuated)
 {
-    percent = std::clamp(percent, 0.0f, 100.0f);
+    percent = percent >= 0.0f ? std::min(percent, 100.0f) : 0.0f; // NaN counts as 0
     Vector2 target = container_->getPosition();
     if (direction_ == Direction::Horizontal)
         target.x = minX() * percent / 100.0f;
