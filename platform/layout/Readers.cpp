@@ -85,7 +85,8 @@ stage::ImageSource NodeReader::imageSource(const Entry& entry)
 void NodeReader::applyProperties(stage::Node* node, const Entry& entry)
 {
     node->setName(entry.name());
-    node->setTag(entry.integer("tag", stage::Node::kNoTag));
+    if (entry.has("tag"))
+        node->setTag(entry.integer("tag", node->getTag()));
     stage::Vector2 v;
     if (entry.vector2("position", v))
         node->setPosition(v);
