@@ -19,7 +19,7 @@ std::string runnerPath()
     self[length] = '\0';
     std::string dir(self);
     dir.erase(dir.rfind('/'));
-    return dir + "/../levelrunner";
+    return dir + "/../glazons-level";
 }
 
 struct RunnerResult
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         if (access(runnerPath().c_str(), X_OK) != 0)
-            GTEST_SKIP() << "levelrunner is not built";
+            GTEST_SKIP() << "glazons-level is not built";
     }
 };
 

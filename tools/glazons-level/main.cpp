@@ -2,7 +2,7 @@
 // engine's factories, fills the board with the board initializer, then plays scripted or automatic
 // moves, replaying every computed play event by event through the play driver.
 //
-//   levelrunner [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
+//   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
 //               [--auto N] [--quiet] [--json]
 //
 // Without arguments it plays the default sample level automatically.
@@ -25,7 +25,7 @@
 #include "collapse/Utility/KVGameHistory.h"
 #include "data/KVJsonValueFormatter.h"
 #include "platform/system/Random.h"
-#include "tools/levelrunner/KVLevelRunnerSupport.h"
+#include "tools/glazons-level/KVLevelRunnerSupport.h"
 
 #include <climits>
 #include <cstdlib>
@@ -61,7 +61,7 @@ struct Options
 
 void usage(std::ostream& out)
 {
-    out << "usage: levelrunner [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
+    out << "usage: glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
            "                   [--auto N] [--quiet] [--json]\n"
            "  --level FILE   the level file to play (default: " << kDefaultLevel << ")\n"
            "  --seed N       seed of every random source, for repeatable runs (default 1)\n"
@@ -96,7 +96,7 @@ int parseOptions(int argc, char** argv, Options& options)
         auto value = [&](const char* name) -> const char* {
             if (i + 1 >= argc)
             {
-                std::cerr << "levelrunner: " << name << " needs a value\n";
+                std::cerr << "glazons-level: " << name << " needs a value\n";
                 return nullptr;
             }
             return argv[++i];
@@ -125,7 +125,7 @@ int parseOptions(int argc, char** argv, Options& options)
             long long high = arg == "--seed" ? LLONG_MAX : kHardMaxPlays;
             if (!parseNumber(text, low, high, number))
             {
-                std::cerr << "levelrunner: " << arg << " needs a number from " << low << " to " << high << "\n";
+                std::cerr << "glazons-level: " << arg << " needs a number from " << low << " to " << high << "\n";
                 return 2;
             }
             if (arg == "--seed")
@@ -141,14 +141,14 @@ int parseOptions(int argc, char** argv, Options& options)
             levelrunner::ScriptedAction action;
             if (text == nullptr || !levelrunner::parseAction(arg == "--swap", text, action))
             {
-                std::cerr << "levelrunner: " << arg << " needs " << (arg == "--swap" ? "x1,y1:x2,y2" : "x,y") << "\n";
+                std::cerr << "glazons-level: " << arg << " needs " << (arg == "--swap" ? "x1,y1:x2,y2" : "x,y") << "\n";
                 return 2;
             }
             options.script.push_back(action);
         }
         else
         {
-            std::cerr << "levelrunner: unknown option " << arg << "\n";
+            std::cerr << "glazons-level: unknown option " << arg << "\n";
             usage(std::cerr);
             return 2;
         }
@@ -209,7 +209,7 @@ int main(int argc, char** argv)
     if (root.getType() != data::Value::kMap || root.at("level").getType() != data::Value::kMap)
     {
         std::cout.rdbuf(traceBuffer);
-        std::cerr << "levelrunner: " << options.level << " is not a readable level file\n";
+        std::cerr << "glazons-level: " << options.level << " is not a readable level file\n";
         return 2;
     }
 
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
     std::cout.rdbuf(traceBuffer);
     if (!summary.error.empty())
     {
-        std::cerr << "levelrunner: " << summary.error << "\n";
+        std::cerr << "glazons-level: " << summary.error << "\n";
         return 2;
     }
     summary.seed = options.seed;

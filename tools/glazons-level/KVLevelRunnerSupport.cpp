@@ -1,4 +1,4 @@
-#include "tools/levelrunner/KVLevelRunnerSupport.h"
+#include "tools/glazons-level/KVLevelRunnerSupport.h"
 
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
 #include "collapse/DataModels/Board/KVPiece.h"
