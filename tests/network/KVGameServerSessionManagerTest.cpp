@@ -329,6 +329,17 @@ TEST_F(GameServerSessionTest, acceptsAValidMasterConfigurationStoresItWithItsTra
     EXPECT_EQ(next->getCurrentMasterJson(), validMaster());
 }
 
+TEST_F(GameServerSessionTest, savingTheMasterConfigurationReportsAFailedWrite)
+{
+    auto session = makeSession();
+    session->configure(fileToken, httpToken, s_server->baseUrl());
+    // A directory where the file should go cannot be replaced by it.
+    std::filesystem::create_directories(session->getMasterConfigPath() + "/blocked");
+    EXPECT_FALSE(session->saveCurrentMasterJson());
+    std::filesystem::remove_all(session->getMasterConfigPath());
+    EXPECT_TRUE(session->saveCurrentMasterJson());
+}
+
 TEST_F(GameServerSessionTest, aRefusedMasterConfigurationLeavesMemoryAndFileUnchanged)
 {
     auto session = makeSession();
