@@ -361,6 +361,35 @@ TEST_F(DataManagerSyncTest, theMergeOverridesMapsKeyByKeyAndReplacesEverythingEl
     }
 }
 
+TEST_F(DataManagerSyncTest, theMergeLeavesWrittenKeysAndTheMapsAboveThemInPlace)
+{
+    signIn();
+    syncOnce();
+    // Written since the exchange began, so dirty: the answer's copies are older.
+    store->setInt("w/b", 5);
+    store->setInt("v", 6);
+    struct Case
+    {
+        const char* answer;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {R"({"data":{"w":{"b":1,"x":2},"v":1,"u":3}})", R"({"w":{"b":5,"x":2},"v":6,"u":3})"},
+        {R"({"data":{"w":3,"v":{"deep":1}}})", R"({"w":{"b":5},"v":6})"},
+        {R"({"data":{"w":{"b":{"deep":1}}}})", R"({"w":{"b":5},"v":6})"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        Value root(Value::kMap);
+        root["data"] = parseJson(R"({"w":{"b":5},"v":6})");
+        store->mergeServerData(root, parseJson(c.answer));
+        EXPECT_EQ(root.at("data"), parseJson(c.merged));
+    }
+    EXPECT_EQ(store->dirtyKeys(), (Keys{"v", "w/b"}));
+    syncOnce();
+}
+
 TEST_F(DataManagerSyncTest, serverSyncKeysCoverTheirDescendants)
 {
     store->addServerSyncKey("economy/resources");
