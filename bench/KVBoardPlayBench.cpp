@@ -1,0 +1,451 @@
+// The board engine under a long random game: a 9 by 9 board of 7 colours, filled by the board
+// initializer, then 10,000 plays chosen at random among the possible moves and replayed through the
+// play driver the way the level scene does (a presenter that completes every event and movement at
+// once). Reported: the time of a play (median and 99th percentile), events and waves per play, the
+// time of calculateAllMoves and of a board start, each beside the figure it has to stay under.
+//
+// The play driver writes a trace of every play to standard output; while the engine runs, std::cout
+// goes to a sink that formats and drops it, so the trace's cost is measured but not printed.
+#include "collapse/DataModels/Board/KVPiece.h"
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVBoardEvent.h"
+#include "collapse/KVBoardInitializer.h"
+#include "collapse/KVBoardInterpreter.h"
+#include "collapse/KVBoardInterpreterDelegate.h"
+#include "collapse/KVCollapseFactory.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVGameDefinition.h"
+#include "collapse/KVLaunchEvent.h"
+#include "collapse/KVMatchFactory.h"
+#include "collapse/KVMatchPieceAssigner.h"
+#include "collapse/KVPieceMovement.h"
+#include "collapse/KVPlay.h"
+#include "collapse/KVPowerupSwapConfigurator.h"
+#include "collapse/Utility/KVCellUtility.h"
+#include "data/KVValue.h"
+#include "platform/system/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+using namespace korvane;
+using namespace korvane::collapse;
+
+namespace {
+
+constexpr int kBoardSize = 9;
+constexpr int kColours = 7;
+constexpr int kPlays = 10000;
+constexpr uint64_t kSeed = 20261227;
+
+constexpr double kPlayMedianTargetMicros = 50.0;
+constexpr double kAllMovesTargetMicros = 20.0;
+constexpr double kBoardStartTargetMicros = 200.0;
+
+using BenchClock = std::chrono::steady_clock;
+
+double microsSince(BenchClock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(BenchClock::now() - start).count();
+}
+
+// Formats and drops everything, so the driver's trace costs what it costs when nobody reads it.
+class DiscardBuffer : public std::streambuf
+{
+protected:
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+class MutedStdout
+{
+public:
+    MutedStdout() : m_saved(std::cout.rdbuf(&m_sink)) {}
+    ~MutedStdout() { std::cout.rdbuf(m_saved); }
+    MutedStdout(const MutedStdout&) = delete;
+    MutedStdout& operator=(const MutedStdout&) = delete;
+
+private:
+    DiscardBuffer m_sink;
+    std::streambuf* m_saved;
+};
+
+// The engine's own assigner leaves matched pieces in place (the game clears them); this one launches
+// every matched piece, as the level runner's does, so plays cascade as they do in the game.
+class LaunchingAssigner : public MatchPieceAssigner
+{
+public:
+    std::shared_ptr<BoardEvent> event(Match*, BoardDataModel* model, const Point& at) override
+    {
+        std::shared_ptr<Piece> piece = model->getState()->pieceAt(at);
+        if (piece == nullptr)
+            return nullptr;
+        return piece->launchEvent(at, true);
+    }
+};
+
+// The engine's definition is an 8 by 12 grid; this game's board is 9 by 9.
+class BenchCollapseFactory : public CollapseFactory
+{
+public:
+    GameDefinition* createGameDefinition() override
+    {
+        GameDefinition* definition = CollapseFactory::createGameDefinition();
+        definition->setWidth(kBoardSize);
+        definition->setHeight(kBoardSize);
+        definition->setTypeCount(kColours);
+        return definition;
+    }
+};
+
+class BenchMatchFactory : public MatchFactory
+{
+public:
+    MatchPieceAssigner* createAssigner() override { return new LaunchingAssigner(); }
+};
+
+class Engine
+{
+public:
+    Engine()
+    {
+        if (CollapseServiceLocator::peekInstance() != nullptr)
+            CollapseServiceLocator::destroy();
+        CollapseServiceLocator::init(new BenchCollapseFactory(), new BenchMatchFactory(), new PowerupSwapConfigurator(),
+                                     new PieceFactory(), new CellUtility(), nullptr, nullptr);
+    }
+    ~Engine()
+    {
+        if (CollapseServiceLocator::peekInstance() != nullptr)
+            CollapseServiceLocator::destroy();
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+};
+
+// The sample score level, with 7 colours and a limit and goal out of reach so that 10,000 plays
+// run on one board.
+data::Value makeLevel()
+{
+    data::Value cells(data::Value::kMap);
+    for (int x = 0; x < kBoardSize; ++x)
+        for (int y = 0; y < kBoardSize; ++y)
+            cells[std::to_string(x) + "," + std::to_string(y)] = data::Value(data::Value::kMap);
+    data::Value board(data::Value::kMap);
+    board["board-cells"] = std::move(cells);
+
+    data::Value thresholds(data::Value::kVector);
+    thresholds.pushBack(1000000000);
+    thresholds.pushBack(1500000000);
+    thresholds.pushBack(2000000000);
+    data::Value goal(data::Value::kMap);
+    goal["type"] = "just-score";
+    goal["star-thresholds"] = std::move(thresholds);
+    data::Value limit(data::Value::kMap);
+    limit["type"] = "moves";
+    limit["move-count"] = 1000000;
+    data::Value level(data::Value::kMap);
+    level["allow-bonus"] = 1.0;
+    level["goal"] = std::move(goal);
+    level["limit"] = std::move(limit);
+    level["type-count"] = kColours;
+
+    data::Value root(data::Value::kMap);
+    root["board"] = std::move(board);
+    root["level"] = std::move(level);
+    return root;
+}
+
+// One level built through the engine's factories, its board not yet filled.
+struct Level
+{
+    std::unique_ptr<LevelDataSource> source;
+    std::unique_ptr<LevelDataModel> model;
+    std::shared_ptr<BoardDataModel> board;
+    std::shared_ptr<BoardInitializer> initializer;
+
+    explicit Level(const data::Value& root)
+    {
+        CollapseServiceLocator* locator = CollapseServiceLocator::getInstance();
+        CollapseFactory* factory = locator->getCollapseFactory();
+        source.reset(factory->createLevelDataSource(root));
+        if (source != nullptr)
+            model.reset(factory->createLevelDataModel(source.get()));
+        if (model != nullptr)
+            board = model->getBoardModel();
+        if (auto match = std::dynamic_pointer_cast<MatchBoardModel>(board))
+            initializer = locator->getMatchFactory()->createBoardInitializer(match);
+    }
+    ~Level()
+    {
+        // The board refers to the level model and the source; drop it first.
+        initializer.reset();
+        board.reset();
+        model.reset();
+        source.reset();
+    }
+    bool ready() const { return board != nullptr && initializer != nullptr; }
+};
+
+// Completes every event and movement at once, replaying children through the driver as the generic
+// presentation does, and counts what it is handed.
+class CountingPresenter : public BoardInterpreterDelegate, public LevelModelDelegate
+{
+public:
+    explicit CountingPresenter(BoardInterpreter& driver) : m_driver(driver) {}
+
+    void handleEvent(std::shared_ptr<BoardEvent> event, std::function<void()> done) override
+    {
+        ++events;
+        // Copied: replaying a child may release this event's list.
+        BoardEvent::EventList children = event->getChildren();
+        for (auto& child : children)
+            m_driver.processEvent(child);
+        done();
+    }
+    // Called once for every step of the computed play, movements or not: one per wave.
+    void piecesMoved(const std::vector<PieceMovement*>&, std::function<void()> done) override
+    {
+        ++waves;
+        done();
+    }
+    void zeroPiecesMoved() override {}
+    void playDidFinish() override {}
+    void didReachGoal() override {}
+    void didReachLimit() override {}
+
+    long long events = 0;
+    long long waves = 0;
+
+private:
+    BoardInterpreter& m_driver;
+};
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// Filled in by the benchmarks, printed after the run.
+std::map<std::string, std::string> g_lines;
+
+void report(const std::string& key, const char* what, double measured, double target)
+{
+    char line[256];
+    if (target > 0.0)
+        std::snprintf(line, sizeof(line), "%-44s %9.2f us   target < %6.1f us  %s (%.2fx the target)", what, measured,
+                      target, measured < target ? "MET   " : "MISSED", measured / target);
+    else
+        std::snprintf(line, sizeof(line), "%-44s %9.2f", what, measured);
+    g_lines[key] = line;
+}
+
+// The long game: 10,000 random plays, each timed alone; calculateAllMoves after each play is timed
+// apart, since the driver does not run it.
+void BM_RandomGame(benchmark::State& state)
+{
+    const data::Value root = makeLevel();
+    for (auto _ : state)
+    {
+        platform::random::seedAll(kSeed);
+        Level level(root);
+        if (!level.ready())
+        {
+            state.SkipWithError("the level's board could not be built");
+            return;
+        }
+        std::vector<double> playMicros;
+        std::vector<double> allMovesMicros;
+        std::vector<long long> playEvents;
+        std::vector<long long> playWaves;
+        playMicros.reserve(kPlays);
+        allMovesMicros.reserve(kPlays);
+        int refused = 0;
+        int scrambles = 0;
+        int completions = 0;
+        bool stuck = false;
+        {
+            MutedStdout muted;
+            level.initializer->initialize();
+            level.board->calculateAllMoves();
+            BoardInterpreter driver(level.board);
+            CountingPresenter presenter(driver);
+            driver.setDelegate(&presenter);
+            level.model->setDelegate(&presenter);
+
+            const long long maxTurns = static_cast<long long>(kPlays) * 3;
+            for (long long turn = 0; turn < maxTurns && static_cast<int>(playMicros.size()) < kPlays; ++turn)
+            {
+                if (level.board->needsScramble())
+                {
+                    ++scrambles;
+                    if (!driver.scramble() || level.board->needsScramble())
+                    {
+                        stuck = true;
+                        break;
+                    }
+                    continue;
+                }
+                const BoardDataModel::MoveList& moves = level.board->getAllMovesCache();
+                std::shared_ptr<Play> play = moves[static_cast<size_t>(platform::random::lrand48()) % moves.size()];
+                play->setModel(level.board.get());
+                const long long eventsBefore = presenter.events;
+                const long long wavesBefore = presenter.waves;
+
+                const BenchClock::time_point start = BenchClock::now();
+                const bool played = driver.beginPlay(play, [&completions]() { ++completions; });
+                const double micros = microsSince(start);
+                if (!played)
+                {
+                    ++refused;
+                    continue;
+                }
+                playMicros.push_back(micros);
+                playEvents.push_back(presenter.events - eventsBefore);
+                playWaves.push_back(presenter.waves - wavesBefore);
+
+                const BenchClock::time_point movesStart = BenchClock::now();
+                level.board->calculateAllMoves();
+                allMovesMicros.push_back(microsSince(movesStart));
+            }
+            level.model->setDelegate(nullptr);
+        }
+        if (stuck || static_cast<int>(playMicros.size()) < kPlays)
+        {
+            state.SkipWithError("the game stopped before 10,000 plays (no move left after a scramble)");
+            return;
+        }
+
+        double events = 0;
+        double waves = 0;
+        long long maxWaves = 0;
+        for (size_t i = 0; i < playEvents.size(); ++i)
+        {
+            events += static_cast<double>(playEvents[i]);
+            waves += static_cast<double>(playWaves[i]);
+            maxWaves = std::max(maxWaves, playWaves[i]);
+        }
+        const double n = static_cast<double>(playMicros.size());
+        double total = 0;
+        for (double m : playMicros)
+            total += m;
+
+        const double median = percentile(playMicros, 0.5);
+        const double p99 = percentile(playMicros, 0.99);
+        const double movesMedian = percentile(allMovesMicros, 0.5);
+        state.counters["play_median_us"] = median;
+        state.counters["play_p99_us"] = p99;
+        state.counters["play_mean_us"] = total / n;
+        state.counters["events_per_play"] = events / n;
+        state.counters["waves_per_play"] = waves / n;
+        state.counters["allmoves_median_us"] = movesMedian;
+        state.counters["scrambles"] = scrambles;
+        state.counters["refused"] = refused;
+
+        report("1 play median", "play (compute + replay), median", median, kPlayMedianTargetMicros);
+        report("2 play p99", "play (compute + replay), 99th percentile", p99, 0.0);
+        report("3 play mean", "play (compute + replay), mean", total / n, 0.0);
+        report("4 events", "events per play (one bookkeeping event a wave)", events / n, 0.0);
+        report("5 waves", "waves per play", waves / n, 0.0);
+        report("6 waves max", "most waves in one play", static_cast<double>(maxWaves), 0.0);
+        report("7 allmoves game", "calculateAllMoves after a play, median", movesMedian, kAllMovesTargetMicros);
+        report("8 scrambles", "scrambles in the game", scrambles, 0.0);
+        report("9 refused", "refused plays in the game", refused, 0.0);
+    }
+}
+BENCHMARK(BM_RandomGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// calculateAllMoves over and over on one freshly started board.
+void BM_CalculateAllMoves(benchmark::State& state)
+{
+    platform::random::seedAll(kSeed);
+    Level level(makeLevel());
+    if (!level.ready())
+    {
+        state.SkipWithError("the level's board could not be built");
+        return;
+    }
+    {
+        MutedStdout muted;
+        level.initializer->initialize();
+    }
+    long long calls = 0;
+    const BenchClock::time_point start = BenchClock::now();
+    for (auto _ : state)
+    {
+        level.board->calculateAllMoves();
+        benchmark::DoNotOptimize(level.board->getAllMovesCache().data());
+        ++calls;
+    }
+    const double mean = calls > 0 ? microsSince(start) / static_cast<double>(calls) : 0.0;
+    state.counters["moves"] = static_cast<double>(level.board->getAllMovesCache().size());
+    report("7a allmoves fixed", "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
+}
+BENCHMARK(BM_CalculateAllMoves)->Unit(benchmark::kMicrosecond);
+
+// A board start: the board initializer filling a freshly built level. Building the level is not
+// timed; a new one is built for every start.
+void BM_BoardStart(benchmark::State& state)
+{
+    platform::random::seedAll(kSeed);
+    const data::Value root = makeLevel();
+    std::vector<double> micros;
+    for (auto _ : state)
+    {
+        Level level(root);
+        if (!level.ready())
+        {
+            state.SkipWithError("the level's board could not be built");
+            return;
+        }
+        MutedStdout muted;
+        const BenchClock::time_point start = BenchClock::now();
+        level.initializer->initialize();
+        const double elapsed = microsSince(start);
+        micros.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1e6);
+    }
+    state.counters["start_median_us"] = percentile(micros, 0.5);
+    state.counters["start_p99_us"] = percentile(micros, 0.99);
+    report("a start median", "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros);
+    report("b start p99", "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0);
+}
+BENCHMARK(BM_BoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    {
+        // Installed once: the services live for the whole program, as in the game.
+        Engine engine;
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+
+    std::printf("\n9x9 board, %d colours, seed %llu, %d random plays:\n", kColours,
+                static_cast<unsigned long long>(kSeed), kPlays);
+    for (const auto& entry : g_lines)
+        std::printf("  %s\n", entry.second.c_str());
+    return 0;
+}
