@@ -4,6 +4,9 @@
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVLinearPowerup.h"
+#include "collapse/KVMultipleLinearPowerup.h"
+#include "collapse/KVSecretAgentPowerup.h"
 #include "collapse/KVMatchGameDefinition.h"
 #include "collapse/KVNewPieceFiller.h"
 #include "collapse/KVShape.h"
@@ -62,10 +65,20 @@ std::shared_ptr<NewPieceFiller> CollapseFactory::createNewPieceFiller(BoardDataM
     return std::make_shared<RandomNewPieceFiller>(model);
 }
 
-std::shared_ptr<Powerup> CollapseFactory::createPowerupForString(std::string key, int)
+std::shared_ptr<Powerup> CollapseFactory::createPowerupForString(std::string key, int rotation)
 {
+    if (key == "stinger")
+        return std::make_shared<LinearPowerup>(static_cast<unsigned>(rotation));
+    if (key == "secret-agent")
+        return std::make_shared<SecretAgentPowerup>(1);
     if (key == "color-bomb")
         return std::make_shared<ColorBombPowerup>();
+    if (key == "x-stinger")
+    {
+        // The rotation comes from a level file; a negative one still names one of the three axes.
+        const uint32_t base = static_cast<uint32_t>(((rotation % 3) + 3) % 3);
+        return std::make_shared<MultipleLinearPowerup>(std::vector<uint32_t>{(base + 1) % 3, (base + 2) % 3});
+    }
     return nullptr;
 }
 

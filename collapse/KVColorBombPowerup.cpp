@@ -1,6 +1,6 @@
 #include "collapse/KVColorBombPowerup.h"
 
-#include "collapse/KVBoardEvent.h"
+#include "collapse/KVTriggerColorBombPowerupEvent.h"
 
 namespace korvane::collapse {
 
@@ -10,8 +10,11 @@ const std::string ColorBombPowerup::s_key = "color-bomb";
 const std::string& ColorBombPowerup::getPowerupKey() const { return s_key; }
 const Powerup::Type* ColorBombPowerup::getPowerupType() const { return &s_type; }
 
-// The colour-bomb trigger arrives with the powerup triggers; until then the bomb fires nothing.
-std::shared_ptr<BoardEvent> ColorBombPowerup::eventAt(const Point&, std::shared_ptr<Powerup>) { return nullptr; }
+// The bomb's piece is destroyed as usual; a replacement powerup is lost.
+std::shared_ptr<BoardEvent> ColorBombPowerup::eventAt(const Point& location, std::shared_ptr<Powerup>)
+{
+    return std::make_shared<TriggerColorBombPowerupEvent>(location);
+}
 
 ColorBombPowerup::operator char() const { return '@'; }
 bool ColorBombPowerup::shouldRemovePieceType() { return true; }

@@ -4,6 +4,10 @@
 #include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/DataModels/Board/KVRandomizedBoardIterator.h"
 #include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVManualAllDirectionsPowerup.h"
+#include "collapse/KVManualFatLinearPowerup.h"
+#include "collapse/KVManualLinearPowerup.h"
+#include "collapse/KVManualMultipleLinearPowerup.h"
 #include "collapse/KVMatch.h"
 #include "collapse/KVMatchGameDefinition.h"
 #include "collapse/KVShape.h"
@@ -34,8 +38,14 @@ template std::vector<int> shuffledVector<int>(int n);
 namespace {
 
 // The kinds a lone powerup may be swapped as, besides the colour bomb: the manual kinds, which
-// register their tags here when they join the engine.
-bool isLoneSwapPowerup(const Powerup& powerup) { return powerup.getPowerupType() == &ColorBombPowerup::s_type; }
+// swap alone just as the bomb does.
+bool isLoneSwapPowerup(const Powerup& powerup)
+{
+    const Powerup::Type* type = powerup.getPowerupType();
+    return type == &ColorBombPowerup::s_type || type == &ManualLinearPowerup::s_type ||
+           type == &ManualFatLinearPowerup::s_type || type == &ManualMultipleLinearPowerup::s_type ||
+           type == &ManualAllDirectionsPowerup::s_type;
+}
 
 } // namespace
 

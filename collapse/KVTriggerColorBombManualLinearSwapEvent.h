@@ -1,0 +1,27 @@
+// A colour bomb swapped with a manual line: manual lines of one random direction.
+#pragma once
+
+#include "collapse/KVTriggerColorBombManualPowerupSwapEvent.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace korvane::collapse {
+
+class Piece;
+
+class TriggerColorBombManualLinearSwapEvent : public TriggerColorBombManualPowerupSwapEvent
+{
+public:
+    static EventType s_type;
+
+    // The two swapped pieces in swap order; the location is the cell the second one leaves.
+    TriggerColorBombManualLinearSwapEvent(std::shared_ptr<Piece> first, std::shared_ptr<Piece> second);
+
+    const EventType* getEventType() const override;
+    std::string getDescription() override;
+    std::shared_ptr<Powerup> getPowerup() override;
+};
+
+} // namespace korvane::collapse

@@ -1,0 +1,53 @@
+#include "collapse/KVTriggerColorBombPowerupSwapEventV2.h"
+
+#include "collapse/DataModels/Board/KVCell.h"
+#include "collapse/DataModels/Board/KVPiece.h"
+#include "collapse/DataModels/KVBoardDataModel.h"
+#include "collapse/KVAddPowerupEvent.h"
+#include "collapse/KVColorBombPowerup.h"
+
+namespace korvane::collapse {
+
+TriggerColorBombPowerupSwapEventV2::TriggerColorBombPowerupSwapEventV2(std::shared_ptr<Piece> first,
+                                                                       std::shared_ptr<Piece> second,
+                                                                       const Powerup::Type* comboKind)
+    : PowerupEvent(locationOf(second))
+{
+    m_firstLocation = locationOf(first);
+    // Either order of the pair may reach the table, so the kind tells which piece is which.
+    const bool firstIsCombo =
+        first && first->getPowerup() && first->getPowerup()->getPowerupType() == comboKind;
+    m_comboPiece = firstIsCombo ? first : second;
+    m_bombPiece = firstIsCombo ? second : first;
+}
+
+void TriggerColorBombPowerupSwapEventV2::doEvent()
+{
+    trackPowerupEvent();
+    informGoalOfPowerupLaunched(ColorBombPowerup::s_key);
+    if (m_model == nullptr || !m_comboPiece || !m_bombPiece)
+        return;
+    // The combination's powerup and colour move onto the bomb's piece; the bomb itself is dropped.
+    m_bombPiece->setPowerup(m_comboPiece->getPowerup());
+    m_bombPiece->setType(m_comboPiece->getType());
+    m_comboPiece->setPowerup(nullptr);
+    const int colour = m_comboPiece->getType();
+    addLaunchAt(m_comboPiece->getLocation());
+    std::shared_ptr<BoardState> state = m_model->getState();
+    const BoardArray<std::shared_ptr<Piece>>& pieces = state->getPieces();
+    for (int i = 0; i < pieces.size(); ++i)
+    {
+        std::shared_ptr<Piece> piece = pieces.atIndex(i);
+        if (!piece || piece == m_comboPiece || piece->getType() != colour)
+            continue;
+        const Point at(i % pieces.getWidth(), i / pieces.getWidth());
+        std::shared_ptr<Cell> cell = state->cellAt(at);
+        // A frozen cell shields its piece, so it gets no powerup and the launch only wears the ice.
+        if (!piece->getPowerup() && cell && !cell->isFrozen())
+            addChild(std::make_shared<AddPowerupEvent>(piece, at, getPowerup(), true));
+        addLaunchAt(at);
+    }
+    addLaunchAt(m_bombPiece->getLocation());
+}
+
+} // namespace korvane::collapse
