@@ -11,6 +11,7 @@
 #include "collapse/DataModels/KVLevelDataModel.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVBoardDelta.h"
 #include "collapse/KVBoardEvent.h"
 #include "collapse/KVBoardInitializer.h"
 #include "collapse/KVBoardInterpreter.h"
@@ -246,21 +247,46 @@ double percentile(std::vector<double> values, double fraction)
 // Filled in by the benchmarks, printed after the run.
 std::map<std::string, std::string> g_lines;
 
-void report(const std::string& key, const char* what, double measured, double target)
+void report(const std::string& key, const std::string& what, double measured, double target)
 {
     char line[256];
     if (target > 0.0)
-        std::snprintf(line, sizeof(line), "%-44s %9.2f us   target < %6.1f us  %s (%.2fx the target)", what, measured,
+        std::snprintf(line, sizeof(line), "%-48s %9.2f us   target < %6.1f us  %s (%.2fx the target)", what.c_str(), measured,
                       target, measured < target ? "MET   " : "MISSED", measured / target);
     else
-        std::snprintf(line, sizeof(line), "%-44s %9.2f", what, measured);
+        std::snprintf(line, sizeof(line), "%-48s %9.2f", what.c_str(), measured);
     g_lines[key] = line;
 }
 
-// The long game: 10,000 random plays, each timed alone; calculateAllMoves after each play is timed
-// apart, since the driver does not run it.
-void BM_RandomGame(benchmark::State& state)
+// Computes a play on the model alone, without the driver's replay and trace, then frees what the
+// replay would have freed.
+bool computeOnly(BoardDataModel& board, const std::shared_ptr<Play>& play, CountingPresenter& presenter)
 {
+    if (!play->canPlay())
+        return false;
+    std::shared_ptr<BoardDelta> delta = board.boardDeltaForPlay(play);
+    if (delta == nullptr)
+        return true;
+    while (CollapseDelta* step = delta->takeCollapse())
+    {
+        ++presenter.waves;
+        presenter.events += static_cast<long long>(step->getEvents().size());
+        for (const auto& event : step->getEvents())
+            event->clear();
+        for (PieceMovement* movement : step->releaseMovements())
+            delete movement;
+        delete step;
+    }
+    return true;
+}
+
+// The long game: 10,000 random plays, each timed alone; calculateAllMoves after each play is timed
+// apart, since the driver does not run it. With replay false, a play is only computed by the model,
+// which shows what the driver's replay and trace add.
+void runRandomGame(benchmark::State& state, bool replay)
+{
+    const std::string prefix = replay ? "1 " : "2 ";
+    const std::string kind = replay ? "play (compute + replay)" : "play (model computation only)";
     const data::Value root = makeLevel();
     for (auto _ : state)
     {
@@ -287,6 +313,7 @@ void BM_RandomGame(benchmark::State& state)
             level.board->calculateAllMoves();
             BoardInterpreter driver(level.board);
             CountingPresenter presenter(driver);
+            // Scrambles are replayed alike in both modes; only plays differ.
             driver.setDelegate(&presenter);
             level.model->setDelegate(&presenter);
 
@@ -310,7 +337,8 @@ void BM_RandomGame(benchmark::State& state)
                 const long long wavesBefore = presenter.waves;
 
                 const BenchClock::time_point start = BenchClock::now();
-                const bool played = driver.beginPlay(play, [&completions]() { ++completions; });
+                const bool played = replay ? driver.beginPlay(play, [&completions]() { ++completions; })
+                                           : computeOnly(*level.board, play, presenter);
                 const double micros = microsSince(start);
                 if (!played)
                 {
@@ -359,18 +387,25 @@ void BM_RandomGame(benchmark::State& state)
         state.counters["scrambles"] = scrambles;
         state.counters["refused"] = refused;
 
-        report("1 play median", "play (compute + replay), median", median, kPlayMedianTargetMicros);
-        report("2 play p99", "play (compute + replay), 99th percentile", p99, 0.0);
-        report("3 play mean", "play (compute + replay), mean", total / n, 0.0);
-        report("4 events", "events per play (one bookkeeping event a wave)", events / n, 0.0);
-        report("5 waves", "waves per play", waves / n, 0.0);
-        report("6 waves max", "most waves in one play", static_cast<double>(maxWaves), 0.0);
-        report("7 allmoves game", "calculateAllMoves after a play, median", movesMedian, kAllMovesTargetMicros);
-        report("8 scrambles", "scrambles in the game", scrambles, 0.0);
-        report("9 refused", "refused plays in the game", refused, 0.0);
+        report(prefix + "1", kind + ", median", median, kPlayMedianTargetMicros);
+        report(prefix + "2", kind + ", 99th percentile", p99, 0.0);
+        report(prefix + "3", kind + ", mean", total / n, 0.0);
+        if (replay)
+        {
+            report("3 events", "events per play (one bookkeeping event a wave)", events / n, 0.0);
+            report("3 waves", "waves per play", waves / n, 0.0);
+            report("3 waves max", "most waves in one play", static_cast<double>(maxWaves), 0.0);
+            report("4 allmoves game", "calculateAllMoves after a play, median", movesMedian, kAllMovesTargetMicros);
+            report("6 scrambles", "scrambles in the game", scrambles, 0.0);
+            report("6 refused", "refused plays in the game", refused, 0.0);
+        }
     }
 }
+void BM_RandomGame(benchmark::State& state) { runRandomGame(state, true); }
 BENCHMARK(BM_RandomGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RandomGameModelOnly(benchmark::State& state) { runRandomGame(state, false); }
+BENCHMARK(BM_RandomGameModelOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // calculateAllMoves over and over on one freshly started board.
 void BM_CalculateAllMoves(benchmark::State& state)
@@ -396,7 +431,7 @@ void BM_CalculateAllMoves(benchmark::State& state)
     }
     const double mean = calls > 0 ? microsSince(start) / static_cast<double>(calls) : 0.0;
     state.counters["moves"] = static_cast<double>(level.board->getAllMovesCache().size());
-    report("7a allmoves fixed", "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
+    report("4 allmoves fixed", "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
 }
 BENCHMARK(BM_CalculateAllMoves)->Unit(benchmark::kMicrosecond);
 
@@ -424,8 +459,8 @@ void BM_BoardStart(benchmark::State& state)
     }
     state.counters["start_median_us"] = percentile(micros, 0.5);
     state.counters["start_p99_us"] = percentile(micros, 0.99);
-    report("a start median", "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros);
-    report("b start p99", "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0);
+    report("5 start median", "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros);
+    report("5 start p99", "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0);
 }
 BENCHMARK(BM_BoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
