@@ -1,0 +1,15 @@
+// The names of the game's sounds as the audio manifest lists them; the framework's audio manager
+// plays them.
+#pragma once
+
+namespace korvane::glazons {
+
+class AudioManager
+{
+public:
+    AudioManager() = delete;
+
+    static constexpr const char* kAudioEffectClimber = "climber";
+};
+
+} // namespace korvane::glazons

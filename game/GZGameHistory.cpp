@@ -1,0 +1,10 @@
+#include "game/GZGameHistory.h"
+
+namespace korvane::glazons {
+
+void GameHistory::increment3Matches() { incrementValueWithKey(kMatch3Key); }
+int GameHistory::get3Matches() { return getValueWithKey(kMatch3Key); }
+void GameHistory::incrementCannonLaunched() { incrementValueWithKey(kCannonKey); }
+int GameHistory::getCannonsLaunched() { return getValueWithKey(kCannonKey); }
+
+} // namespace korvane::glazons

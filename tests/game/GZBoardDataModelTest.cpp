@@ -1,0 +1,267 @@
+#include "collapse/Boosters/KVBoosterBarDataModel.h"
+#include "collapse/KVLaunchEvent.h"
+#include "collapse/KVPieceMovement.h"
+#include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
+#include "game/GZClimberMoveEvent.h"
+#include "game/GZDestroyClimberPieceEvent.h"
+#include "game/GZDestroyDinoPieceEvent.h"
+#include "game/GZDinoMoveEvent.h"
+#include "game/GZEggHatchEvent.h"
+#include "game/GZProtoPiece.h"
+#include "tests/game/GZGameBoardScenario.h"
+#include "tests/support/KVAssertGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+namespace {
+
+using collapse::Cell;
+using collapse::Point;
+using glazons::ClimberPiece;
+using glazons::DinoPiece;
+
+struct RiseCase
+{
+    const char* what;
+    BoardRows rows;
+    bool freezeRightAbove;
+    int expectedTopY;
+};
+
+TEST(GameBoardModelTest, climbersRiseThroughEmptyCellsUntilAPieceOrBarrierStopsThem)
+{
+    const RiseCase cases[] = {
+        {"three empty cells above", {".", ".", ".", "*", "*"}, false, 4},
+        {"a piece two rows up", {".", "1", ".", "*", "*"}, false, 2},
+        {"a frozen cell right above", {".", ".", ".", "*", "*"}, true, 1},
+        {"a piece right above", {".", ".", "2", "*", "*"}, false, 1},
+    };
+    for (const RiseCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameBoardScenario scenario(c.rows);
+        auto climber = scenario.placeClimber(Point(0, 1), 2);
+        if (c.freezeRightAbove)
+            scenario.cell(Point(0, 2))->setCountForKey(Cell::kCellAttributeFreeze, 1);
+        const int counterBefore = climber->getMoveCounter();
+
+        std::vector<collapse::PieceMovement*> moves = scenario.model->preCollapseMoves();
+        if (c.expectedTopY == 1)
+        {
+            EXPECT_TRUE(moves.empty());
+            EXPECT_EQ(climber->getMoveCounter(), counterBefore);
+        }
+        else
+        {
+            ASSERT_EQ(moves.size(), 2u);
+            EXPECT_EQ(moves[0]->from, Point(0, 1));
+            EXPECT_EQ(moves[0]->to, Point(0, c.expectedTopY));
+            EXPECT_EQ(moves[1]->from, Point(0, 0));
+            EXPECT_EQ(moves[1]->to, Point(0, c.expectedTopY - 1));
+            EXPECT_EQ(climber->getMoveCounter(), counterBefore - 1);
+            EXPECT_TRUE(climber->isHeld());
+        }
+        EXPECT_EQ(scenario.piece(Point(0, c.expectedTopY)), climber);
+        auto lowerHalf = std::dynamic_pointer_cast<glazons::Piece>(scenario.piece(Point(0, c.expectedTopY - 1)));
+        ASSERT_TRUE(lowerHalf);
+        EXPECT_TRUE(lowerHalf->isClimberNeighbor());
+        for (auto* move : moves)
+            delete move;
+    }
+}
+
+TEST(GameBoardModelTest, aGravityPassKeepsARisenClimberUpAndFillsTheCellsItLeft)
+{
+    GameBoardScenario scenario({".", ".", ".", "*", "*"});
+    auto climber = scenario.placeClimber(Point(0, 1), 2);
+    scenario.script({3});
+    std::vector<collapse::PieceMovement*> moves = scenario.model->collapse();
+    for (auto* move : moves)
+        delete move;
+    EXPECT_EQ(scenario.piece(Point(0, 4)), climber);
+    EXPECT_EQ(scenario.board(), (BoardRows{"*", "*", "3", "3", "3"}));
+    auto events = scenario.model->specialPiecesEvents();
+    ASSERT_EQ(events.size(), 1u) << "at the top row it leaves in the next wave";
+    EXPECT_EQ(events[0]->getLocation(), Point(0, 4));
+}
+
+TEST(GameBoardModelTest, aClimberWithoutItsLowerHalfIsReportedAndSkipped)
+{
+    GameBoardScenario scenario({".", ".", "*"});
+    auto climber = std::make_shared<ClimberPiece>(describePiece({{"climber", 2}}));
+    scenario.model->getState()->setPieceAt(climber, Point(0, 1));
+    scenario.model->getState()->setPieceAt(nullptr, Point(0, 0));
+    {
+        AssertThrowingScope throwing;
+        EXPECT_THROW(scenario.model->preCollapseMoves(), utility::AssertException);
+    }
+    EXPECT_TRUE(scenario.model->preCollapseMoves().empty());
+    EXPECT_EQ(scenario.piece(Point(0, 1)), climber);
+}
+
+TEST(GameBoardModelTest, fallingClimbersUseMovesAndBarriersAboveHoldThemAtTheSource)
+{
+    GameBoardScenario scenario({".", ".", ".", "."});
+    auto climber = scenario.placeClimber(Point(0, 2), 2);
+    const int counter = climber->getMoveCounter();
+    scenario.model->notifyPieceFallen(climber.get());
+    EXPECT_EQ(climber->getMoveCounter(), counter - 1);
+
+    EXPECT_TRUE(scenario.model->shouldFallSourcePiece(Point(0, 2)));
+    EXPECT_TRUE(scenario.model->shouldFallSourcePiece(Point(0, 1)));
+    scenario.cell(Point(0, 3))->setCountForKey(Cell::kCellAttributeFreeze, 1);
+    EXPECT_FALSE(scenario.model->shouldFallSourcePiece(Point(0, 2)));
+    EXPECT_FALSE(scenario.model->shouldFallSourcePiece(Point(0, 1))) << "the lower half looks two rows up";
+    EXPECT_TRUE(scenario.model->shouldFallSourcePiece(Point(0, 0)));
+}
+
+TEST(GameBoardModelTest, aClimberAtTheTopLeavesWithBothHalvesFor3000)
+{
+    // Column 0 goes on up; column 1's top row is no part of the board.
+    GameBoardScenario scenario({"1#", "..", ".."});
+    scenario.placeClimber(Point(0, 1), 2);
+    scenario.placeClimber(Point(1, 1), 2);
+
+    auto events = scenario.model->specialPiecesEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->getEventType(), &glazons::DestroyClimberPieceEvent::s_type);
+    EXPECT_EQ(events[0]->getLocation(), Point(1, 1));
+    EXPECT_EQ(events[0]->getScore(), 3000);
+    EXPECT_EQ(events[0]->getDescription(), collapse::describeAt("DestroyClimberPieceEvent ", Point(1, 1)));
+    events[0]->doEvent();
+    EXPECT_EQ(scenario.delegate.piecesDestroyed, 2);
+    EXPECT_FALSE(scenario.piece(Point(1, 1)));
+    EXPECT_FALSE(scenario.piece(Point(1, 0)));
+}
+
+TEST(GameBoardModelTest, aClimberThatRoseDoesNotClimbAfterTheMoveAndOneThatStayedExchangesWithThePieceAbove)
+{
+    GameBoardScenario scenario({"3.", "2.", "**", "*."});
+    auto stayed = scenario.placeClimber(Point(0, 1), 1);
+    auto rose = scenario.placeClimber(Point(1, 1), 1);
+    ASSERT_EQ(stayed->getMoveCounter(), 1);
+    std::vector<collapse::PieceMovement*> moves = scenario.model->preCollapseMoves();
+    ASSERT_EQ(moves.size(), 2u) << "only the right climber has room";
+    for (auto* move : moves)
+        delete move;
+    EXPECT_EQ(rose->getMoveCounter(), 0);
+    EXPECT_TRUE(rose->getPostPlayEvents(scenario.model.get()).empty());
+    EXPECT_EQ(rose->getMoveCounter(), 1) << "drawn anew after the move";
+
+    auto events = stayed->getPostPlayEvents(scenario.model.get());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->getEventType(), &glazons::ClimberMoveEvent::s_type);
+    auto above = scenario.piece(Point(0, 2));
+    events[0]->doEvent();
+    EXPECT_EQ(scenario.piece(Point(0, 2)), stayed);
+    EXPECT_TRUE(std::dynamic_pointer_cast<glazons::Piece>(scenario.piece(Point(0, 1)))->isClimberNeighbor());
+    EXPECT_EQ(scenario.piece(Point(0, 0)), above);
+    EXPECT_EQ(above->getType(), 2);
+}
+
+TEST(GameBoardModelTest, allowedColoursRunUpToTheTypeCountPlusBoosterColoursAboveIt)
+{
+    struct Probe : glazons::BoardDataModel
+    {
+        using glazons::BoardDataModel::BoardDataModel;
+        using glazons::BoardDataModel::configureAllowedColours;
+    };
+    GameBoardScenario scenario({"..."}, 4);
+    Probe probe(scenario.source.get(), nullptr, scenario.engine.definition());
+    EXPECT_TRUE(probe.getAllowedColours().empty());
+    probe.configureAllowedColours({2, 6});
+    EXPECT_EQ(probe.getAllowedColours(), (std::vector<int>{0, 1, 2, 3, 4, 6}));
+    collapse::BoosterBarDataModel bar;
+    probe.configureAllowdPiecesWithBoosters(&bar);
+    EXPECT_EQ(probe.getAllowedColours(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(GamePieceTest, climberHalvesAndMagicPiecesAnswerTheGameRules)
+{
+    GameBoardScenario scenario({"1", "*", "*"});
+    auto climber = scenario.placeClimber(Point(0, 1), 2);
+    auto lowerHalf = std::dynamic_pointer_cast<glazons::Piece>(scenario.piece(Point(0, 0)));
+    auto plain = std::dynamic_pointer_cast<glazons::Piece>(scenario.piece(Point(0, 2)));
+    glazons::Piece magic(describePiece({{"type", 3}, {"magic", 1}}), 0);
+    glazons::Piece unknownClimber(describePiece({{"climber", 99}}), collapse::Piece::kNoType);
+
+    EXPECT_TRUE(climber->isClimber());
+    EXPECT_FALSE(lowerHalf->isClimber());
+    EXPECT_FALSE(unknownClimber.isClimber()) << "an id the definitions lack is no climber";
+    EXPECT_EQ(climber->getHealth(), 1);
+    EXPECT_FALSE(climber->isHeld());
+    for (glazons::Piece* half : {static_cast<glazons::Piece*>(climber.get()), lowerHalf.get()})
+    {
+        EXPECT_FALSE(half->isSwappable());
+        EXPECT_FALSE(half->canScramble());
+        EXPECT_FALSE(half->canRemovePieceWithBooster());
+        EXPECT_FALSE(half->canAcceptWagglePowerup());
+        EXPECT_TRUE(half->eventsForLaunch(half->getLocation(), &collapse::Powerup::s_type).empty());
+    }
+    EXPECT_TRUE(lowerHalf->isMatchable());
+    EXPECT_FALSE(climber->isMatchable());
+
+    EXPECT_TRUE(magic.isInsidePunk());
+    EXPECT_FALSE(magic.isSwappable());
+    EXPECT_FALSE(magic.canAcceptWagglePowerup());
+    ASSERT_NE(plain->getColourDefinition(), nullptr);
+    EXPECT_EQ(plain->getColourDefinition()->sprite, "p1.png");
+    EXPECT_TRUE(plain->canAcceptWagglePowerup());
+
+    auto events = plain->eventsForLaunch(Point(0, 2), &collapse::Powerup::s_type);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]->getEventType(), &glazons::BoosterPieceLaunchedEvent::s_type);
+    EXPECT_EQ(events[1]->getLocation(), Point(0, 2));
+}
+
+TEST(GamePieceTest, anEggStopsBeamsAndDiesOnOneLaunchWhileAHatchedDinosaurDoesNotStopBeams)
+{
+    GameBoardScenario scenario({"11", "11"});
+    auto egg = scenario.placeDino(Point(0, 0), DinoPiece::kPieceAttributeEggValue);
+    EXPECT_TRUE(egg->isInEggState());
+    EXPECT_TRUE(egg->isPowerupStopper());
+    EXPECT_TRUE(egg->isHeld());
+    EXPECT_FALSE(egg->canAcceptWagglePowerup());
+    EXPECT_EQ(egg->eventsForNeighborMatch(nullptr).size(), 1u);
+
+    auto events = egg->eventsForLaunch(Point(0, 0), &collapse::Powerup::s_type);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->getEventType(), &glazons::DestroyDinoPieceEvent::s_type);
+    EXPECT_EQ(events[0]->getScore(), 250);
+    EXPECT_EQ(events[1]->getEventType(), &collapse::LaunchEvent::s_type);
+    events[0]->setModel(scenario.model.get());
+    events[0]->doEvent();
+    EXPECT_FALSE(scenario.piece(Point(0, 0)));
+    EXPECT_EQ(scenario.delegate.piecesDestroyed, 1);
+
+    auto dino = scenario.placeDino(Point(1, 0), DinoPiece::kPieceAttributeEggValue);
+    dino->hatch();
+    EXPECT_TRUE(dino->isInDinoState());
+    EXPECT_FALSE(dino->isPowerupStopper());
+}
+
+TEST(GamePieceTest, aDinosaurWalksOnlyToFreeSwappableNeighboursAndLaysAnEggBehind)
+{
+    GameBoardScenario scenario({"#1#", "1.1", "#1#"});
+    auto dino = scenario.placeDino(Point(1, 1), DinoPiece::kPieceAttributeDinoValue, 3);
+    for (Point p : {Point(0, 1), Point(2, 1), Point(1, 0), Point(1, 2)})
+        scenario.cell(p)->setCountForKey(Cell::kCellAttributeFreeze, 1);
+    EXPECT_TRUE(dino->findPlacesToMove(scenario.model.get()).empty()) << "no free neighbour";
+
+    scenario.cell(Point(1, 2))->setCountForKey(Cell::kCellAttributeFreeze, 0);
+    auto places = dino->findPlacesToMove(scenario.model.get());
+    ASSERT_EQ(places, (std::vector<Point>{Point(1, 2)}));
+    auto walk = std::make_shared<glazons::DinoMoveEvent>(scenario.model.get(), Point(1, 1), dino.get(), places[0]);
+    walk->doEvent();
+    EXPECT_TRUE(walk->hasMoved());
+    EXPECT_EQ(scenario.piece(Point(1, 2)), dino);
+    auto egg = std::dynamic_pointer_cast<DinoPiece>(scenario.piece(Point(1, 1)));
+    ASSERT_TRUE(egg);
+    EXPECT_EQ(egg, walk->getNewEgg());
+    EXPECT_TRUE(egg->isInEggState());
+    EXPECT_EQ(egg->getType(), 3);
+}
+
+} // namespace
+} // namespace korvane::test

@@ -1,0 +1,11 @@
+#include "userinterface/KVUserInterfaceState.h"
+
+namespace korvane::userinterface {
+
+UserInterfaceState* UserInterfaceState::getInstance()
+{
+    static UserInterfaceState* instance = new UserInterfaceState();
+    return instance;
+}
+
+} // namespace korvane::userinterface
