@@ -52,6 +52,18 @@ TEST(PostPlayTest, aPlainBoardGetsNoChildrenButCountsDownAndResetsTheScoreMultip
     play->clear();
 }
 
+TEST(PostPlayTest, aClimbThroughThePlayDriverPathUsesNoMoveAndLeavesThePieceBelowTheClimber)
+{
+    GameBoardScenario scenario({"1", "2", "*", "*"});
+    auto climber = scenario.placeClimber(Point(0, 1), 2);
+    scenario.script({4});
+    scenario.play(std::make_shared<PostPlay>());
+    EXPECT_EQ(scenario.piece(Point(0, 2)), climber);
+    EXPECT_EQ(scenario.board(), (BoardRows{"1", "*", "*", "2"}));
+    EXPECT_EQ(scenario.delegate.movesUsed, 0);
+    EXPECT_EQ(scenario.delegate.score, 0);
+}
+
 TEST(PostPlayTest, childrenComeInTheFixedOrderOnABoardHoldingEveryKind)
 {
     GameBoardScenario scenario({".....", ".....", "....."});
