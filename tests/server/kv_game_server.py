@@ -5,8 +5,14 @@ Plain HTTP on the loopback address, on a port chosen by the system. The signing 
 on the command line (test values only) and must match those the client under test is given:
 
     kv_game_server.py --package <name> --sign-prefix <p> --sign-constant <c> --grant-constant <g>
+                      [--master FILE] [--levels DIR] [--tls-dir DIR]
 
-When it listens it prints one line:  READY http=<port>
+    --master FILE   the master configuration served at start; the "descriptor_file_url" of every
+                    level is pointed at this server's /levels/<world>-<level>.json
+    --levels DIR    the folder of the level files served at /levels/ (named <world>-<level>.json)
+    --tls-dir DIR   serve HTTPS instead, with a throw-away certificate authority made there by openssl
+
+When it listens it prints one line:  READY http=<port>   (with --tls-dir: READY https=<port> ca=<path>)
 
 Routes (the game URL is /games/<package>):
     POST /users.json                         sign-in; "key" must be sha1(prefix + device[uuid] + constant)
@@ -16,6 +22,7 @@ Routes (the game URL is /games/<package>):
     POST <game>/synced_data.json             merges the body's "data" into the tree, answers the tree
     POST <game>/add_resources.json           resource grant; "key" = sha1(device_id resource amount grant)
     POST <game>/worlds/<w>/levels/<l>/level_results.json   level result (auth_token checked)
+    GET  /levels/<w>-<l>.json                a level file of the --levels folder
 
 Users are kept by device id; each has an id, a token, a synced data tree and its purchases.
 
@@ -28,6 +35,8 @@ Standard input carries commands, one per line; each is answered with one line on
     fault <route> <kind> [arg]  one fault for every later request of the route    -> OK
         routes: signin master purchase synced_get synced_post grant level_result
         kinds:  none | status <code> | delay <ms> | malformed | nonobject | truncated | reset
+    levelfault <w>-<l> <kind> [arg]   one fault for every later request of that level file -> OK
+        kinds:  none | status <code> (e.g. 404) | html (an HTML page with 200) | truncated
     quit                        stops the server
 End of input also stops the server.
 """
@@ -37,6 +46,8 @@ import hashlib
 import http.server
 import json
 import os
+import re
+import ssl
 import socketserver
 import sys
 import threading
@@ -44,6 +55,7 @@ import time
 import urllib.parse
 
 LOOPBACK = "127.0.0.1"
+LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
 
 lock = threading.Lock()
 state = {
@@ -56,6 +68,7 @@ state = {
     },
     "signin_extra": {},
     "faults": {},
+    "level_faults": {},
 }
 settings = {}
 
@@ -117,6 +130,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return None
         return self.send_raw(code, json.dumps(payload).encode())
 
+    def answer_level_file(self, name):
+        # Only names of the form <world>-<level>.json are served: nothing outside the folder.
+        if not LEVEL_FILE_NAME.match(name) or not settings.get("levels"):
+            return self.send_raw(404, b'{"error":"not found"}')
+        with lock:
+            fault = state["level_faults"].get(name[: -len(".json")])
+        if fault and fault[0] == "status":
+            return self.send_raw(int(fault[1]), b'{"error":"fault"}')
+        if fault and fault[0] == "html":
+            return self.send_raw(200, b"<html><body><h1>Service unavailable</h1></body></html>")
+        try:
+            with open(os.path.join(settings["levels"], name), "rb") as level_file:
+                body = level_file.read()
+        except OSError:
+            return self.send_raw(404, b'{"error":"not found"}')
+        if fault and fault[0] == "truncated":
+            return self.send_raw(200, body[: len(body) // 2], declared_length=len(body))
+        return self.send_raw(200, body)
+
     def user_for_token(self, token):
         user_id, _, secret = (token or "").partition(":")
         for device, user in state["users"].items():
@@ -154,6 +186,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                            "created_at_int": user["created"]}
                 payload.update(state["signin_extra"])
             return self.answer("signin", 200, payload)
+
+        if self.command == "GET" and len(parts) == 2 and parts[0] == "levels":
+            return self.answer_level_file(parts[1])
 
         if self.command == "GET" and path == game + ".json":
             with lock:
@@ -218,6 +253,13 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     request_queue_size = 256
 
 
+def point_levels_at(master, base):
+    for world in master.get("worlds") or []:
+        for level in world.get("levels") or []:
+            level["descriptor_file_url"] = "%s%s-%s.json" % (base, level.get("world_number"),
+                                                              level.get("level_number"))
+
+
 def reply(text):
     sys.stdout.write(text + "\n")
     sys.stdout.flush()
@@ -248,6 +290,13 @@ def read_commands(server):
                 reply(json.dumps({device: {"id": u["id"], "token": u["token"], "data": u["data"],
                                            "purchases": u["purchases"]}
                                   for device, u in state["users"].items()}))
+            elif command == "levelfault":
+                fields = argument.split()
+                if len(fields) >= 2 and fields[1] == "none":
+                    state["level_faults"].pop(fields[0], None)
+                elif len(fields) >= 2:
+                    state["level_faults"][fields[0]] = fields[1:]
+                reply("OK")
             elif command == "fault":
                 fields = argument.split()
                 if len(fields) >= 2 and fields[1] == "none":
@@ -267,13 +316,35 @@ def main():
     parser.add_argument("--sign-prefix", required=True)
     parser.add_argument("--sign-constant", required=True)
     parser.add_argument("--grant-constant", required=True)
+    parser.add_argument("--master")
+    parser.add_argument("--levels")
+    parser.add_argument("--tls-dir")
     options = parser.parse_args()
     settings.update(package=options.package, prefix=options.sign_prefix, constant=options.sign_constant,
-                    grant=options.grant_constant)
+                    grant=options.grant_constant, levels=options.levels)
 
-    server = Server((LOOPBACK, 0), Handler)
+    if options.tls_dir:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import kv_test_server
+        ca, cert, key = kv_test_server.make_certificates(options.tls_dir)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server = kv_test_server.TlsServer((LOOPBACK, 0), Handler, context)
+        scheme = "https"
+    else:
+        server = Server((LOOPBACK, 0), Handler)
+        scheme = "http"
+    port = server.server_address[1]
+    if options.master:
+        with open(options.master, encoding="utf-8") as master_file:
+            master = json.load(master_file)
+        point_levels_at(master, "%s://%s:%d/levels/" % (scheme, LOOPBACK, port))
+        state["master"] = master
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    reply("READY http=%d" % server.server_address[1])
+    if options.tls_dir:
+        reply("READY https=%d ca=%s" % (port, ca))
+    else:
+        reply("READY http=%d" % port)
     read_commands(server)
 
 

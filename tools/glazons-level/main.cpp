@@ -4,8 +4,11 @@
 //
 //   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
 //               [--auto N] [--quiet] [--json]
+//   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--data-dir DIR]
+//               [--timeout S] [the play options above but --level]
 //
-// Without arguments it plays the default sample level automatically.
+// Without arguments it plays the default sample level automatically. With --server the level comes
+// from the game server's catalogue and its result is recorded and posted.
 
 #include "collapse/DataModels/Board/KVPiece.h"
 #include "collapse/DataModels/KVBoardDataModel.h"
@@ -25,9 +28,12 @@
 #include "collapse/Utility/KVGameHistory.h"
 #include "data/KVJsonValueFormatter.h"
 #include "platform/system/Random.h"
+#include "tools/glazons-level/KVLevelRunnerServer.h"
 #include "tools/glazons-level/KVLevelRunnerSupport.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -57,6 +63,8 @@ struct Options
     bool quiet = false;
     bool json = false;
     std::vector<levelrunner::ScriptedAction> script;
+    bool fromServer = false;
+    levelrunner::ServerOptions server;
 };
 
 void usage(std::ostream& out)
@@ -71,7 +79,20 @@ void usage(std::ostream& out)
            "  --auto N       then N moves chosen at random among the possible ones (default: play until the\n"
            "                 level ends when nothing is scripted)\n"
            "  --quiet        print only the result\n"
-           "  --json         print the result as JSON\n";
+           "  --json         print the result as JSON\n"
+           "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
+           "                   [--data-dir DIR] [--timeout S] [play options]\n"
+           "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
+           "                 cache, record its result and post it\n"
+           "  --ca FILE      the certificate authority of an HTTPS server\n"
+           "  --package NAME the game's package name (default: the environment's GLAZONS_PACKAGE)\n"
+           "  --data-dir DIR where progress, configuration and level files are kept (default: a fresh\n"
+           "                 temporary directory, removed at the end)\n"
+           "  --timeout S    the longest wait for any one answer of the server (default 20)\n"
+           "  The signing settings and salts are read from the environment:";
+    for (const char* const* name = levelrunner::kServerSettingNames; *name != nullptr; ++name)
+        out << " " << *name;
+    out << "\n";
 }
 
 bool parseNumber(const char* text, long long low, long long high, long long& out)
@@ -118,6 +139,40 @@ int parseOptions(int argc, char** argv, Options& options)
                 return 2;
             options.level = text;
         }
+        else if (arg == "--server" || arg == "--ca" || arg == "--package" || arg == "--data-dir")
+        {
+            const char* text = value(arg.c_str());
+            if (text == nullptr)
+                return 2;
+            if (arg == "--server")
+            {
+                options.fromServer = true;
+                options.server.url = text;
+            }
+            else if (arg == "--ca")
+                options.server.caFile = text;
+            else if (arg == "--package")
+                options.server.package = text;
+            else
+                options.server.dataDir = text;
+        }
+        else if (arg == "--world" || arg == "--level-number" || arg == "--timeout")
+        {
+            const char* text = value(arg.c_str());
+            long long low = arg == "--timeout" ? 1 : 0;
+            long long high = arg == "--timeout" ? 3600 : INT_MAX;
+            if (!parseNumber(text, low, high, number))
+            {
+                std::cerr << "glazons-level: " << arg << " needs a number from " << low << " to " << high << "\n";
+                return 2;
+            }
+            if (arg == "--world")
+                options.server.world = static_cast<int>(number);
+            else if (arg == "--level-number")
+                options.server.levelNumber = static_cast<int>(number);
+            else
+                options.server.timeoutSeconds = static_cast<int>(number);
+        }
         else if (arg == "--seed" || arg == "--moves" || arg == "--auto")
         {
             const char* text = value(arg.c_str());
@@ -152,6 +207,80 @@ int parseOptions(int argc, char** argv, Options& options)
             usage(std::cerr);
             return 2;
         }
+    }
+    if (options.fromServer && (options.server.world < 0 || options.server.levelNumber < 0))
+    {
+        std::cerr << "glazons-level: --server needs --world and --level-number\n";
+        return 2;
+    }
+    if (options.fromServer && !options.level.empty())
+    {
+        std::cerr << "glazons-level: --level and --server exclude each other\n";
+        return 2;
+    }
+    if (!options.fromServer && (!options.server.caFile.empty() || options.server.world >= 0 ||
+                                options.server.levelNumber >= 0))
+    {
+        std::cerr << "glazons-level: --ca, --world and --level-number need --server\n";
+        return 2;
+    }
+    return 0;
+}
+
+// A wait that ran out may leave requests under way: leave at once rather than wait for them.
+[[noreturn]] void leaveNow(int code)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+int playFromServer(Options& options)
+{
+    levelrunner::ServerRun run(options.server);
+    data::Value root = run.prepare();
+    if (root.getType() != data::Value::kMap)
+    {
+        std::cerr << "glazons-level: " << run.error() << "\n";
+        if (run.timedOut())
+            leaveNow(3);
+        return 3;
+    }
+
+    std::ostream result(std::cout.rdbuf());
+    std::ofstream nowhere;
+    std::streambuf* traceBuffer = std::cout.rdbuf();
+    if (options.quiet || options.json)
+        std::cout.rdbuf(nowhere.rdbuf());
+    std::string name =
+        std::to_string(options.server.world) + "-" + std::to_string(options.server.levelNumber) + " from " + options.server.url;
+    levelrunner::RunSummary summary;
+    // Seeded after the network work, so that a level plays alike from the server and from its file.
+    platform::random::seedAll(options.seed);
+    {
+        levelrunner::Engine engine;
+        summary = levelrunner::playLevel(engine, root, name, options.script, options.autoMoves, options.maxPlays,
+                                         options.quiet || options.json ? nullptr : &result);
+    }
+    std::cout.rdbuf(traceBuffer);
+    if (!summary.error.empty())
+    {
+        std::cerr << "glazons-level: " << summary.error << "\n";
+        return 2;
+    }
+    summary.seed = options.seed;
+    bool recorded = run.record(summary);
+    if (options.json)
+        result << levelrunner::outcomeJson(summary, run.outcome()) << std::endl;
+    else
+        result << levelrunner::summaryText(summary) << levelrunner::outcomeText(run.outcome()) << std::flush;
+    if (!recorded)
+    {
+        std::cerr << "glazons-level: " << run.error() << "\n";
+        if (run.timedOut())
+            leaveNow(3);
+        return 3;
     }
     return 0;
 }
@@ -190,10 +319,12 @@ int main(int argc, char** argv)
     int parsed = parseOptions(argc, argv, options);
     if (parsed != 0)
         return parsed < 0 ? 0 : parsed;
-    if (options.level.empty())
-        options.level = defaultLevelPath();
     if (options.autoMoves < 0)
         options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
+    if (options.fromServer)
+        return playFromServer(options);
+    if (options.level.empty())
+        options.level = defaultLevelPath();
 
     platform::random::seedAll(options.seed);
 

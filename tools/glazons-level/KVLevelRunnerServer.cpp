@@ -1,0 +1,350 @@
+#include "tools/glazons-level/KVLevelRunnerServer.h"
+
+#include "collapse/KVLevelResultInterpreter.h"
+#include "data/KVDataManager.h"
+#include "data/KVJsonValueFormatter.h"
+#include "level/KVLevelFinishStatus.h"
+#include "level/KVLevelId.h"
+#include "level/KVLevelManager.h"
+#include "level/KVLevelResult.h"
+#include "network/KVGameServerSessionManager.h"
+#include "network/KVHttpClient.h"
+#include "utility/KVCallbackList.h"
+#include "utility/KVEventDispatcher.h"
+#include "utility/KVEventListenerList.h"
+#include "utility/KVFileUtil.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace korvane::levelrunner {
+
+namespace {
+
+constexpr const char* kEnvPackage = "GLAZONS_PACKAGE";
+constexpr const char* kEnvSignInPrefix = "GLAZONS_SIGN_IN_PREFIX";
+constexpr const char* kEnvSignInConstant = "GLAZONS_SIGN_IN_CONSTANT";
+constexpr const char* kEnvMasterSalt = "GLAZONS_MASTER_SALT";
+constexpr const char* kEnvLevelSalt = "GLAZONS_LEVEL_SALT";
+constexpr const char* kEnvDataSalt = "GLAZONS_DATA_SALT";
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : std::string();
+}
+
+// The package name comes from the app's Java side, which does not run here.
+class RunnerSession : public network::GameServerSessionManager
+{
+public:
+    explicit RunnerSession(std::string package) : m_package(std::move(package)) {}
+    std::string gameServerPackageName() const override { return m_package; }
+
+private:
+    std::string m_package;
+};
+
+std::string levelText(const level::LevelId& id)
+{
+    return std::to_string(id.getWorldNumber()) + "-" + std::to_string(id.getLevelNumber());
+}
+
+} // namespace
+
+const char* const kServerSettingNames[] = {kEnvPackage,    kEnvSignInPrefix, kEnvSignInConstant,
+                                           kEnvMasterSalt, kEnvLevelSalt,    kEnvDataSalt,
+                                           nullptr};
+
+class ServerRun::Impl
+{
+public:
+    explicit Impl(const ServerOptions& options) : options(options) {}
+
+    ~Impl()
+    {
+        collapse::LevelResultInterpreter::setSendFunction(collapse::LevelResultInterpreter::SendFunction());
+        level::LevelManager::getInstance()->setMasterConfigSource(nullptr);
+        if (!temporaryDir.empty())
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(temporaryDir, ignored);
+        }
+    }
+
+    // Completes the HTTP client's responses on this thread until the condition holds or the time-out
+    // has passed; false on the time-out.
+    bool pumpUntil(const std::function<bool()>& condition)
+    {
+        network::HttpClient* client = network::HttpClient::getInstance();
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            if (client->pendingResponseCount() > 0)
+                client->dispatchResponseCallbacks();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    ServerOptions options;
+    std::string temporaryDir;
+    std::unique_ptr<RunnerSession> session;
+    utility::CallbackList callbacks;
+    utility::EventListenerList listeners;
+    level::LevelId id;
+};
+
+ServerRun::ServerRun(const ServerOptions& options) : m_impl(std::make_unique<Impl>(options)) {}
+
+ServerRun::~ServerRun() = default;
+
+data::Value ServerRun::prepare()
+{
+    Impl& run = *m_impl;
+    ServerOptions& options = run.options;
+
+    std::string package = options.package.empty() ? environment(kEnvPackage) : options.package;
+    std::string prefix = environment(kEnvSignInPrefix);
+    std::string constant = environment(kEnvSignInConstant);
+    std::string masterSalt = environment(kEnvMasterSalt);
+    std::string levelSalt = environment(kEnvLevelSalt);
+    std::string dataSalt = environment(kEnvDataSalt);
+    std::string missing;
+    const std::pair<const char*, const std::string*> required[] = {
+        {kEnvPackage, &package},       {kEnvSignInPrefix, &prefix}, {kEnvSignInConstant, &constant},
+        {kEnvMasterSalt, &masterSalt}, {kEnvLevelSalt, &levelSalt}, {kEnvDataSalt, &dataSalt}};
+    for (const auto& setting : required)
+        if (setting.second->empty())
+            missing += std::string(missing.empty() ? "" : ", ") + setting.first;
+    if (!missing.empty())
+    {
+        m_error = "the game-server settings are missing from the environment: " + missing;
+        return data::Value();
+    }
+    if (options.url.rfind("http://", 0) != 0 && options.url.rfind("https://", 0) != 0)
+    {
+        m_error = "--server needs an http:// or https:// URL";
+        return data::Value();
+    }
+    while (!options.url.empty() && options.url.back() == '/')
+        options.url.pop_back();
+
+    std::string directory = options.dataDir;
+    if (directory.empty())
+    {
+        char pattern[] = "/tmp/glazons-level-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+        {
+            m_error = "no temporary directory could be made";
+            return data::Value();
+        }
+        directory = run.temporaryDir = pattern;
+    }
+    else
+    {
+        std::error_code failed;
+        std::filesystem::create_directories(directory, failed);
+        if (!std::filesystem::is_directory(directory))
+        {
+            m_error = "--data-dir " + directory + " is not a usable directory";
+            return data::Value();
+        }
+    }
+
+    auto fileToken = utility::FileUtil::getInstance()->configure(directory);
+    network::HttpClient* http = network::HttpClient::getInstance();
+    auto httpToken = http->configure();
+    // Responses are completed by this thread's pumping, never behind its back.
+    http->setResposeCallbackDispatcher(nullptr);
+    if (!options.caFile.empty())
+        http->setSSLVerification(options.caFile);
+
+    data::DataManager* store = data::DataManager::getInstance();
+    store->setProtectionSalt(dataSalt);
+    auto dataToken = store->configure(fileToken, httpToken);
+
+    run.session = std::make_unique<RunnerSession>(package);
+    network::GameServerSessionManager& session = *run.session;
+    session.setProtectionSalt(masterSalt);
+    session.setSignInSigning(prefix, constant);
+    // A stored configuration from an earlier run is used until the server's arrives.
+    session.configure(fileToken, httpToken, options.url);
+
+    level::LevelManager* levels = level::LevelManager::getInstance();
+    levels->setProtectionSalt(levelSalt);
+    // The runner refreshes once itself and waits for it.
+    levels->setAutoRefreshLevelData(false);
+    levels->setMasterConfigSource(&session);
+    levels->configure(fileToken, httpToken, dataToken);
+
+    std::string where = " at " + options.url;
+    bool done = false;
+    bool ok = false;
+    if (!session.connectToGameServer(run.callbacks.create<void(bool)>([&](bool result) {
+            done = true;
+            ok = result;
+        })))
+    {
+        m_error = "could not send the sign-in to the game server" + where;
+        return data::Value();
+    }
+    if (!run.pumpUntil([&] { return done; }))
+    {
+        m_timedOut = true;
+        m_error = "the game server" + where + " did not answer the sign-in within " +
+                  std::to_string(options.timeoutSeconds) + " s";
+        return data::Value();
+    }
+    if (!ok)
+    {
+        m_error = "could not sign in to the game server" + where + " (unreachable, or it refused the sign-in)";
+        return data::Value();
+    }
+
+    done = false;
+    ok = false;
+    session.receiveMasterConfig(run.callbacks.create<void(bool, const data::Value&)>([&](bool result, const data::Value&) {
+        done = true;
+        ok = result;
+    }));
+    if (!run.pumpUntil([&] { return done; }))
+    {
+        m_timedOut = true;
+        m_error = "the game server" + where + " did not send the master configuration within " +
+                  std::to_string(options.timeoutSeconds) + " s";
+        return data::Value();
+    }
+    if (!ok)
+    {
+        m_error = "the game server" + where + " sent no valid master configuration";
+        return data::Value();
+    }
+
+    auto listener = run.listeners.create([this](const std::string&, const data::Value& payload) {
+        m_outcome.downloaded = payload.at(level::LevelManager::kEventParamDownloaded).asInt();
+        m_outcome.failed = payload.at(level::LevelManager::kEventParamFailed).asInt();
+    });
+    utility::EventDispatcher::getInstance()->addListener(listener,
+                                                         level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
+    done = false;
+    int refreshed = 0;
+    levels->refreshAllLevelData(run.callbacks.create<void(int)>([&](int count) {
+        done = true;
+        refreshed = count;
+    }));
+    if (!run.pumpUntil([&] { return done; }))
+    {
+        m_timedOut = true;
+        m_error = "the level files did not arrive within " + std::to_string(options.timeoutSeconds) + " s";
+        return data::Value();
+    }
+    if (refreshed < 0)
+    {
+        m_error = "the master configuration could not be read as a level catalogue";
+        return data::Value();
+    }
+
+    run.id = level::LevelId(options.world, options.levelNumber);
+    if (levels->getLevelMetaData(run.id).getType() == data::Value::kNull)
+    {
+        m_error = "level " + levelText(run.id) + " is not in the game server's catalogue";
+        return data::Value();
+    }
+    data::Value file = levels->getLevelData(run.id);
+    if (file.getType() != data::Value::kMap || file.at("level").getType() != data::Value::kMap)
+    {
+        m_error = "level " + levelText(run.id) + " has no good level file in the cache (its download failed)";
+        return data::Value();
+    }
+    return file;
+}
+
+bool ServerRun::record(const RunSummary& summary)
+{
+    Impl& run = *m_impl;
+    level::LevelManager* levels = level::LevelManager::getInstance();
+
+    level::LevelResult result;
+    result.setLevelId(run.id);
+    if (summary.goalReached)
+        result.setLevelFinishStatus(level::kLevelFinishStatusWon);
+    else if (summary.limitReached || summary.noMoveLeft)
+        result.setLevelFinishStatus(level::kLevelFinishStatusLost);
+    else
+        result.setLevelFinishStatus(level::kLevelFinishStatusQuit);
+    result.setScore(summary.score);
+    result.setStarsAchieved(summary.stars);
+    if (summary.hasLimit)
+        result.setLimitRemaining(summary.movesLeft);
+
+    // The interpreter's completion only traces; the runner also waits for the server's answer.
+    bool done = false;
+    bool posted = false;
+    collapse::LevelResultInterpreter::setSendFunction(
+        [&](const level::LevelResult& record, utility::CallbackFunction<void(bool)> completion) {
+            run.session->getLevelService().sendLevelResult(
+                record, run.callbacks.create<void(bool)>([&done, &posted, completion](bool ok) {
+                    done = true;
+                    posted = ok;
+                    completion(ok);
+                }));
+        });
+    collapse::LevelResultInterpreter interpreter;
+    interpreter.saveLevelResult(result);
+
+    level::LevelId next = levels->getNextLevel(run.id);
+    if (!next.isNull())
+    {
+        m_outcome.nextLevel = levelText(next);
+        m_outcome.nextUnlocked = levels->isLevelUnlocked(next);
+    }
+    data::DataManager::getInstance()->flush(true);
+
+    if (!run.pumpUntil([&] { return done; }))
+    {
+        m_timedOut = true;
+        m_error = "the game server did not answer the level result within " +
+                  std::to_string(run.options.timeoutSeconds) + " s";
+        return false;
+    }
+    m_outcome.posted = posted;
+    if (!posted)
+    {
+        m_error = "the game server did not accept the level result";
+        return false;
+    }
+    return true;
+}
+
+std::string outcomeText(const ServerOutcome& outcome)
+{
+    std::string text = "level files: " + std::to_string(outcome.downloaded) + " downloaded, " +
+                       std::to_string(outcome.failed) + " failed\n";
+    if (outcome.nextLevel.empty())
+        text += "next level: none\n";
+    else
+        text += "next level " + outcome.nextLevel + ": " + (outcome.nextUnlocked ? "unlocked" : "locked") + "\n";
+    text += std::string("result posted: ") + (outcome.posted ? "yes" : "no") + "\n";
+    return text;
+}
+
+std::string outcomeJson(const RunSummary& summary, const ServerOutcome& outcome)
+{
+    data::JsonValueFormatter json;
+    data::Value value = json.parseString(summaryJson(summary));
+    value["downloaded"] = outcome.downloaded;
+    value["failed"] = outcome.failed;
+    value["next_level"] = outcome.nextLevel;
+    value["next_unlocked"] = outcome.nextUnlocked;
+    value["result_posted"] = outcome.posted;
+    return json.serializeToString(value);
+}
+
+} // namespace korvane::levelrunner
