@@ -38,10 +38,19 @@ void AddLocationsToBlobEvent::notifyDelegate(BoardInterpreterDelegate* delegate,
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* AddLocationsToBlobEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* AddLocationsToBlobEvent::getEventType() const
+{
+    return &s_type;
+}
 
-std::string AddLocationsToBlobEvent::getDescription() { return describeAt("AddLocationsToBlobEvent at ", m_location); }
+std::string AddLocationsToBlobEvent::getDescription()
+{
+    return describeAt("AddLocationsToBlobEvent at ", m_location);
+}
 
-int AddLocationsToBlobEvent::getScore() const { return 100; }
+int AddLocationsToBlobEvent::getScore() const
+{
+    return 100;
+}
 
 } // namespace korvane::collapse

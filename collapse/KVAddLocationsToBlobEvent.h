@@ -16,8 +16,8 @@ public:
     static EventType s_type;
 
     // Keeps only the points the blob does not hold yet; at is the blob cell the growth was found from.
-    AddLocationsToBlobEvent(const std::vector<Point>& points, std::shared_ptr<Blob> blob, BoardDataModel* model,
-                            const Point& at);
+    AddLocationsToBlobEvent(const std::vector<Point>& points, std::shared_ptr<Blob> blob,
+                            BoardDataModel* model, const Point& at);
 
     void makeBlobsAndMarkPieces();
 

@@ -4,7 +4,10 @@
 
 namespace korvane::collapse {
 
-Blob::Blob(std::vector<Point> locations, int pieceType) : m_pieceType(pieceType) { addLocations(locations); }
+Blob::Blob(std::vector<Point> locations, int pieceType) : m_pieceType(pieceType)
+{
+    addLocations(locations);
+}
 
 void Blob::addLocations(const std::vector<Point>& points)
 {

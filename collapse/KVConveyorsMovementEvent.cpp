@@ -6,22 +6,19 @@ namespace korvane::collapse {
 
 BoardEvent::EventType ConveyorsMovementEvent::s_type = 0;
 
-ConveyorsMovementEvent::ConveyorsMovementEvent(std::vector<Cell*> conveyors) : m_conveyorCells(std::move(conveyors)) {}
+ConveyorsMovementEvent::ConveyorsMovementEvent(std::vector<Cell*> conveyors)
+    : m_conveyorCells(std::move(conveyors))
+{}
 
 Point ConveyorsMovementEvent::getConveyorDirection(int code)
 {
     switch (code)
     {
-    case 1:
-        return Point(1, 0);
-    case 2:
-        return Point(0, -1);
-    case 3:
-        return Point(-1, 0);
-    case 4:
-        return Point(0, 1);
-    default:
-        return Point(0, 0);
+    case 1: return Point(1, 0);
+    case 2: return Point(0, -1);
+    case 3: return Point(-1, 0);
+    case 4: return Point(0, 1);
+    default: return Point(0, 0);
     }
 }
 
@@ -39,7 +36,8 @@ void ConveyorsMovementEvent::doEvent()
         if (!piece)
             continue;
         m_sources.push_back(piece->getLocation());
-        const Point destination = cell->getLocation() + getConveyorDirection(cell->getCountForKey(Cell::kCellAttributeConveyor));
+        const Point destination =
+            cell->getLocation() + getConveyorDirection(cell->getCountForKey(Cell::kCellAttributeConveyor));
         if (state->getCells().contains(destination) && state->cellAt(destination))
             m_moves.emplace_back(piece, destination);
     }
@@ -55,10 +53,19 @@ void ConveyorsMovementEvent::notifyDelegate(BoardInterpreterDelegate* delegate, 
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* ConveyorsMovementEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* ConveyorsMovementEvent::getEventType() const
+{
+    return &s_type;
+}
 
-std::string ConveyorsMovementEvent::getDescription() { return describeAt("ConveyorsMovementEvent at ", m_location); }
+std::string ConveyorsMovementEvent::getDescription()
+{
+    return describeAt("ConveyorsMovementEvent at ", m_location);
+}
 
-int ConveyorsMovementEvent::getScore() const { return 0; }
+int ConveyorsMovementEvent::getScore() const
+{
+    return 0;
+}
 
 } // namespace korvane::collapse

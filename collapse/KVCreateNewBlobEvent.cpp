@@ -9,8 +9,7 @@ BoardEvent::EventType CreateNewBlobEvent::s_type = 0;
 
 CreateNewBlobEvent::CreateNewBlobEvent(std::shared_ptr<Blob> blob, BoardDataModel* model)
     : BoardEvent(model), m_blob(std::move(blob))
-{
-}
+{}
 
 void CreateNewBlobEvent::makeBlobsAndMarkPieces()
 {
@@ -54,10 +53,19 @@ void CreateNewBlobEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std:
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* CreateNewBlobEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* CreateNewBlobEvent::getEventType() const
+{
+    return &s_type;
+}
 
-std::string CreateNewBlobEvent::getDescription() { return describeAt("CreateNewBlobEvent at ", m_location); }
+std::string CreateNewBlobEvent::getDescription()
+{
+    return describeAt("CreateNewBlobEvent at ", m_location);
+}
 
-int CreateNewBlobEvent::getScore() const { return 100; }
+int CreateNewBlobEvent::getScore() const
+{
+    return 100;
+}
 
 } // namespace korvane::collapse

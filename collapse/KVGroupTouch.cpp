@@ -50,9 +50,15 @@ void GroupTouch::notifyDelegate(BoardInterpreterDelegate* delegate, std::functio
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* GroupTouch::getEventType() const { return &s_type; }
+const BoardEvent::EventType* GroupTouch::getEventType() const
+{
+    return &s_type;
+}
 
-std::string GroupTouch::getDescription() { return "GroupTouch : " + toString(m_touched); }
+std::string GroupTouch::getDescription()
+{
+    return "GroupTouch : " + toString(m_touched);
+}
 
 std::ostream& operator<<(std::ostream& out, const GroupTouch& touch)
 {

@@ -51,10 +51,19 @@ void MoleShuffleEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::f
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* MoleShuffleEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* MoleShuffleEvent::getEventType() const
+{
+    return &s_type;
+}
 
-std::string MoleShuffleEvent::getDescription() { return describeAt("MoleShuffleEvent at ", m_location); }
+std::string MoleShuffleEvent::getDescription()
+{
+    return describeAt("MoleShuffleEvent at ", m_location);
+}
 
-int MoleShuffleEvent::getScore() const { return 0; }
+int MoleShuffleEvent::getScore() const
+{
+    return 0;
+}
 
 } // namespace korvane::collapse

@@ -36,10 +36,19 @@ void YetiAwakeEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::fun
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* YetiAwakeEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* YetiAwakeEvent::getEventType() const
+{
+    return &s_type;
+}
 
-std::string YetiAwakeEvent::getDescription() { return describeAt("YetiAwakeEvent at ", m_location); }
+std::string YetiAwakeEvent::getDescription()
+{
+    return describeAt("YetiAwakeEvent at ", m_location);
+}
 
-int YetiAwakeEvent::getScore() const { return 0; }
+int YetiAwakeEvent::getScore() const
+{
+    return 0;
+}
 
 } // namespace korvane::collapse

@@ -17,7 +17,8 @@ void YetiPostPlayEvent::doEvent()
     std::shared_ptr<BoardState> state = m_model->getState();
     const BoardArray<std::shared_ptr<Piece>>& pieces = state->getPieces();
     std::shared_ptr<Cell> targetCell;
-    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
+    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size();
+         ++it)
     {
         const std::shared_ptr<Piece>& piece = it.getElement();
         if (!piece || !piece->canFreeze())
@@ -39,10 +40,19 @@ void YetiPostPlayEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* YetiPostPlayEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* YetiPostPlayEvent::getEventType() const
+{
+    return &s_type;
+}
 
-std::string YetiPostPlayEvent::getDescription() { return describeAt("YetiPostPlayEvent at ", m_location); }
+std::string YetiPostPlayEvent::getDescription()
+{
+    return describeAt("YetiPostPlayEvent at ", m_location);
+}
 
-int YetiPostPlayEvent::getScore() const { return 0; }
+int YetiPostPlayEvent::getScore() const
+{
+    return 0;
+}
 
 } // namespace korvane::collapse

@@ -22,7 +22,8 @@ std::vector<Point> ZombieInfestEvent::findPiecesToInfect(const Point& zombie)
         if (!cell || !m_model->locationIsUsed(n))
             continue;
         std::shared_ptr<Piece> piece = state->pieceAt(n);
-        bool qualifies = piece ? (piece->isSwappable() && !piece->isZombie()) : (cell->isSwappable() || !cell->isBarrier());
+        bool qualifies = piece ? (piece->isSwappable() && !piece->isZombie())
+                               : (cell->isSwappable() || !cell->isBarrier());
         if (qualifies)
             candidates.push_back(n);
     }
@@ -79,13 +80,19 @@ void ZombieInfestEvent::notifyDelegate(BoardInterpreterDelegate* delegate, std::
     notifyDelegateWithSelf(delegate, std::move(done));
 }
 
-const BoardEvent::EventType* ZombieInfestEvent::getEventType() const { return &s_type; }
+const BoardEvent::EventType* ZombieInfestEvent::getEventType() const
+{
+    return &s_type;
+}
 
 std::string ZombieInfestEvent::getDescription()
 {
     return describeAt("ZombieInfestEvent at ", m_location) + " did infect: " + (m_infected ? "1" : "0");
 }
 
-int ZombieInfestEvent::getScore() const { return 0; }
+int ZombieInfestEvent::getScore() const
+{
+    return 0;
+}
 
 } // namespace korvane::collapse

@@ -11,7 +11,10 @@ collapse::LevelGoal::Type ClearBearsGoal::s_type;
 
 ClearBearsGoal::ClearBearsGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* ClearBearsGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* ClearBearsGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 bool ClearBearsGoal::isComplete(collapse::LevelDataModel* model)
 {
@@ -32,6 +35,9 @@ bool ClearBearsGoal::isComplete(collapse::LevelDataModel* model)
     return count == 0;
 }
 
-std::string ClearBearsGoal::goalProgress(const collapse::LevelDataModel*) { return std::to_string(count) + "  (Bears)"; }
+std::string ClearBearsGoal::goalProgress(const collapse::LevelDataModel*)
+{
+    return std::to_string(count) + "  (Bears)";
+}
 
 } // namespace korvane::glazons

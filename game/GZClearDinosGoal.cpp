@@ -12,7 +12,10 @@ collapse::LevelGoal::Type ClearDinosGoal::s_type;
 
 ClearDinosGoal::ClearDinosGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* ClearDinosGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* ClearDinosGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 bool ClearDinosGoal::isComplete(collapse::LevelDataModel* model)
 {
@@ -39,6 +42,9 @@ bool ClearDinosGoal::isComplete(collapse::LevelDataModel* model)
     return count == 0;
 }
 
-std::string ClearDinosGoal::goalProgress(const collapse::LevelDataModel*) { return std::to_string(count) + "  (Dinos)"; }
+std::string ClearDinosGoal::goalProgress(const collapse::LevelDataModel*)
+{
+    return std::to_string(count) + "  (Dinos)";
+}
 
 } // namespace korvane::glazons

@@ -11,7 +11,10 @@ collapse::LevelGoal::Type ClearLadybugsGoal::s_type;
 
 ClearLadybugsGoal::ClearLadybugsGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* ClearLadybugsGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* ClearLadybugsGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 bool ClearLadybugsGoal::isComplete(collapse::LevelDataModel* model)
 {
@@ -32,6 +35,9 @@ bool ClearLadybugsGoal::isComplete(collapse::LevelDataModel* model)
     return count == 0;
 }
 
-std::string ClearLadybugsGoal::goalProgress(const collapse::LevelDataModel*) { return std::to_string(count) + "  (Ladybugs)"; }
+std::string ClearLadybugsGoal::goalProgress(const collapse::LevelDataModel*)
+{
+    return std::to_string(count) + "  (Ladybugs)";
+}
 
 } // namespace korvane::glazons

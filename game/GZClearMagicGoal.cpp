@@ -10,7 +10,10 @@ collapse::LevelGoal::Type ClearMagicGoal::s_type;
 
 ClearMagicGoal::ClearMagicGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* ClearMagicGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* ClearMagicGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 int ClearMagicGoal::magicOnBoard(const collapse::LevelDataModel* model)
 {
@@ -31,8 +34,14 @@ int ClearMagicGoal::magicOnBoard(const collapse::LevelDataModel* model)
     return count;
 }
 
-bool ClearMagicGoal::isComplete(collapse::LevelDataModel* model) { return magicOnBoard(model) < 1; }
+bool ClearMagicGoal::isComplete(collapse::LevelDataModel* model)
+{
+    return magicOnBoard(model) < 1;
+}
 
-std::string ClearMagicGoal::goalProgress(const collapse::LevelDataModel* model) { return std::to_string(magicOnBoard(model)) + " left"; }
+std::string ClearMagicGoal::goalProgress(const collapse::LevelDataModel* model)
+{
+    return std::to_string(magicOnBoard(model)) + " left";
+}
 
 } // namespace korvane::glazons

@@ -11,7 +11,10 @@ collapse::LevelGoal::Type ClearZombiesGoal::s_type;
 
 ClearZombiesGoal::ClearZombiesGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* ClearZombiesGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* ClearZombiesGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 bool ClearZombiesGoal::isComplete(collapse::LevelDataModel* model)
 {
@@ -32,6 +35,9 @@ bool ClearZombiesGoal::isComplete(collapse::LevelDataModel* model)
     return count == 0;
 }
 
-std::string ClearZombiesGoal::goalProgress(const collapse::LevelDataModel*) { return std::to_string(count) + "  (Zombies)"; }
+std::string ClearZombiesGoal::goalProgress(const collapse::LevelDataModel*)
+{
+    return std::to_string(count) + "  (Zombies)";
+}
 
 } // namespace korvane::glazons

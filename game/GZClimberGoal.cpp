@@ -23,7 +23,10 @@ collapse::LevelGoal::Type ClimberGoal::s_type;
 
 ClimberGoal::ClimberGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* ClimberGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* ClimberGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 bool ClimberGoal::isComplete(collapse::LevelDataModel* model)
 {
@@ -44,6 +47,9 @@ bool ClimberGoal::isComplete(collapse::LevelDataModel* model)
     return count == 0;
 }
 
-std::string ClimberGoal::goalProgress(const collapse::LevelDataModel*) { return std::to_string(count) + "  (Climbers)"; }
+std::string ClimberGoal::goalProgress(const collapse::LevelDataModel*)
+{
+    return std::to_string(count) + "  (Climbers)";
+}
 
 } // namespace korvane::glazons

@@ -9,7 +9,10 @@ collapse::LevelGoal::Type WackMoleGoal::s_type;
 
 WackMoleGoal::WackMoleGoal(const data::Value& goal) : LevelGoal(goal) {}
 
-const collapse::LevelGoal::Type* WackMoleGoal::getLevelGoalType() const { return &s_type; }
+const collapse::LevelGoal::Type* WackMoleGoal::getLevelGoalType() const
+{
+    return &s_type;
+}
 
 int WackMoleGoal::findHolesLeftOnBoard(const collapse::LevelDataModel* model)
 {
@@ -30,8 +33,14 @@ int WackMoleGoal::findHolesLeftOnBoard(const collapse::LevelDataModel* model)
     return count;
 }
 
-bool WackMoleGoal::isComplete(collapse::LevelDataModel* model) { return findHolesLeftOnBoard(model) < 1; }
+bool WackMoleGoal::isComplete(collapse::LevelDataModel* model)
+{
+    return findHolesLeftOnBoard(model) < 1;
+}
 
-std::string WackMoleGoal::goalProgress(const collapse::LevelDataModel* model) { return std::to_string(findHolesLeftOnBoard(model)) + " left"; }
+std::string WackMoleGoal::goalProgress(const collapse::LevelDataModel* model)
+{
+    return std::to_string(findHolesLeftOnBoard(model)) + " left";
+}
 
 } // namespace korvane::glazons

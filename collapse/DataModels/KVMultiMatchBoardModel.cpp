@@ -11,8 +11,7 @@ namespace korvane::collapse {
 MultiMatchBoardModel::MultiMatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition,
                                            GameDefinition* definition)
     : MatchBoardModel(source, matchDefinition, definition)
-{
-}
+{}
 
 MultiMatchBoardModel::~MultiMatchBoardModel() = default;
 
@@ -68,12 +67,13 @@ BoardDataModel::EventList MultiMatchBoardModel::createNewBlobs()
                 std::shared_ptr<Piece> piece = m_state->pieceAt(root);
                 if (!piece || !isOrientedShape(shape, orientation, root))
                     continue;
-                auto match = std::make_shared<Match>(this, shape, orientation, root, piece->getType(), false, 1);
+                auto match =
+                    std::make_shared<Match>(this, shape, orientation, root, piece->getType(), false, 1);
                 const std::vector<Point> locations = match->getLocations();
                 if (inAnyBlob(locations))
                     continue;
-                auto event = std::make_shared<CreateNewBlobEvent>(std::make_shared<Blob>(locations, match->getPieceType()),
-                                                                  this);
+                auto event = std::make_shared<CreateNewBlobEvent>(
+                    std::make_shared<Blob>(locations, match->getPieceType()), this);
                 event->makeBlobsAndMarkPieces();
                 events.push_back(event);
             }
@@ -104,15 +104,16 @@ BoardDataModel::EventList MultiMatchBoardModel::addToBlobs()
                         const Point root = location - offset;
                         if (!m_state->pieceAt(root) || !isOrientedShape(shape, orientation, root))
                             continue;
-                        auto match = std::make_shared<Match>(this, shape, orientation, root, blob->getPieceType(),
-                                                             false, 1);
+                        auto match = std::make_shared<Match>(this, shape, orientation, root,
+                                                             blob->getPieceType(), false, 1);
                         const std::vector<Point> locations = match->getLocations();
                         bool grows = false;
                         for (const Point& p : locations)
                             grows = grows || !blob->contains(p);
                         if (!grows)
                             continue;
-                        auto event = std::make_shared<AddLocationsToBlobEvent>(locations, blob, this, location);
+                        auto event =
+                            std::make_shared<AddLocationsToBlobEvent>(locations, blob, this, location);
                         event->makeBlobsAndMarkPieces();
                         events.push_back(event);
                     }

@@ -14,7 +14,8 @@ class Blob;
 class MultiMatchBoardModel : public MatchBoardModel
 {
 public:
-    MultiMatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition, GameDefinition* definition);
+    MultiMatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition,
+                         GameDefinition* definition);
     ~MultiMatchBoardModel() override;
 
     EventList derivedRootEvents() override;

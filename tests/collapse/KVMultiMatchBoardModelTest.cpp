@@ -25,8 +25,8 @@ class BlobScenario : public BoardScenario
 public:
     explicit BlobScenario(const BoardRows& rows) : BoardScenario(rows)
     {
-        multi = std::make_shared<MultiMatchBoardModel>(source.get(), engine.matchFactory()->getMatchGameDefinition(),
-                                                       engine.definition());
+        multi = std::make_shared<MultiMatchBoardModel>(
+            source.get(), engine.matchFactory()->getMatchGameDefinition(), engine.definition());
         multi->setDelegate(&delegate);
         BoardText::placePieces(*multi->getState(), rows);
         model = multi;
@@ -37,8 +37,7 @@ public:
     std::shared_ptr<MultiMatchBoardModel> multi;
 };
 
-template <class Event>
-std::vector<std::shared_ptr<Event>> eventsOf(const BoardEvent::EventList& events)
+template <class Event> std::vector<std::shared_ptr<Event>> eventsOf(const BoardEvent::EventList& events)
 {
     std::vector<std::shared_ptr<Event>> found;
     for (const auto& event : events)
@@ -47,7 +46,10 @@ std::vector<std::shared_ptr<Event>> eventsOf(const BoardEvent::EventList& events
     return found;
 }
 
-std::set<Point> asSet(const std::vector<Point>& points) { return {points.begin(), points.end()}; }
+std::set<Point> asSet(const std::vector<Point>& points)
+{
+    return {points.begin(), points.end()};
+}
 
 // Rows from the top; one line of three 0s on the bottom row and nothing else that matches.
 const BoardRows kOneLine = {"12341", "23412", "00034"};
@@ -77,7 +79,8 @@ TEST(MultiMatchBoardModelTest, aFirstLineBecomesOneBlobInsteadOfBeingCleared)
     created[0]->doEvent();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(scenario.piece(Point(x, y))->getCoswappable(), scenario.piece(Point(x, y))->getType() == 0)
+            EXPECT_EQ(scenario.piece(Point(x, y))->getCoswappable(),
+                      scenario.piece(Point(x, y))->getType() == 0)
                 << Point(x, y);
 
     // Nothing new touches the blob: the next wave finds nothing and the pieces stay.
@@ -92,7 +95,8 @@ TEST(MultiMatchBoardModelTest, aBlobGrowsByATouchingLineAndOnlyAGrowingWaveStart
     ASSERT_EQ(scenario.multi->getBlobs().size(), 1u);
     std::shared_ptr<Blob> first = scenario.multi->getBlobs()[0];
 
-    // A line of 1s apart from the blob (the top row ends in a 1 already): no blob grew, so it does not start a blob yet.
+    // A line of 1s apart from the blob (the top row ends in a 1 already): no blob grew, so it does not start
+    // a blob yet.
     for (int x = 1; x <= 3; ++x)
         scenario.put(1, Point(x, 2));
     EXPECT_TRUE(scenario.multi->derivedRootEvents().empty());

@@ -31,7 +31,8 @@ std::vector<Point> cellsWith(BoardScenario& scenario, const std::string& key)
     std::vector<Point> points;
     for (int y = 0; y < scenario.model->getState()->getHeight(); ++y)
         for (int x = 0; x < scenario.model->getState()->getWidth(); ++x)
-            if (std::shared_ptr<Cell> cell = scenario.cell(Point(x, y)); cell && cell->getCountForKey(key) > 0)
+            if (std::shared_ptr<Cell> cell = scenario.cell(Point(x, y));
+                cell && cell->getCountForKey(key) > 0)
                 points.emplace_back(x, y);
     return points;
 }
@@ -194,7 +195,8 @@ TEST(PostMoveEventTest, aZombieSpreadsOnlyToAPieceItMayTake)
         EXPECT_EQ(event->getLocation(), Point(1, 0));
         EXPECT_EQ(event->getTarget(), Point(2, 0));
         EXPECT_TRUE(scenario.piece(Point(2, 0))->isZombie());
-        EXPECT_EQ(event->getDescription(), "ZombieInfestEvent at " + toString(Point(1, 0)) + " did infect: 1");
+        EXPECT_EQ(event->getDescription(),
+                  "ZombieInfestEvent at " + toString(Point(1, 0)) + " did infect: 1");
     }
 }
 
@@ -212,7 +214,8 @@ TEST(PostMoveEventTest, aZombieWithoutCandidatesInfectsNothing)
     EXPECT_FALSE(event->didInfect());
     EXPECT_EQ(event->getTarget(), Point(0, 0));
     EXPECT_FALSE(scenario.piece(Point(1, 0))->isZombie());
-    EXPECT_EQ(event->getDescription(), "ZombieInfestEvent at " + toString(Point::NULL_POINT) + " did infect: 0");
+    EXPECT_EQ(event->getDescription(),
+              "ZombieInfestEvent at " + toString(Point::NULL_POINT) + " did infect: 0");
 }
 
 TEST(PostMoveEventTest, aZombieClearedDuringTheMoveBlocksTheSpreadOnce)

@@ -86,7 +86,8 @@ class GameLevelGoalTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ProtoDataManager::instance()->climbers[7] = std::make_shared<ProtoClimber>(parseJson(R"({"proto_id": 7})"));
+        ProtoDataManager::instance()->climbers[7] =
+            std::make_shared<ProtoClimber>(parseJson(R"({"proto_id": 7})"));
     }
 };
 
@@ -218,7 +219,8 @@ TEST_F(GameLevelGoalTest, magicAndMoleGoalsReportMinusOneUntilTheyFirstCountAndC
     EXPECT_EQ(magic.count, -1);
     EXPECT_EQ(moles.count, -1);
 
-    auto magicPiece = std::make_shared<Piece>(collapse::PieceDescription(parseJson(R"({"type": 2, "magic": 1})")), 2);
+    auto magicPiece =
+        std::make_shared<Piece>(collapse::PieceDescription(parseJson(R"({"type": 2, "magic": 1})")), 2);
     board.put(magicPiece, Point(2, 0));
     EXPECT_EQ(magic.goalProgress(board.level.get()), "1 left");
     EXPECT_EQ(magic.count, 1);
@@ -251,9 +253,9 @@ TEST_F(GameLevelGoalTest, eachGoalHasItsOwnKindAndLeavesStarsToTheBase)
 {
     const Value g = goalObject("x");
     std::unique_ptr<collapse::LevelGoal> goals[] = {
-        std::make_unique<ClearBearsGoal>(g),   std::make_unique<ClearDinosGoal>(g),
+        std::make_unique<ClearBearsGoal>(g),    std::make_unique<ClearDinosGoal>(g),
         std::make_unique<ClearLadybugsGoal>(g), std::make_unique<ClearMagicGoal>(g),
-        std::make_unique<ClearZombiesGoal>(g), std::make_unique<ClimberGoal>(g),
+        std::make_unique<ClearZombiesGoal>(g),  std::make_unique<ClimberGoal>(g),
         std::make_unique<WackMoleGoal>(g)};
     std::set<const collapse::LevelGoal::Type*> kinds;
     for (auto& goal : goals)
