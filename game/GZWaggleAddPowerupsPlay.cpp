@@ -26,7 +26,8 @@ void WaggleAddPowerupsPlay::doEvent()
         if (!isEligibleForWagglePowerup(m_model, piece))
             continue;
         --m_count;
-        auto event = std::make_shared<WaggleAddPowerupEvent>(piece, it.getPoint(), randomWagglePowerup(), false, index++);
+        auto event =
+            std::make_shared<WaggleAddPowerupEvent>(piece, it.getPoint(), randomWagglePowerup(), false, index++);
         event->setGivesScore(true);
         addChild(event);
     }
