@@ -284,6 +284,7 @@ protected:
         s_server->command("clear");
         for (const char* level : {"0-0", "0-1", "0-2", "1-0"})
             s_server->command(std::string("levelfault ") + level + " none");
+        s_server->command("fault signin none");
     }
 
     RunResult play(int world, int level, const std::vector<std::string>& env = settings())
@@ -343,18 +344,21 @@ TEST_F(LevelRunnerServerTest, failsClearlyWithoutPlayingOrPostingWhenTheLevelOrT
     struct Case
     {
         const char* name;
-        const char* fault; // a level fault of 0-0, or null
+        const char* fault;       // a level fault of 0-0, or null
+        const char* signInFault; // a fault of the sign-in, or null
         const char* url;   // another server URL, or null
         std::vector<std::string> env;
         const char* message;
     };
     const Case cases[] = {
-        {"a level file answered 404", "status 404", nullptr, settings(), "level 0-0 has no good level file"},
-        {"an HTML page with 200", "html", nullptr, settings(), "level 0-0 has no good level file"},
-        {"a truncated level file", "truncated", nullptr, settings(), "level 0-0 has no good level file"},
-        {"a refused sign-in", nullptr, nullptr, settings("another constant"), "could not sign in"},
-        {"an unreachable server", nullptr, "https://127.0.0.1:1", settings(), "could not sign in"},
-        {"missing settings", nullptr, nullptr, {std::string("GLAZONS_PACKAGE=") + kPackage},
+        {"a level file answered 404", "status 404", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
+        {"an HTML page with 200", "html", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
+        {"a truncated level file", "truncated", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
+        {"a refused sign-in", nullptr, nullptr, nullptr, settings("another constant"), "could not sign in"},
+        {"a sign-in answered too late", nullptr, "delay 4000", nullptr, settings(),
+         "did not answer the sign-in within 1 s"},
+        {"an unreachable server", nullptr, nullptr, "https://127.0.0.1:1", settings(), "could not sign in"},
+        {"missing settings", nullptr, nullptr, nullptr, {std::string("GLAZONS_PACKAGE=") + kPackage},
          "GLAZONS_SIGN_IN_PREFIX, GLAZONS_SIGN_IN_CONSTANT, GLAZONS_MASTER_SALT"},
     };
     for (const Case& c : cases)
@@ -362,9 +366,10 @@ TEST_F(LevelRunnerServerTest, failsClearlyWithoutPlayingOrPostingWhenTheLevelOrT
         SCOPED_TRACE(c.name);
         s_server->command("clear");
         s_server->command(std::string("levelfault 0-0 ") + (c.fault ? c.fault : "none"));
+        s_server->command(std::string("fault signin ") + (c.signInFault ? c.signInFault : "none"));
         std::string url = c.url ? c.url : s_server->url();
         RunResult result = run({runner, "--server", url, "--ca", s_server->ca(), "--world", "0", "--level-number",
-                                "0", "--json", "--timeout", "20"},
+                                "0", "--json", "--timeout", c.signInFault ? "1" : "20"},
                                c.env);
         EXPECT_EQ(result.exitCode, 3);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;

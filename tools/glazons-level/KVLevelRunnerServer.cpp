@@ -68,10 +68,20 @@ public:
     {
         collapse::LevelResultInterpreter::setSendFunction(collapse::LevelResultInterpreter::SendFunction());
         level::LevelManager::getInstance()->setMasterConfigSource(nullptr);
+        discardTemporaryDir();
+    }
+
+    void discardTemporaryDir()
+    {
         if (!temporaryDir.empty())
         {
+            // The store writes behind this thread's back; its last write must land before the
+            // directory goes, or the write would leave a stray directory behind.
+            if (storeConfigured)
+                data::DataManager::getInstance()->flush(true);
             std::error_code ignored;
             std::filesystem::remove_all(temporaryDir, ignored);
+            temporaryDir.clear();
         }
     }
 
@@ -95,6 +105,7 @@ public:
 
     ServerOptions options;
     std::string temporaryDir;
+    bool storeConfigured = false;
     std::unique_ptr<RunnerSession> session;
     utility::CallbackList callbacks;
     utility::EventListenerList listeners;
@@ -104,6 +115,11 @@ public:
 ServerRun::ServerRun(const ServerOptions& options) : m_impl(std::make_unique<Impl>(options)) {}
 
 ServerRun::~ServerRun() = default;
+
+void ServerRun::discardTemporaryDir()
+{
+    m_impl->discardTemporaryDir();
+}
 
 data::Value ServerRun::prepare()
 {
@@ -169,6 +185,7 @@ data::Value ServerRun::prepare()
     data::DataManager* store = data::DataManager::getInstance();
     store->setProtectionSalt(dataSalt);
     auto dataToken = store->configure(fileToken, httpToken);
+    run.storeConfigured = true;
 
     run.session = std::make_unique<RunnerSession>(package);
     network::GameServerSessionManager& session = *run.session;

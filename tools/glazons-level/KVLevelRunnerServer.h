@@ -55,6 +55,8 @@ public:
     // True when a wait ran out: requests may still be under way, the program must not wait for them.
     bool timedOut() const { return m_timedOut; }
     const ServerOutcome& outcome() const { return m_outcome; }
+    // Removes the temporary directory now, for a program that leaves without running destructors.
+    void discardTemporaryDir();
 
 private:
     class Impl;

@@ -244,7 +244,10 @@ int playFromServer(Options& options)
     {
         std::cerr << "glazons-level: " << run.error() << "\n";
         if (run.timedOut())
+        {
+            run.discardTemporaryDir();
             leaveNow(3);
+        }
         return 3;
     }
 
@@ -279,7 +282,10 @@ int playFromServer(Options& options)
     {
         std::cerr << "glazons-level: " << run.error() << "\n";
         if (run.timedOut())
+        {
+            run.discardTemporaryDir();
             leaveNow(3);
+        }
         return 3;
     }
     return 0;
