@@ -1,3 +1,4 @@
+#include "collapse/KVAddPowerupEvent.h"
 #include "collapse/KVColorBombPowerup.h"
 #include "collapse/KVLinearPowerup.h"
 #include "collapse/KVManualLinearPowerup.h"
@@ -261,4 +262,35 @@ TEST(ColorBombPowerupTest, manualCombinationConvertsOnlyPlainPiecesOnUnfrozenCel
         manualTexts.push_back(child->getDescription());
     EXPECT_EQ(manualTexts, (std::vector<std::string>{"LaunchEvent at {2, 1}", "AddPowerupEvent at {3, 1}",
                                                      "LaunchEvent at {3, 1}", "LaunchEvent at {3, 1}"}));
+}
+
+TEST(ColorBombPowerupTest, manualCombinationConvertsAtMostThreePiecesOfAnyColour)
+{
+    BoardScenario scenario({
+        "01234", //
+        "12340", //
+        "23401", //
+    });
+    auto manualPiece = placePowerup(scenario, Point(0, 0), std::make_shared<ManualLinearPowerup>());
+    auto bomb = placePowerup(scenario, Point(1, 0), std::make_shared<ColorBombPowerup>());
+    placePowerup(scenario, Point(4, 2), std::make_shared<LinearPowerup>(0u));
+    auto manual = std::make_shared<TriggerColorBombManualLinearSwapEvent>(manualPiece, bomb);
+    scenario.model->getState()->exchangePieces(Point(0, 0), Point(1, 0));
+    run(scenario, manual);
+    std::vector<Point> converted;
+    for (const auto& child : manual->getChildren())
+    {
+        if (child->getEventType() == &AddPowerupEvent::s_type)
+            converted.push_back(child->getLocation());
+    }
+    ASSERT_EQ(converted.size(), 3u);
+    for (const Point& p : converted)
+    {
+        EXPECT_NE(p, manualPiece->getLocation());
+        EXPECT_NE(p, Point(4, 2));
+    }
+    // The combo piece's launch first, three conversions with their launches, the bomb piece's launch last.
+    ASSERT_EQ(manual->getChildren().size(), 8u);
+    EXPECT_EQ(manual->getChildren().front()->getLocation(), Point(1, 0));
+    EXPECT_EQ(manual->getChildren().back()->getLocation(), Point(0, 0));
 }
