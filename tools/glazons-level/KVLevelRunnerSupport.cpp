@@ -21,6 +21,7 @@
 #include "collapse/KVSwap.h"
 #include "collapse/Utility/KVCellUtility.h"
 #include "data/KVJsonValueFormatter.h"
+#include "economy/KVEconomy.h"
 #include "platform/system/Random.h"
 
 #include <algorithm>
@@ -200,6 +201,9 @@ bool parseAction(bool swap, const std::string& text, ScriptedAction& action)
 
 Engine::Engine()
 {
+    // The engine registers its resources (moves, lives, start-up boosters) on the economy.
+    if (!economy::Economy::isInitialized())
+        economy::Economy::init();
     if (CollapseServiceLocator::peekInstance() != nullptr)
         CollapseServiceLocator::destroy();
     CollapseServiceLocator::init(new CollapseFactory(), new RunnerMatchFactory(), new PowerupSwapConfigurator(),
