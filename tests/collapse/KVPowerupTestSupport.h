@@ -81,15 +81,4 @@ inline std::vector<collapse::Point> launchesAmong(const collapse::BoardEvent::Ev
     return points;
 }
 
-inline void dumpPlay(const collapse::BoardDelta& delta)
-{
-    int n = 0;
-    for (const auto& wave : playText(delta))
-    {
-        std::printf("-- wave %d\n", n++);
-        for (const auto& line : wave)
-            std::printf("   \"%s\",\n", line.c_str());
-    }
-}
-
 } // namespace korvane::test
