@@ -2,6 +2,7 @@
 
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
 #include "collapse/DataModels/Board/KVBoardGeometry.h"
+#include "collapse/DataModels/Board/KVBoardState.h"
 #include "collapse/DataModels/Board/KVRandomizedBoardIterator.h"
 #include "collapse/KVColorBombPowerup.h"
 #include "collapse/KVManualAllDirectionsPowerup.h"
@@ -16,20 +17,35 @@
 #include "utility/KVLog.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <set>
 
 namespace korvane::collapse {
 
+namespace {
+
+// Fills values[0 .. n-1] with 0 .. n-1 in a random order, drawing exactly what shuffledVector draws.
 template <class T>
-std::vector<T> shuffledVector(T n)
+void shuffleIndices(T* values, T n)
 {
-    std::vector<T> values;
     for (T i = 0; i < n; ++i)
-        values.push_back(i);
+        values[static_cast<size_t>(i)] = i;
     for (T i = n - 1; i >= 1; --i)
         std::swap(values[static_cast<size_t>(i)],
                   values[static_cast<size_t>(platform::random::lrand48() % static_cast<long>(i))]);
-    platform::random::shuffle(values.begin(), values.end());
+    if (n > 0)
+        platform::random::shuffle(values, values + n);
+}
+
+} // namespace
+
+template <class T>
+std::vector<T> shuffledVector(T n)
+{
+    std::vector<T> values(n > 0 ? static_cast<size_t>(n) : 0);
+    if (n > 0)
+        shuffleIndices(values.data(), n);
     return values;
 }
 
@@ -47,7 +63,256 @@ bool isLoneSwapPowerup(const Powerup& powerup)
            type == &ManualAllDirectionsPowerup::s_type;
 }
 
+// What a move search reads of the board, taken once per search: the pieces, cells and the
+// predicates it asks of them do not change while it runs.
+struct MoveSearchBoard
+{
+    static constexpr int kNoPiece = INT_MIN;
+
+    struct Square
+    {
+        Piece* piece = nullptr;
+        bool pieceSwappable = false;
+        bool cellSwappable = false;
+        bool hasPowerup = false;
+        bool colourBomb = false;
+    };
+
+    explicit MoveSearchBoard(const BoardState& state) : width(state.getWidth()), height(state.getHeight())
+    {
+        const size_t count = static_cast<size_t>(width > 0 && height > 0 ? width * height : 0);
+        squares.resize(count);
+        colour.assign(count, kNoPiece);
+        matchColour.assign(count, -1);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Point p(static_cast<int>(i) % width, static_cast<int>(i) / width);
+            const std::shared_ptr<Piece> piece = state.pieceAt(p);
+            const std::shared_ptr<Cell> cell = state.cellAt(p);
+            Square& square = squares[i];
+            square.cellSwappable = cell && cell->isSwappable();
+            if (!piece)
+                continue;
+            square.piece = piece.get();
+            square.pieceSwappable = piece->isSwappable();
+            const std::shared_ptr<Powerup> powerup = piece->getPowerup();
+            square.hasPowerup = powerup != nullptr;
+            square.colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
+            colour[i] = piece->getType();
+            if (piece->getType() >= 0 && piece->isMatchable())
+                matchColour[i] = piece->getType();
+        }
+    }
+
+    bool contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+    size_t index(int x, int y) const { return static_cast<size_t>(x) + static_cast<size_t>(width) * static_cast<size_t>(y); }
+    const Square* squareAt(const Point& p) const { return contains(p.x, p.y) ? &squares[index(p.x, p.y)] : nullptr; }
+
+    int width;
+    int height;
+    std::vector<Square> squares;
+    // The type of the piece on each cell (kNoPiece without one), and the type again where the
+    // piece is also matchable and coloured (-1 elsewhere): the two things a shape's fit asks.
+    std::vector<int> colour;
+    std::vector<int> matchColour;
+};
+
 } // namespace
+
+// Every way a configured shape can fit over a swapped cell q, as the cells it needs around q, laid
+// out as a tree that shares the first look-ups: most swaps fail at the first cell of every branch.
+// A fit of shape s, orientation i, at root q - o (o an offset of i) needs q itself and every other
+// cell of the orientation to hold a matchable piece of q's type, and the root, when it is not
+// itself among the offsets, a piece of that type. Each way keeps its rank in the order in which
+// matchForSwap tries roots (shape, orientation, offset), so the search can answer which fit that
+// order meets first.
+struct MatchBoardModel::SwapPatterns
+{
+    static constexpr int kNone = INT_MAX;
+
+    struct Element
+    {
+        int dx = 0;
+        int dy = 0;
+        bool matchable = true;
+        bool operator<(const Element& other) const
+        {
+            if (dx != other.dx)
+                return dx < other.dx;
+            if (dy != other.dy)
+                return dy < other.dy;
+            return matchable < other.matchable;
+        }
+        bool operator==(const Element& other) const
+        {
+            return dx == other.dx && dy == other.dy && matchable == other.matchable;
+        }
+    };
+    struct Candidate
+    {
+        Shape* shape;
+        int orientation;
+        Point offset;
+    };
+    struct Node
+    {
+        Element element;
+        std::vector<int> children;
+        int terminalRank = kNone;
+        int subtreeRank = kNone;
+    };
+    struct Entry
+    {
+        std::vector<Element> rest;
+        int rank;
+    };
+
+    explicit SwapPatterns(const std::vector<Shape*>& configured) : shapes(configured)
+    {
+        std::map<std::vector<Element>, int> firstRank;
+        for (Shape* shape : shapes)
+        {
+            if (shape == nullptr)
+                continue;
+            const std::vector<Shape::Orientation>& orientations = shape->getOrientations();
+            for (size_t i = 0; i < orientations.size(); ++i)
+            {
+                const Shape::Orientation& offsets = orientations[i];
+                const bool rootListed = std::find(offsets.begin(), offsets.end(), Point(0, 0)) != offsets.end();
+                for (const Point& offset : offsets)
+                {
+                    const int rank = static_cast<int>(candidates.size());
+                    candidates.push_back({shape, static_cast<int>(i), offset});
+                    std::vector<Element> elements;
+                    for (const Point& other : offsets)
+                    {
+                        if (other.x == offset.x && other.y == offset.y)
+                            continue;
+                        elements.push_back({other.x - offset.x, other.y - offset.y, true});
+                    }
+                    if (!rootListed)
+                        elements.push_back({-offset.x, -offset.y, false});
+                    std::sort(elements.begin(), elements.end());
+                    elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+                    firstRank.emplace(std::move(elements), rank);
+                }
+            }
+        }
+        std::vector<Entry> entries;
+        for (auto& pattern : firstRank)
+            entries.push_back({pattern.first, pattern.second});
+        nodes.emplace_back();
+        grow(0, std::move(entries));
+    }
+
+    // Hangs the patterns under node, each branch taking first the cell that most remaining
+    // patterns need.
+    void grow(int node, std::vector<Entry> entries)
+    {
+        std::vector<Entry> open;
+        int best = kNone;
+        for (Entry& entry : entries)
+        {
+            best = std::min(best, entry.rank);
+            if (entry.rest.empty())
+                nodes[static_cast<size_t>(node)].terminalRank =
+                    std::min(nodes[static_cast<size_t>(node)].terminalRank, entry.rank);
+            else
+                open.push_back(std::move(entry));
+        }
+        nodes[static_cast<size_t>(node)].subtreeRank = best;
+        while (!open.empty())
+        {
+            std::map<Element, int> counts;
+            for (const Entry& entry : open)
+                for (const Element& element : entry.rest)
+                    ++counts[element];
+            auto chosen = counts.begin();
+            for (auto it = counts.begin(); it != counts.end(); ++it)
+                if (it->second > chosen->second)
+                    chosen = it;
+            const Element element = chosen->first;
+            std::vector<Entry> with;
+            std::vector<Entry> without;
+            for (Entry& entry : open)
+            {
+                auto found = std::find(entry.rest.begin(), entry.rest.end(), element);
+                if (found == entry.rest.end())
+                {
+                    without.push_back(std::move(entry));
+                    continue;
+                }
+                entry.rest.erase(found);
+                with.push_back(std::move(entry));
+            }
+            const int child = static_cast<int>(nodes.size());
+            nodes.emplace_back();
+            nodes.back().element = element;
+            nodes[static_cast<size_t>(node)].children.push_back(child);
+            grow(child, std::move(with));
+            open = std::move(without);
+        }
+    }
+
+    // Lowers best to the smallest rank below it whose pattern holds around q for type.
+    void search(int node, const MoveSearchBoard& board, const Point& q, int type, int& best) const
+    {
+        const Node& current = nodes[static_cast<size_t>(node)];
+        if (current.terminalRank < best)
+            best = current.terminalRank;
+        for (int childIndex : current.children)
+        {
+            const Node& child = nodes[static_cast<size_t>(childIndex)];
+            if (child.subtreeRank >= best)
+                continue;
+            const int x = q.x + child.element.dx;
+            const int y = q.y + child.element.dy;
+            if (!board.contains(x, y))
+                continue;
+            const size_t i = board.index(x, y);
+            if ((child.element.matchable ? board.matchColour[i] : board.colour[i]) == type)
+                search(childIndex, board, q, type, best);
+        }
+    }
+
+    int firstFit(const MoveSearchBoard& board, const Point& q, int limit) const
+    {
+        const int type = board.matchColour[board.index(q.x, q.y)];
+        int best = limit;
+        if (type >= 0)
+            search(0, board, q, type, best);
+        return best;
+    }
+
+    // What matchForSwap(a, b) answers once its tests of b and of colour bombs have passed.
+    std::shared_ptr<Match> matchForSwap(MoveSearchBoard& board, const Point& a, const Point& b) const
+    {
+        const size_t ia = board.index(a.x, a.y);
+        const size_t ib = board.index(b.x, b.y);
+        std::swap(board.colour[ia], board.colour[ib]);
+        std::swap(board.matchColour[ia], board.matchColour[ib]);
+        const int rankA = firstFit(board, a, kNone);
+        // At equal rank a is tried first, so b wins only with an earlier one.
+        const int rankB = firstFit(board, b, rankA);
+        std::swap(board.colour[ia], board.colour[ib]);
+        std::swap(board.matchColour[ia], board.matchColour[ib]);
+        if (rankA == kNone && rankB == kNone)
+            return nullptr;
+        const bool fromB = rankB < rankA;
+        const Point& q = fromB ? b : a;
+        const Candidate& candidate = candidates[static_cast<size_t>(fromB ? rankB : rankA)];
+        // After the exchange the piece on q is the one that came from the other cell.
+        const int type = board.matchColour[fromB ? ia : ib];
+        auto match = std::make_shared<Match>(nullptr, candidate.shape, candidate.orientation, q - candidate.offset,
+                                             type, false, 1);
+        match->setCausalPoint(q);
+        return match;
+    }
+
+    std::vector<Shape*> shapes;
+    std::vector<Candidate> candidates;
+    std::vector<Node> nodes;
+};
 
 MatchBoardModel::MatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition,
                                  GameDefinition* definition)
@@ -316,27 +581,52 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
     return nullptr;
 }
 
+const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns() const
+{
+    if (!m_swapPatterns || m_swapPatterns->shapes != m_shapes)
+        m_swapPatterns = std::make_shared<const SwapPatterns>(m_shapes);
+    return *m_swapPatterns;
+}
+
+// The same visit, tests and order as a plain loop over matchForSwap and getPowerupSwap, answered
+// from one reading of the board: a move search asks about every neighbouring pair, and most of
+// them match nothing.
 BoardDataModel::MoveList MatchBoardModel::allMoves() const
 {
     MoveList moves;
     if (m_geometry == nullptr)
         return moves;
     const std::vector<Point> half = m_geometry->getHalfDirections();
+    const int directionCount = static_cast<int>(half.size());
+    const SwapPatterns& patterns = swapPatterns();
+    MoveSearchBoard board(*m_state);
+    std::vector<int> order(half.size());
     const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
     for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
     {
         const Point cell = it.getPoint();
-        std::shared_ptr<Piece> piece = it.getElement();
-        std::shared_ptr<Cell> boardCell = m_state->cellAt(cell);
-        if (!piece || !piece->isSwappable() || !boardCell || !boardCell->isSwappable())
+        const MoveSearchBoard::Square* from = board.squareAt(cell);
+        if (from == nullptr || from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
             continue;
-        for (int k : shuffledVector<int>(static_cast<int>(half.size())))
+        shuffleIndices(order.data(), directionCount);
+        for (int k : order)
         {
             const Point other = cell + half[static_cast<size_t>(k)];
-            if (std::shared_ptr<Match> match = matchForSwap(cell, other))
-                moves.push_back(std::make_shared<Swap>(cell, other, match));
-            if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
-                moves.push_back(swap);
+            const MoveSearchBoard::Square* to = board.squareAt(other);
+            // Without a piece on the other cell neither a match swap nor a powerup swap exists.
+            if (to == nullptr || to->piece == nullptr)
+                continue;
+            if (to->pieceSwappable && to->cellSwappable && !from->colourBomb && !to->colourBomb)
+            {
+                if (std::shared_ptr<Match> match = patterns.matchForSwap(board, cell, other))
+                    moves.push_back(std::make_shared<Swap>(cell, other, match));
+            }
+            // Two pieces without a powerup are never a powerup swap.
+            if (from->hasPowerup || to->hasPowerup)
+            {
+                if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
+                    moves.push_back(swap);
+            }
         }
     }
     return moves;

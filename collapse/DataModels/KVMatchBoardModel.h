@@ -45,6 +45,12 @@ protected:
     std::vector<Shape*> m_shapes;
     std::vector<Shape*> m_rootShapes;
     int m_matchCount = 0;
+
+private:
+    // The swap patterns of the configured shapes, kept with the shape list they were built from.
+    struct SwapPatterns;
+    const SwapPatterns& swapPatterns() const;
+    mutable std::shared_ptr<const SwapPatterns> m_swapPatterns;
 };
 
 // The numbers 0 to n - 1 in a random order.

@@ -104,10 +104,15 @@ int Cell::getCountForKey(const std::string& key) const
     return it == m_counters.end() ? 0 : it->second;
 }
 
-void Cell::setCountForKey(const std::string& key, int value) { m_counters[key] = value; }
+void Cell::setCountForKey(const std::string& key, int value)
+{
+    m_counters[key] = value;
+    m_swappable = -1;
+}
 
 bool Cell::decrementCountForKey(const std::string& key)
 {
+    m_swappable = -1;
     auto it = m_counters.find(key);
     if (it == m_counters.end())
     {
@@ -139,6 +144,13 @@ bool Cell::isConveyor() const { return above(kCellAttributeConveyor); }
 bool Cell::isFishWater() const { return above(kCellAttributeFishWater); }
 
 bool Cell::isSwappable() const
+{
+    if (m_swappable < 0)
+        m_swappable = computeSwappable() ? 1 : 0;
+    return m_swappable != 0;
+}
+
+bool Cell::computeSwappable() const
 {
     return !(getCountForKey(kCellAttributePunk) != 0 || isFrozen() || isBear() || isBearNeighbor() || isLadybug() ||
              isLadybugNeighbor() || isWatermelon() || isWatermelonNeighbor() || isWatermelonTie() || isMoleHole() ||

@@ -90,8 +90,13 @@ public:
 private:
     bool above(const std::string& key) const { return getCountForKey(key) > 0; }
 
+    bool computeSwappable() const;
+
     Point m_location;
     std::map<std::string, int> m_counters;
+    // isSwappable reads a dozen counters and is asked for every cell of every move search; its
+    // answer is kept until a counter changes (-1: not known).
+    mutable signed char m_swappable = -1;
 };
 
 } // namespace korvane::collapse
