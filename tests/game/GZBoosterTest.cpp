@@ -207,6 +207,17 @@ TEST(GlazonsBoosterBarDataModelTest, skipsMissingDefinitionsWithoutAGapAndKeepsP
     EXPECT_TRUE(withoutSource.getBoosters().empty());
 }
 
+TEST(GlazonsBoosterBarDataModelTest, cannonColoursAboveTheTypeCountBecomeAllowedColours)
+{
+    useBoosterDefinitions();
+    GameBoardScenario scenario({"..."}, 1);
+    glazons::BoardDataModel model(scenario.source.get(), nullptr, scenario.engine.definition());
+    // Cannon 101 charges on colour 1 (within the type count), 102 on colour 2 (above it).
+    collapse::BoosterBarDataModel bar({createCannon(101, 0), createCannon(102, 1)});
+    model.configureAllowdPiecesWithBoosters(&bar);
+    EXPECT_EQ(model.getAllowedColours(), (std::vector<int>{0, 1, 2}));
+}
+
 TEST(BoosterPlayTest, countsACannonLaunchForEveryPlayAndFiresOnlyWhenAsked)
 {
     useBoosterDefinitions();

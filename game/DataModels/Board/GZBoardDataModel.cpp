@@ -3,7 +3,9 @@
 #include "collapse/Boosters/KVBoosterBarDataModel.h"
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
 #include "collapse/KVPieceMovement.h"
+#include "game/Boosters/GZBooster.h"
 #include "game/DataModels/Board/GZClimberPiece.h"
+#include "game/GZProtoBooster.h"
 #include "game/GZAudioManager.h"
 #include "userinterface/Audio/KVAudioManager.h"
 #include "utility/KVAssertHandler.h"
@@ -102,9 +104,17 @@ bool BoardDataModel::isPaused() { return m_pauseCounter > 0; }
 
 void BoardDataModel::configureAllowdPiecesWithBoosters(collapse::BoosterBarDataModel* bar)
 {
+    // Each game cannon is charged by pieces of its definition's colour, so that colour must fall too.
     std::vector<int> boosterColours;
-    // The engine's boosters carry no colour; the game's cannons add theirs here once they exist.
-    (void)bar;
+    if (bar != nullptr)
+    {
+        for (const std::shared_ptr<collapse::Booster>& booster : bar->getBoosters())
+        {
+            const auto* cannon = dynamic_cast<const Booster*>(booster.get());
+            if (cannon != nullptr && cannon->getDefinition() != nullptr)
+                boosterColours.push_back(cannon->getDefinition()->piece);
+        }
+    }
     configureAllowedColours(boosterColours);
 }
 
