@@ -22,6 +22,14 @@
 #include "collapse/Utility/KVCellUtility.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
+#include "game/GZCellUtility.h"
+#include "game/GZCollapseFactory.h"
+#include "game/GZGameHistory.h"
+#include "game/GZMatchFactory.h"
+#include "game/GZPieceFactory.h"
+#include "game/GZPostPlay.h"
+#include "game/GZPowerupSwapConfigurator.h"
+#include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
 
 #include <algorithm>
@@ -199,15 +207,27 @@ bool parseAction(bool swap, const std::string& text, ScriptedAction& action)
     return parsePoint(text.substr(0, colon), action.from) && parsePoint(text.substr(colon + 1), action.to);
 }
 
-Engine::Engine()
+Engine::Engine() : Engine(false, std::string()) {}
+
+Engine::Engine(bool game, const std::string& definitionsDir) : m_game(game)
 {
     // The engine registers its resources (moves, lives, start-up boosters) on the economy.
     if (!economy::Economy::isInitialized())
         economy::Economy::init();
     if (CollapseServiceLocator::peekInstance() != nullptr)
         CollapseServiceLocator::destroy();
-    CollapseServiceLocator::init(new CollapseFactory(), new RunnerMatchFactory(), new PowerupSwapConfigurator(),
-                                 new PieceFactory(), new CellUtility(), nullptr, nullptr);
+    if (!game)
+    {
+        CollapseServiceLocator::init(new CollapseFactory(), new RunnerMatchFactory(), new PowerupSwapConfigurator(),
+                                     new PieceFactory(), new CellUtility(), nullptr, nullptr);
+        return;
+    }
+    if (!definitionsDir.empty())
+        platform::files::setSearchRoots({definitionsDir});
+    m_history = std::make_unique<glazons::GameHistory>();
+    CollapseServiceLocator::init(new glazons::CollapseFactory(), new glazons::MatchFactory(),
+                                 new glazons::PowerupSwapConfigurator(), new glazons::PieceFactory(),
+                                 new glazons::CellUtility(), nullptr, m_history.get());
 }
 
 Engine::~Engine()
@@ -216,7 +236,7 @@ Engine::~Engine()
         CollapseServiceLocator::destroy();
 }
 
-RunSummary playLevel(Engine&, const data::Value& root, const std::string& levelName,
+RunSummary playLevel(Engine& engine, const data::Value& root, const std::string& levelName,
                      const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out)
 {
     RunSummary summary;
@@ -311,6 +331,25 @@ RunSummary playLevel(Engine&, const data::Value& root, const std::string& levelN
             break;
         }
         ++summary.plays;
+        // As the game's level controller does: the between-moves play follows every valid swap.
+        if (engine.isGame() && std::dynamic_pointer_cast<Swap>(play) && !presenter.goalReached &&
+            !presenter.limitReached)
+        {
+            auto post = std::make_shared<glazons::PostPlay>();
+            post->setModel(board.get());
+            const int before = completions;
+            if (out != nullptr)
+                *out << "  between moves: " << post->getDescription() << "\n";
+            if (driver.beginPlay(post, [&completions]() { ++completions; }))
+            {
+                ++summary.postPlays;
+                if (completions == before)
+                {
+                    summary.error = "the replay of the between-moves play did not complete";
+                    break;
+                }
+            }
+        }
         board->calculateAllMoves();
         if (out != nullptr)
             writeStatus(*out, *level, *board);
@@ -365,6 +404,7 @@ std::string summaryJson(const RunSummary& summary)
     value["plays"] = summary.plays;
     value["refused"] = summary.refusedPlays;
     value["scrambles"] = summary.scrambles;
+    value["post_plays"] = summary.postPlays;
     value["events"] = static_cast<int>(std::min<long long>(summary.events, INT_MAX));
     value["score"] = summary.score;
     value["stars"] = summary.stars;

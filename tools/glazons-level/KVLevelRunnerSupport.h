@@ -5,9 +5,14 @@
 #include "collapse/DataModels/Board/KVPoint.h"
 #include "data/KVValue.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace korvane::collapse {
+class GameHistory;
+}
 
 namespace korvane::levelrunner {
 
@@ -24,13 +29,23 @@ bool parseAction(bool swap, const std::string& text, ScriptedAction& action);
 // The engine's services installed for the life of the object. The engine's own piece assigner
 // leaves matched pieces on the board (the game's clears them), so the runner installs one that
 // launches every matched piece: without it no level could be played to its end.
+//
+// The game's engine instead (game true): the game's factories, pieces, swap table and history, with
+// the static definitions read from definitionsDir (the folder that holds "ProtoData/").
 class Engine
 {
 public:
     Engine();
+    Engine(bool game, const std::string& definitionsDir);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    bool isGame() const { return m_game; }
+
+private:
+    bool m_game = false;
+    std::unique_ptr<collapse::GameHistory> m_history;
 };
 
 struct RunSummary
@@ -40,6 +55,7 @@ struct RunSummary
     int plays = 0;
     int refusedPlays = 0;
     int scrambles = 0;
+    int postPlays = 0;
     long long events = 0;
     int score = 0;
     int movesLeft = -1;

@@ -3,7 +3,7 @@
 // moves, replaying every computed play event by event through the play driver.
 //
 //   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
-//               [--auto N] [--quiet] [--json]
+//               [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]
 //   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--data-dir DIR]
 //               [--timeout S] [the play options above but --level]
 //
@@ -29,6 +29,8 @@
 #include "data/KVJsonValueFormatter.h"
 #include "platform/system/Random.h"
 #include "tools/glazons-level/KVLevelRunnerServer.h"
+#include "utility/KVAssertException.h"
+#include "utility/KVAssertHandler.h"
 #include "tools/glazons-level/KVLevelRunnerSupport.h"
 
 #include <cerrno>
@@ -50,6 +52,8 @@ using namespace korvane::collapse;
 namespace {
 
 constexpr const char* kDefaultLevel = "data/levels/sample_score.json";
+// The game's static definitions: the folder that holds "ProtoData/".
+constexpr const char* kDefaultDefinitions = "data/assets";
 // However the level is made, a run ends after this many plays.
 constexpr int kDefaultMaxPlays = 200;
 constexpr int kHardMaxPlays = 100000;
@@ -62,6 +66,9 @@ struct Options
     int autoMoves = -1; // -1: automatic play when nothing is scripted
     bool quiet = false;
     bool json = false;
+    bool game = false;
+    bool checks = false;
+    std::string definitions;
     std::vector<levelrunner::ScriptedAction> script;
     bool fromServer = false;
     levelrunner::ServerOptions server;
@@ -80,6 +87,11 @@ void usage(std::ostream& out)
            "                 level ends when nothing is scripted)\n"
            "  --quiet        print only the result\n"
            "  --json         print the result as JSON\n"
+           "  --game         play by the game's own rules: its powerups, swap combinations, special pieces,\n"
+           "                 goals and the between-moves play after every swap\n"
+           "  --defs DIR     the folder of the game's static definitions (\"ProtoData/\") for --game\n"
+           "                 (default: " << kDefaultDefinitions << ")\n"
+           "  --checks       a failed check stops the run with exit code 4 instead of taking its fallback\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
            "                   [--data-dir DIR] [--timeout S] [play options]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
@@ -132,6 +144,17 @@ int parseOptions(int argc, char** argv, Options& options)
             options.quiet = true;
         else if (arg == "--json")
             options.json = true;
+        else if (arg == "--game")
+            options.game = true;
+        else if (arg == "--checks")
+            options.checks = true;
+        else if (arg == "--defs")
+        {
+            const char* text = value("--defs");
+            if (text == nullptr)
+                return 2;
+            options.definitions = text;
+        }
         else if (arg == "--level")
         {
             const char* text = value("--level");
@@ -213,6 +236,11 @@ int parseOptions(int argc, char** argv, Options& options)
         std::cerr << "glazons-level: --server needs --world and --level-number\n";
         return 2;
     }
+    if (!options.definitions.empty() && !options.game)
+    {
+        std::cerr << "glazons-level: --defs needs --game\n";
+        return 2;
+    }
     if (options.fromServer && !options.level.empty())
     {
         std::cerr << "glazons-level: --level and --server exclude each other\n";
@@ -262,7 +290,7 @@ int playFromServer(Options& options)
     // Seeded after the network work, so that a level plays alike from the server and from its file.
     platform::random::seedAll(options.seed);
     {
-        levelrunner::Engine engine;
+        levelrunner::Engine engine(options.game, options.definitions);
         summary = levelrunner::playLevel(engine, root, name, options.script, options.autoMoves, options.maxPlays,
                                          options.quiet || options.json ? nullptr : &result);
     }
@@ -293,10 +321,10 @@ int playFromServer(Options& options)
 
 // The default level is found from the working directory (scripts/run starts at the repository
 // root) or from the program's place in the build tree.
-std::string defaultLevelPath()
+std::string defaultPath(const char* relative)
 {
-    if (access(kDefaultLevel, R_OK) == 0)
-        return kDefaultLevel;
+    if (access(relative, R_OK) == 0)
+        return relative;
     char self[4096];
     ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
     if (length > 0)
@@ -309,13 +337,17 @@ std::string defaultLevelPath()
             if (slash == std::string::npos)
                 break;
             dir.erase(slash);
-            std::string candidate = dir + "/" + kDefaultLevel;
+            std::string candidate = dir + "/" + relative;
             if (access(candidate.c_str(), R_OK) == 0)
                 return candidate;
         }
     }
-    return kDefaultLevel;
+    return relative;
 }
+
+std::string defaultLevelPath() { return defaultPath(kDefaultLevel); }
+
+int run(Options& options);
 
 } // namespace
 
@@ -325,6 +357,26 @@ int main(int argc, char** argv)
     int parsed = parseOptions(argc, argv, options);
     if (parsed != 0)
         return parsed < 0 ? 0 : parsed;
+    if (options.game && options.definitions.empty())
+        options.definitions = defaultPath(kDefaultDefinitions);
+    if (!options.checks)
+        return run(options);
+    utility::AssertHandler::getInstance()->setAssertThrowsException(true);
+    try
+    {
+        return run(options);
+    }
+    catch (const utility::AssertException& failure)
+    {
+        std::cerr << "glazons-level: check failed: " << failure.what() << "\n";
+        return 4;
+    }
+}
+
+namespace {
+
+int run(Options& options)
+{
     if (options.autoMoves < 0)
         options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
     if (options.fromServer)
@@ -350,7 +402,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    levelrunner::Engine engine;
+    levelrunner::Engine engine(options.game, options.definitions);
     levelrunner::RunSummary summary = levelrunner::playLevel(engine, root, options.level, options.script,
                                                              options.autoMoves, options.maxPlays,
                                                              options.quiet || options.json ? nullptr : &result);
@@ -367,3 +419,5 @@ int main(int argc, char** argv)
         result << levelrunner::summaryText(summary) << std::flush;
     return 0;
 }
+
+} // namespace
