@@ -1,6 +1,7 @@
 #include "game/GZCollapseFactory.h"
 
 #include "collapse/Boosters/KVBoosterBarDataModel.h"
+#include "game/Boosters/GZGlazonsBoosterBarDataModel.h"
 #include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/DataModels/Board/KVCell.h"
 #include "collapse/DataModels/KVLevelDataModel.h"
@@ -41,18 +42,11 @@ std::shared_ptr<collapse::BoardDataModel> CollapseFactory::createBoardDataModel(
     return model;
 }
 
-// The bar of the game's cannons is not built yet: the engine's empty bar, with the board model's
-// colours configured from it as the game's bar will do once it exists.
+// The bar configures the board model's colours with its cannons' colours as it is built.
 std::shared_ptr<collapse::BoosterBarDataModel> CollapseFactory::createBoosterBarDataModel(
-    collapse::LevelDataModel* level, collapse::LevelDataSource*)
+    collapse::LevelDataModel* level, collapse::LevelDataSource* source)
 {
-    auto bar = std::make_shared<collapse::BoosterBarDataModel>();
-    if (level != nullptr)
-    {
-        if (auto* board = dynamic_cast<BoardDataModel*>(level->getBoardModel().get()))
-            board->configureAllowdPiecesWithBoosters(bar.get());
-    }
-    return bar;
+    return std::make_shared<GlazonsBoosterBarDataModel>(level, source);
 }
 
 std::shared_ptr<collapse::NewPieceFiller> CollapseFactory::createNewPieceFiller(collapse::BoardDataModel* model)
