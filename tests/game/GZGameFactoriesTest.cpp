@@ -1,6 +1,7 @@
 // The game's factories and assigners installed in the engine: which shape leaves which powerup,
 // which swaps combine, how the board starts and what falls in.
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
+#include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/DataModels/Board/KVPieceDescription.h"
 #include "collapse/KVAddPowerupEvent.h"
 #include "collapse/KVCollapseServiceLocator.h"
@@ -197,6 +198,22 @@ TEST_F(GameFactoriesTest, swapMakingARightTLeavesATwoStageBoxerAtTheSwappedCell)
     ASSERT_TRUE(model->getState()->pieceAt(Point(1, 0)));
     EXPECT_EQ(model->getState()->pieceAt(Point(1, 0))->getPowerup(), added[0]->getPowerup());
     EXPECT_EQ(threeMatches(), 0);
+}
+
+TEST_F(GameFactoriesTest, swapMakingALineOfFourTurnsItsLinePowerupAlongTheSwap)
+{
+    build({"2343",   // y=2
+           "3414",   // y=1: the 1 at (2,1) is swapped down into the row
+           "1121"}); // y=0
+    auto delta = swap(Point(2, 1), Point(2, 0));
+    auto added = eventsOf<collapse::AddPowerupEvent>(*delta);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->getLocation(), Point(2, 0));
+    auto line = std::dynamic_pointer_cast<collapse::LinearPowerup>(added[0]->getPowerup());
+    ASSERT_TRUE(line);
+    const std::vector<Point> halves = definition()->getGeometry()->getHalfDirections();
+    ASSERT_LT(line->getRotation(), halves.size());
+    EXPECT_EQ(halves[line->getRotation()].x, 0) << "a vertical swap gives a vertical line";
 }
 
 TEST_F(GameFactoriesTest, fallingLineOfFourGetsItsLinePowerupAtARandomCellWithDirectionZero)
