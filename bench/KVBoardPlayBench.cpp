@@ -4,6 +4,10 @@
 // once). Reported: the time of a play (median and 99th percentile), events and waves per play, the
 // time of calculateAllMoves and of a board start, each beside the figure it has to stay under.
 //
+// The same measurements run a second time with the game's own factories (its pieces, cells, history and
+// the static definitions under data/assets), with the between-moves play the game submits after every
+// valid swap counted in the play's time.
+//
 // The play driver writes a trace of every play to standard output; while the engine runs, std::cout
 // goes to a sink that formats and drops it, so the trace's cost is measured but not printed.
 #include "collapse/DataModels/Board/KVPiece.h"
@@ -25,8 +29,18 @@
 #include "collapse/KVPieceMovement.h"
 #include "collapse/KVPlay.h"
 #include "collapse/KVPowerupSwapConfigurator.h"
+#include "collapse/KVSwap.h"
 #include "collapse/Utility/KVCellUtility.h"
 #include "data/KVValue.h"
+#include "economy/KVEconomy.h"
+#include "game/GZCellUtility.h"
+#include "game/GZCollapseFactory.h"
+#include "game/GZGameHistory.h"
+#include "game/GZMatchFactory.h"
+#include "game/GZPieceFactory.h"
+#include "game/GZPostPlay.h"
+#include "game/GZPowerupSwapConfigurator.h"
+#include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
 
 #include <benchmark/benchmark.h>
@@ -135,6 +149,42 @@ public:
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+};
+
+// Swaps the engine's services for the game's while a game benchmark runs, and puts the engine's back
+// after it, so the engine benchmarks keep the services main installed.
+class GameServices
+{
+public:
+    GameServices()
+    {
+        if (!economy::Economy::isInitialized())
+            economy::Economy::init();
+        m_savedRoots = platform::files::searchRoots();
+        platform::files::setSearchRoots({std::string(KV_BENCH_SOURCE_DIR) + "/data/assets"});
+        if (CollapseServiceLocator::peekInstance() != nullptr)
+            CollapseServiceLocator::destroy();
+        m_history = std::make_unique<glazons::GameHistory>();
+        CollapseServiceLocator::init(new glazons::CollapseFactory(), new glazons::MatchFactory(),
+                                     new glazons::PowerupSwapConfigurator(), new glazons::PieceFactory(),
+                                     new glazons::CellUtility(), nullptr, m_history.get());
+    }
+    ~GameServices()
+    {
+        if (CollapseServiceLocator::peekInstance() != nullptr)
+            CollapseServiceLocator::destroy();
+        // The locator refers to the history until destroyed; drop it only now.
+        m_history.reset();
+        platform::files::setSearchRoots(m_savedRoots);
+        CollapseServiceLocator::init(new BenchCollapseFactory(), new BenchMatchFactory(), new PowerupSwapConfigurator(),
+                                     new PieceFactory(), new CellUtility(), nullptr, nullptr);
+    }
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+private:
+    std::unique_ptr<glazons::GameHistory> m_history;
+    std::vector<std::string> m_savedRoots;
 };
 
 // The sample score level, with 7 colours and a limit and goal out of reach so that 10,000 plays
@@ -283,10 +333,16 @@ bool computeOnly(BoardDataModel& board, const std::shared_ptr<Play>& play, Count
 // The long game: 10,000 random plays, each timed alone; calculateAllMoves after each play is timed
 // apart, since the driver does not run it. With replay false, a play is only computed by the model,
 // which shows what the driver's replay and trace add.
-void runRandomGame(benchmark::State& state, bool replay)
+// With game true, the game's services are installed and the between-moves play follows every valid
+// swap, inside the play's time, as the game's level controller submits it.
+void runRandomGame(benchmark::State& state, bool replay, bool game = false)
 {
-    const std::string prefix = replay ? "1 " : "2 ";
-    const std::string kind = replay ? "play (compute + replay)" : "play (model computation only)";
+    std::unique_ptr<GameServices> services;
+    if (game)
+        services = std::make_unique<GameServices>();
+    const std::string prefix = game ? "7 game 1 " : (replay ? "1 " : "2 ");
+    const std::string tag = game ? "game: " : "";
+    const std::string kind = tag + (replay ? "play (compute + replay)" : "play (model computation only)");
     const data::Value root = makeLevel();
     for (auto _ : state)
     {
@@ -306,6 +362,7 @@ void runRandomGame(benchmark::State& state, bool replay)
         int refused = 0;
         int scrambles = 0;
         int completions = 0;
+        int postPlays = 0;
         bool stuck = false;
         {
             MutedStdout muted;
@@ -339,6 +396,13 @@ void runRandomGame(benchmark::State& state, bool replay)
                 const BenchClock::time_point start = BenchClock::now();
                 const bool played = replay ? driver.beginPlay(play, [&completions]() { ++completions; })
                                            : computeOnly(*level.board, play, presenter);
+                if (played && game && std::dynamic_pointer_cast<Swap>(play))
+                {
+                    auto post = std::make_shared<glazons::PostPlay>();
+                    post->setModel(level.board.get());
+                    if (driver.beginPlay(post, [&completions]() { ++completions; }))
+                        ++postPlays;
+                }
                 const double micros = microsSince(start);
                 if (!played)
                 {
@@ -386,11 +450,24 @@ void runRandomGame(benchmark::State& state, bool replay)
         state.counters["allmoves_median_us"] = movesMedian;
         state.counters["scrambles"] = scrambles;
         state.counters["refused"] = refused;
+        if (game)
+            state.counters["post_plays"] = postPlays;
 
         report(prefix + "1", kind + ", median", median, kPlayMedianTargetMicros);
         report(prefix + "2", kind + ", 99th percentile", p99, 0.0);
         report(prefix + "3", kind + ", mean", total / n, 0.0);
-        if (replay)
+        if (game)
+        {
+            report("7 game 3 events", "game: events per play", events / n, 0.0);
+            report("7 game 3 waves", "game: waves per play", waves / n, 0.0);
+            report("7 game 3 waves max", "game: most waves in one play", static_cast<double>(maxWaves), 0.0);
+            report("7 game 4 allmoves game", "game: calculateAllMoves after a play, median", movesMedian,
+                   kAllMovesTargetMicros);
+            report("7 game 6 post", "game: between-moves plays in the game", postPlays, 0.0);
+            report("7 game 6 scrambles", "game: scrambles in the game", scrambles, 0.0);
+            report("7 game 6 refused", "game: refused plays in the game", refused, 0.0);
+        }
+        else if (replay)
         {
             report("3 events", "events per play (one bookkeeping event a wave)", events / n, 0.0);
             report("3 waves", "waves per play", waves / n, 0.0);
@@ -407,9 +484,15 @@ BENCHMARK(BM_RandomGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_RandomGameModelOnly(benchmark::State& state) { runRandomGame(state, false); }
 BENCHMARK(BM_RandomGameModelOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_GameRandomGame(benchmark::State& state) { runRandomGame(state, true, true); }
+BENCHMARK(BM_GameRandomGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // calculateAllMoves over and over on one freshly started board.
-void BM_CalculateAllMoves(benchmark::State& state)
+void runCalculateAllMoves(benchmark::State& state, bool game)
 {
+    std::unique_ptr<GameServices> services;
+    if (game)
+        services = std::make_unique<GameServices>();
     platform::random::seedAll(kSeed);
     Level level(makeLevel());
     if (!level.ready())
@@ -431,14 +514,22 @@ void BM_CalculateAllMoves(benchmark::State& state)
     }
     const double mean = calls > 0 ? microsSince(start) / static_cast<double>(calls) : 0.0;
     state.counters["moves"] = static_cast<double>(level.board->getAllMovesCache().size());
-    report("4 allmoves fixed", "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
+    report(game ? "7 game 4 allmoves fixed" : "4 allmoves fixed",
+           std::string(game ? "game: " : "") + "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
 }
+void BM_CalculateAllMoves(benchmark::State& state) { runCalculateAllMoves(state, false); }
 BENCHMARK(BM_CalculateAllMoves)->Unit(benchmark::kMicrosecond);
+
+void BM_GameCalculateAllMoves(benchmark::State& state) { runCalculateAllMoves(state, true); }
+BENCHMARK(BM_GameCalculateAllMoves)->Unit(benchmark::kMicrosecond);
 
 // A board start: the board initializer filling a freshly built level. Building the level is not
 // timed; a new one is built for every start.
-void BM_BoardStart(benchmark::State& state)
+void runBoardStart(benchmark::State& state, bool game)
 {
+    std::unique_ptr<GameServices> services;
+    if (game)
+        services = std::make_unique<GameServices>();
     platform::random::seedAll(kSeed);
     const data::Value root = makeLevel();
     std::vector<double> micros;
@@ -459,10 +550,16 @@ void BM_BoardStart(benchmark::State& state)
     }
     state.counters["start_median_us"] = percentile(micros, 0.5);
     state.counters["start_p99_us"] = percentile(micros, 0.99);
-    report("5 start median", "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros);
-    report("5 start p99", "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0);
+    const std::string key = game ? "7 game 5 start" : "5 start";
+    const std::string tag = game ? "game: " : "";
+    report(key + " median", tag + "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros);
+    report(key + " p99", tag + "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0);
 }
+void BM_BoardStart(benchmark::State& state) { runBoardStart(state, false); }
 BENCHMARK(BM_BoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_GameBoardStart(benchmark::State& state) { runBoardStart(state, true); }
+BENCHMARK(BM_GameBoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
