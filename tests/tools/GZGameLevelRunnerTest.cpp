@@ -64,6 +64,21 @@ TEST(GameLevelRunnerTest, playsEverySampleGameLevelToItsEndWithoutAFailedCheck)
     }
 }
 
+// Every powerup a level file can name starts on the board (lines, crossed lines, boxers, secret agents,
+// colour bombs); the goal is out of reach, so thousands of moves run through their triggers and the
+// combinations they make, with every check throwing.
+TEST(GameLevelRunnerTest, playsThousandsOfMovesOnALevelWithEveryPrePlacedPowerup)
+{
+    for (int seed = 1; seed <= 3; ++seed)
+    {
+        RunnerResult result = run("--game --defs " + source("data/assets") + " --checks --json --auto 2000 --moves 2000 --seed " +
+                                  std::to_string(seed) + " --level " + source("data/levels/game_powerups.json"));
+        EXPECT_EQ(result.status, 0) << "seed " << seed << "\n" << result.output;
+        EXPECT_NE(result.output.find("\"plays\":2000"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("did not settle"), std::string::npos) << result.output;
+    }
+}
+
 TEST(GameLevelRunnerTest, submitsTheBetweenMovesPlayAfterEverySwap)
 {
     RunnerResult result = run("--game --defs " + source("data/assets") + " --checks --json --auto 5 --seed 7 --level " +
