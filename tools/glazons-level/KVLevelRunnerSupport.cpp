@@ -7,6 +7,7 @@
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVLevelLimit.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/Boosters/KVBoosterBarDataModel.h"
 #include "collapse/Goals/KVLevelGoal.h"
 #include "collapse/KVBoardInitializer.h"
 #include "collapse/KVBoardInterpreter.h"
@@ -22,6 +23,10 @@
 #include "collapse/Utility/KVCellUtility.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
+#include "game/Boosters/GZBooster.h"
+#include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
+#include "game/Boosters/GZBoosterPlay.h"
+#include "game/GZProtoBooster.h"
 #include "game/GZCellUtility.h"
 #include "game/GZCollapseFactory.h"
 #include "game/GZGameHistory.h"
@@ -92,8 +97,8 @@ public:
 class TextPresenter : public BoardInterpreterDelegate, public LevelModelDelegate
 {
 public:
-    TextPresenter(BoardInterpreter& driver, BoardDataModel& model, std::ostream* out)
-        : m_driver(driver), m_model(model), m_out(out)
+    TextPresenter(BoardInterpreter& driver, BoardDataModel& model, LevelDataModel& level, std::ostream* out)
+        : m_driver(driver), m_model(model), m_level(level), m_out(out)
     {
     }
 
@@ -110,6 +115,8 @@ public:
                 *m_out << "  +" << event->getScore() * m_model.getScoreMultiplier();
             *m_out << "\n";
         }
+        if (auto* launched = dynamic_cast<glazons::BoosterPieceLaunchedEvent*>(event.get()))
+            chargeCannons(launched->getPiece());
         // Copied: replaying a child may release this event's list.
         BoardEvent::EventList children = event->getChildren();
         for (auto& child : children)
@@ -138,12 +145,60 @@ public:
     bool finished = false;
     bool goalReached = false;
     bool limitReached = false;
+    // By bar position: how often launched pieces made that cannon ready.
+    std::vector<int> charged;
 
 private:
+    // The cannons charge in the presentation, as the level scene charges them: every launched
+    // piece is offered to every cannon of the bar, and only the cannon of its colour takes it.
+    void chargeCannons(Piece* piece)
+    {
+        std::shared_ptr<BoosterBarDataModel> bar = m_level.getBoosterBar();
+        if (bar == nullptr || piece == nullptr)
+            return;
+        const auto& boosters = bar->getBoosters();
+        for (size_t position = 0; position < boosters.size(); ++position)
+        {
+            auto* cannon = dynamic_cast<glazons::Booster*>(boosters[position].get());
+            if (cannon == nullptr)
+                continue;
+            std::shared_ptr<glazons::BoosterState> state = cannon->notifyPieceLaunched(piece);
+            if (state == nullptr || !state->isReady())
+                continue;
+            if (charged.size() <= position)
+                charged.resize(position + 1, 0);
+            ++charged[position];
+            if (m_out != nullptr)
+                *m_out << "    cannon " << position << " is ready\n";
+        }
+    }
+
     BoardInterpreter& m_driver;
     BoardDataModel& m_model;
+    LevelDataModel& m_level;
     std::ostream* m_out;
 };
+
+void writeCannons(std::ostream& out, LevelDataModel& level)
+{
+    std::shared_ptr<BoosterBarDataModel> bar = level.getBoosterBar();
+    if (bar == nullptr)
+        return;
+    const auto& boosters = bar->getBoosters();
+    for (size_t position = 0; position < boosters.size(); ++position)
+    {
+        auto* cannon = dynamic_cast<glazons::Booster*>(boosters[position].get());
+        if (cannon == nullptr || cannon->getState() == nullptr)
+            continue;
+        std::shared_ptr<glazons::BoosterState> state = cannon->getState();
+        glazons::ProtoBooster* definition = cannon->getDefinition();
+        out << "  cannon " << position;
+        if (definition != nullptr)
+            out << " (" << definition->name << ", piece " << definition->piece << ")";
+        out << ": level " << state->getLevel() << ", count " << state->getPieceCount()
+            << (state->isReady() ? ", ready" : ", not ready") << "\n";
+    }
+}
 
 // Rows from the top down: a digit for a piece's type, '*' for a piece without type, '@' for a
 // piece carrying a powerup, '.' for an empty cell, ' ' outside the board.
@@ -191,6 +246,7 @@ void writeStatus(std::ostream& out, LevelDataModel& level, BoardDataModel& board
     out << "  score " << level.getScore() << ", moves left "
         << (limit != nullptr ? limit->formattedLimitRemaining() : std::string("(no limit)")) << ", stars "
         << level.getStarsAchieved() << "\n  goal: " << level.goalProgress() << "\n";
+    writeCannons(out, level);
     drawBoard(out, board);
 }
 
@@ -236,6 +292,28 @@ Engine::~Engine()
         CollapseServiceLocator::destroy();
 }
 
+namespace {
+
+// The shot of the cannon at position, or null (said on out) when there is none to fire.
+std::shared_ptr<Play> boosterShot(LevelDataModel& level, int position, std::ostream* out)
+{
+    std::shared_ptr<BoosterBarDataModel> bar = level.getBoosterBar();
+    std::shared_ptr<Booster> booster = bar != nullptr ? bar->boosterAtPosition(position) : nullptr;
+    auto* cannon = dynamic_cast<glazons::Booster*>(booster.get());
+    const char* why = nullptr;
+    if (cannon == nullptr)
+        why = "no cannon there";
+    else if (cannon->getState() == nullptr || !cannon->getState()->isReady())
+        why = "the cannon is not ready";
+    if (why == nullptr)
+        return std::make_shared<glazons::BoosterPlay>(position, true);
+    if (out != nullptr)
+        *out << "\nCannon " << position << " not fired: " << why << "\n";
+    return nullptr;
+}
+
+} // namespace
+
 RunSummary playLevel(Engine& engine, const data::Value& root, const std::string& levelName,
                      const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out)
 {
@@ -259,7 +337,8 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
     board->calculateAllMoves();
 
     BoardInterpreter driver(board);
-    TextPresenter presenter(driver, *board, out);
+    TextPresenter presenter(driver, *board, *level, out);
+    std::vector<int> fired;
     driver.setDelegate(&presenter);
     level->setDelegate(&presenter);
 
@@ -283,7 +362,16 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
         if (scriptIndex < script.size())
         {
             const ScriptedAction& action = script[scriptIndex++];
-            if (action.swap)
+            if (action.booster)
+            {
+                play = boosterShot(*level, action.boosterPosition, out);
+                if (play == nullptr)
+                {
+                    ++summary.skippedBoosterShots;
+                    continue;
+                }
+            }
+            else if (action.swap)
                 play = std::make_shared<Swap>(action.from, action.to);
             else
                 play = std::make_shared<RemovePiece>(action.from);
@@ -331,6 +419,21 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
             break;
         }
         ++summary.plays;
+        if (auto shot = std::dynamic_pointer_cast<glazons::BoosterPlay>(play))
+        {
+            // As the level scene does after a shot: the cannon forgets its aim and moves on to
+            // its next level, charging again from nothing.
+            std::shared_ptr<Booster> fromBar = level->getBoosterBar()->boosterAtPosition(shot->getBarPosition());
+            if (auto* cannon = dynamic_cast<glazons::Booster*>(fromBar.get()))
+            {
+                cannon->clearTargets();
+                cannon->incrementLevelAndReset();
+                const size_t position = static_cast<size_t>(shot->getBarPosition());
+                if (fired.size() <= position)
+                    fired.resize(position + 1, 0);
+                ++fired[position];
+            }
+        }
         // As the game's level controller does: the between-moves play follows every valid swap.
         if (engine.isGame() && std::dynamic_pointer_cast<Swap>(play) && !presenter.goalReached &&
             !presenter.limitReached)
@@ -364,6 +467,25 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
     summary.goalReached = presenter.goalReached;
     summary.limitReached = presenter.limitReached;
     summary.goalProgress = level->goalProgress();
+    if (std::shared_ptr<BoosterBarDataModel> bar = level->getBoosterBar())
+    {
+        const auto& boosters = bar->getBoosters();
+        for (size_t position = 0; position < boosters.size(); ++position)
+        {
+            auto* cannon = dynamic_cast<glazons::Booster*>(boosters[position].get());
+            if (cannon == nullptr || cannon->getState() == nullptr)
+                continue;
+            CannonSummary cannonSummary;
+            cannonSummary.position = static_cast<int>(position);
+            cannonSummary.id = cannon->getDefinition() != nullptr ? cannon->getDefinition()->proto_id : 0;
+            cannonSummary.level = cannon->getState()->getLevel();
+            cannonSummary.pieceCount = cannon->getState()->getPieceCount();
+            cannonSummary.ready = cannon->getState()->isReady();
+            cannonSummary.charged = position < presenter.charged.size() ? presenter.charged[position] : 0;
+            cannonSummary.fired = position < fired.size() ? fired[position] : 0;
+            summary.cannons.push_back(cannonSummary);
+        }
+    }
     return summary;
 }
 
@@ -392,6 +514,12 @@ std::string summaryText(const RunSummary& summary)
         << "  score " << summary.score << ", stars " << summary.stars << ", moves left "
         << (summary.hasLimit ? std::to_string(summary.movesLeft) : std::string("(no limit)")) << "\n"
         << "  goal: " << summary.goalProgress << "\n";
+    for (const CannonSummary& cannon : summary.cannons)
+        out << "  cannon " << cannon.position << " (booster " << cannon.id << "): level " << cannon.level << ", count "
+            << cannon.pieceCount << (cannon.ready ? ", ready" : ", not ready") << ", charged " << cannon.charged
+            << ", fired " << cannon.fired << "\n";
+    if (summary.skippedBoosterShots > 0)
+        out << "  cannon shots skipped " << summary.skippedBoosterShots << "\n";
     return out.str();
 }
 
@@ -413,6 +541,24 @@ std::string summaryJson(const RunSummary& summary)
     value["goal_reached"] = summary.goalReached;
     value["limit_reached"] = summary.limitReached;
     value["goal"] = summary.goalProgress;
+    if (!summary.cannons.empty() || summary.skippedBoosterShots > 0)
+    {
+        data::Value cannons(data::Value::kVector);
+        for (const CannonSummary& cannon : summary.cannons)
+        {
+            data::Value entry(data::Value::kMap);
+            entry["position"] = cannon.position;
+            entry["booster"] = cannon.id;
+            entry["level"] = cannon.level;
+            entry["count"] = cannon.pieceCount;
+            entry["ready"] = cannon.ready;
+            entry["charged"] = cannon.charged;
+            entry["fired"] = cannon.fired;
+            cannons.pushBack(entry);
+        }
+        value["cannons"] = cannons;
+        value["skipped_shots"] = summary.skippedBoosterShots;
+    }
     return data::JsonValueFormatter().serializeToString(value);
 }
 

@@ -21,6 +21,9 @@ struct ScriptedAction
     bool swap = true;
     collapse::Point from;
     collapse::Point to;
+    // A shot of the bar's cannon at boosterPosition instead of a swap or a tap.
+    bool booster = false;
+    int boosterPosition = -1;
 };
 
 // "x1,y1:x2,y2" for a swap, "x,y" for a tap; false for anything else.
@@ -48,6 +51,19 @@ private:
     std::unique_ptr<collapse::GameHistory> m_history;
 };
 
+// A cannon of the booster bar at the end of the run. charged counts the times launched pieces made
+// it ready; fired counts its shots.
+struct CannonSummary
+{
+    int position = 0;
+    int id = 0;
+    int level = 0;
+    int pieceCount = 0;
+    bool ready = false;
+    int charged = 0;
+    int fired = 0;
+};
+
 struct RunSummary
 {
     std::string level;
@@ -65,6 +81,8 @@ struct RunSummary
     bool limitReached = false;
     bool noMoveLeft = false;
     std::string goalProgress;
+    std::vector<CannonSummary> cannons;
+    int skippedBoosterShots = 0;
     std::string error;
 };
 

@@ -3,7 +3,7 @@
 // moves, replaying every computed play event by event through the play driver.
 //
 //   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
-//               [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]
+//               [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]
 //   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--data-dir DIR]
 //               [--timeout S] [the play options above but --level]
 //
@@ -68,6 +68,7 @@ struct Options
     bool json = false;
     bool game = false;
     bool checks = false;
+    bool boosterShots = false;
     std::string definitions;
     std::vector<levelrunner::ScriptedAction> script;
     bool fromServer = false;
@@ -83,6 +84,9 @@ void usage(std::ostream& out)
            "  --moves N      play at most N plays (default " << kDefaultMaxPlays << ")\n"
            "  --swap A:B     a scripted swap of the pieces at A and B, in order with --tap\n"
            "  --tap x,y      a scripted removal of the piece at x,y (costs no move)\n"
+           "  --booster POS  with --game: a scripted shot of the bar's cannon at POS (from 0), in order with\n"
+           "                 --swap and --tap; skipped when that cannon is not ready; after the shot the\n"
+           "                 cannon moves on to its next level\n"
            "  --auto N       then N moves chosen at random among the possible ones (default: play until the\n"
            "                 level ends when nothing is scripted)\n"
            "  --quiet        print only the result\n"
@@ -213,6 +217,20 @@ int parseOptions(int argc, char** argv, Options& options)
             else
                 options.autoMoves = static_cast<int>(number);
         }
+        else if (arg == "--booster")
+        {
+            const char* text = value("--booster");
+            if (!parseNumber(text, 0, 1000, number))
+            {
+                std::cerr << "glazons-level: --booster needs a bar position from 0 to 1000\n";
+                return 2;
+            }
+            levelrunner::ScriptedAction action;
+            action.booster = true;
+            action.boosterPosition = static_cast<int>(number);
+            options.script.push_back(action);
+            options.boosterShots = true;
+        }
         else if (arg == "--swap" || arg == "--tap")
         {
             const char* text = value(arg.c_str());
@@ -239,6 +257,12 @@ int parseOptions(int argc, char** argv, Options& options)
     if (!options.definitions.empty() && !options.game)
     {
         std::cerr << "glazons-level: --defs needs --game\n";
+        return 2;
+    }
+    // Only the game's cannons fire and charge.
+    if (options.boosterShots && !options.game)
+    {
+        std::cerr << "glazons-level: --booster needs --game\n";
         return 2;
     }
     if (options.fromServer && !options.level.empty())
