@@ -1,49 +1,16 @@
 // Runs the level runner program by the game's rules on the cannon sample level: the cannons charge
 // from the pieces that the replay launches, and a scripted shot fires a ready cannon and moves it on.
+#include "tests/support/KVRunnerProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-std::string runnerPath()
-{
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (length <= 0)
-        return std::string();
-    self[length] = '\0';
-    std::string dir(self);
-    dir.erase(dir.rfind('/'));
-    return dir + "/../glazons-level";
-}
-
-struct RunnerResult
-{
-    int status = -1;
-    std::string output;
-};
-
-RunnerResult run(const std::string& arguments)
-{
-    RunnerResult result;
-    std::string command = "'" + runnerPath() + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string source(const std::string& relative) { return "'" + std::string(KV_TEST_SOURCE_DIR) + "/" + relative + "'"; }
+using korvane::test::run;
+using korvane::test::RunnerResult;
+using korvane::test::source;
 
 // Taps all over the board: every tap launches a piece, and the falling pieces launch more.
 std::string taps(int count)
