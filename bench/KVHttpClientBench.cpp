@@ -8,6 +8,7 @@
 
 // The bench starts the tests' own local server rather than a copy of it.
 #define KV_TEST_SOURCE_DIR KV_BENCH_SOURCE_DIR
+#include "tests/support/KVScriptProcess.cpp"
 #include "tests/support/KVTestServer.cpp"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "data/KVValue.h"
+#include "tests/support/KVScriptProcess.h"
 
 #include <functional>
 #include <string>
-#include <sys/types.h>
 
 namespace korvane::test
 {
@@ -21,12 +21,12 @@ public:
     static constexpr const char* kGrantConstant = "0123456789abcdef0123456789abcdef01234567";
 
     GameServer();
-    ~GameServer();
+    ~GameServer() = default;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
     // False when python3 is missing; tests then skip.
-    bool running() const { return m_pid > 0 && m_port > 0; }
+    bool running() const { return m_process.started() && m_port > 0; }
     // Scheme, host and port, no trailing slash.
     std::string baseUrl() const;
 
@@ -40,11 +40,7 @@ public:
     void fault(const std::string& route, const std::string& kind) { command("fault " + route + " " + kind); }
 
 private:
-    void stop();
-
-    pid_t m_pid = -1;
-    int m_commands = -1;
-    int m_answers = -1;
+    ScriptProcess m_process;
     int m_port = 0;
 };
 

@@ -2,8 +2,9 @@
 // and HTTPS on the loopback address, with a throw-away certificate authority for the HTTPS side.
 #pragma once
 
+#include "tests/support/KVScriptProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace korvane::test
 {
@@ -17,7 +18,7 @@ public:
     TestServer& operator=(const TestServer&) = delete;
 
     // False when the server could not be started (no python3 or openssl); tests then skip.
-    bool running() const { return m_pid > 0 && m_httpPort > 0; }
+    bool running() const { return m_process.started() && m_httpPort > 0; }
 
     std::string httpUrl(const std::string& path) const;
     std::string httpsUrl(const std::string& path) const;
@@ -35,8 +36,7 @@ public:
 private:
     void stop();
 
-    pid_t m_pid = -1;
-    int m_commands = -1;
+    ScriptProcess m_process;
     int m_httpPort = 0;
     int m_httpsPort = 0;
     std::string m_caFile;
