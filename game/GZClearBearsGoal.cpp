@@ -1,9 +1,7 @@
 #include "game/GZClearBearsGoal.h"
 
-#include "collapse/DataModels/KVBoardDataModel.h"
-#include "collapse/DataModels/KVLevelDataModel.h"
-
-#include <iostream>
+#include "collapse/DataModels/Board/KVCell.h"
+#include "collapse/Goals/KVGoalCounting.h"
 
 namespace korvane::glazons {
 
@@ -18,21 +16,8 @@ const collapse::LevelGoal::Type* ClearBearsGoal::getLevelGoalType() const
 
 bool ClearBearsGoal::isComplete(collapse::LevelDataModel* model)
 {
-    count = 0;
-    std::shared_ptr<collapse::BoardDataModel> board = model != nullptr ? model->getBoardModel() : nullptr;
-    std::shared_ptr<collapse::BoardState> state = board != nullptr ? board->getState() : nullptr;
-    if (state == nullptr)
-        return false;
-    const auto& grid = state->getCells();
-    for (int i = 0; i < grid.size(); ++i)
-    {
-        const auto element = grid.atIndex(i);
-        if (element != nullptr && element->isBear())
-            ++count;
-    }
-    if (count == 0)
-        std::cout << "All Bears Cleared! " << std::endl;
-    return count == 0;
+    auto isBear = [](const collapse::Cell& cell) { return cell.isBear(); };
+    return collapse::checkCleared(collapse::countCellsOnBoard(model, isBear), count, "All Bears Cleared! ");
 }
 
 std::string ClearBearsGoal::goalProgress(const collapse::LevelDataModel*)

@@ -1,7 +1,6 @@
 #include "game/GZClearMagicGoal.h"
 
-#include "collapse/DataModels/KVBoardDataModel.h"
-#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/Goals/KVGoalCounting.h"
 #include "game/DataModels/Board/GZPiece.h"
 
 namespace korvane::glazons {
@@ -17,20 +16,10 @@ const collapse::LevelGoal::Type* ClearMagicGoal::getLevelGoalType() const
 
 int ClearMagicGoal::magicOnBoard(const collapse::LevelDataModel* model)
 {
-    int found = 0;
-    std::shared_ptr<collapse::BoardDataModel> board = model != nullptr ? model->getBoardModel() : nullptr;
-    std::shared_ptr<collapse::BoardState> state = board != nullptr ? board->getState() : nullptr;
-    if (state != nullptr)
-    {
-        const auto& grid = state->getPieces();
-        for (int i = 0; i < grid.size(); ++i)
-        {
-            const auto element = grid.atIndex(i);
-            if (element != nullptr && element->getCountForKey(Piece::kPieceAttributeMagic) > 0)
-                ++found;
-        }
-    }
-    count = found;
+    auto isMagic = [](collapse::Piece& piece) {
+        return piece.getCountForKey(Piece::kPieceAttributeMagic) > 0;
+    };
+    count = collapse::countPiecesOnBoard(model, isMagic).value_or(0);
     return count;
 }
 

@@ -1,9 +1,7 @@
 #include "game/GZClearZombiesGoal.h"
 
-#include "collapse/DataModels/KVBoardDataModel.h"
-#include "collapse/DataModels/KVLevelDataModel.h"
-
-#include <iostream>
+#include "collapse/DataModels/Board/KVPiece.h"
+#include "collapse/Goals/KVGoalCounting.h"
 
 namespace korvane::glazons {
 
@@ -18,21 +16,9 @@ const collapse::LevelGoal::Type* ClearZombiesGoal::getLevelGoalType() const
 
 bool ClearZombiesGoal::isComplete(collapse::LevelDataModel* model)
 {
-    count = 0;
-    std::shared_ptr<collapse::BoardDataModel> board = model != nullptr ? model->getBoardModel() : nullptr;
-    std::shared_ptr<collapse::BoardState> state = board != nullptr ? board->getState() : nullptr;
-    if (state == nullptr)
-        return false;
-    const auto& grid = state->getPieces();
-    for (int i = 0; i < grid.size(); ++i)
-    {
-        const auto element = grid.atIndex(i);
-        if (element != nullptr && element->isZombie())
-            ++count;
-    }
-    if (count == 0)
-        std::cout << "All Zombies Cleared! " << std::endl;
-    return count == 0;
+    auto isZombie = [](collapse::Piece& piece) { return piece.isZombie(); };
+    return collapse::checkCleared(collapse::countPiecesOnBoard(model, isZombie), count,
+                                  "All Zombies Cleared! ");
 }
 
 std::string ClearZombiesGoal::goalProgress(const collapse::LevelDataModel*)

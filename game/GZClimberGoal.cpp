@@ -1,19 +1,16 @@
 #include "game/GZClimberGoal.h"
 
-#include "collapse/DataModels/KVBoardDataModel.h"
-#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/Goals/KVGoalCounting.h"
 #include "game/DataModels/Board/GZPiece.h"
-
-#include <iostream>
 
 namespace korvane::glazons {
 
 namespace {
 
 // Board pieces are held as engine pieces; only the game's own pieces can be climbers.
-bool isClimber(const std::shared_ptr<collapse::Piece>& piece)
+bool isClimber(collapse::Piece& piece)
 {
-    auto* gamePiece = dynamic_cast<Piece*>(piece.get());
+    auto* gamePiece = dynamic_cast<Piece*>(&piece);
     return gamePiece != nullptr && gamePiece->isClimber();
 }
 
@@ -30,21 +27,8 @@ const collapse::LevelGoal::Type* ClimberGoal::getLevelGoalType() const
 
 bool ClimberGoal::isComplete(collapse::LevelDataModel* model)
 {
-    count = 0;
-    std::shared_ptr<collapse::BoardDataModel> board = model != nullptr ? model->getBoardModel() : nullptr;
-    std::shared_ptr<collapse::BoardState> state = board != nullptr ? board->getState() : nullptr;
-    if (state == nullptr)
-        return false;
-    const auto& grid = state->getPieces();
-    for (int i = 0; i < grid.size(); ++i)
-    {
-        const auto element = grid.atIndex(i);
-        if (element != nullptr && isClimber(element))
-            ++count;
-    }
-    if (count == 0)
-        std::cout << "All Climbers at the top! " << std::endl;
-    return count == 0;
+    return collapse::checkCleared(collapse::countPiecesOnBoard(model, isClimber), count,
+                                  "All Climbers at the top! ");
 }
 
 std::string ClimberGoal::goalProgress(const collapse::LevelDataModel*)

@@ -1,7 +1,7 @@
 #include "game/GZWackMoleGoal.h"
 
-#include "collapse/DataModels/KVBoardDataModel.h"
-#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/Board/KVCell.h"
+#include "collapse/Goals/KVGoalCounting.h"
 
 namespace korvane::glazons {
 
@@ -16,20 +16,8 @@ const collapse::LevelGoal::Type* WackMoleGoal::getLevelGoalType() const
 
 int WackMoleGoal::findHolesLeftOnBoard(const collapse::LevelDataModel* model)
 {
-    int found = 0;
-    std::shared_ptr<collapse::BoardDataModel> board = model != nullptr ? model->getBoardModel() : nullptr;
-    std::shared_ptr<collapse::BoardState> state = board != nullptr ? board->getState() : nullptr;
-    if (state != nullptr)
-    {
-        const auto& grid = state->getCells();
-        for (int i = 0; i < grid.size(); ++i)
-        {
-            const auto element = grid.atIndex(i);
-            if (element != nullptr && element->isMoleHole())
-                ++found;
-        }
-    }
-    count = found;
+    auto isMoleHole = [](const collapse::Cell& cell) { return cell.isMoleHole(); };
+    count = collapse::countCellsOnBoard(model, isMoleHole).value_or(0);
     return count;
 }
 

@@ -1,5 +1,7 @@
 #include "collapse/Goals/KVLevelGoalCollectionPieceType.h"
 
+#include "collapse/Goals/KVGoalCounting.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -54,13 +56,7 @@ void LevelGoalCollectionPieceType::informGoalOfDestroyedPiece(int pieceType)
 
 bool LevelGoalCollectionPieceType::isComplete(LevelDataModel*) { return totalRemaining() == 0; }
 
-uint32_t LevelGoalCollectionPieceType::totalRemaining() const
-{
-    uint64_t total = 0;
-    for (const auto& entry : remainingAmounts)
-        total += entry.second;
-    return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
-}
+uint32_t LevelGoalCollectionPieceType::totalRemaining() const { return totalAmount(remainingAmounts); }
 
 std::string LevelGoalCollectionPieceType::goalProgress(const LevelDataModel*)
 {

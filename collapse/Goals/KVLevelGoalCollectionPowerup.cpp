@@ -1,5 +1,7 @@
 #include "collapse/Goals/KVLevelGoalCollectionPowerup.h"
 
+#include "collapse/Goals/KVGoalCounting.h"
+
 namespace korvane::collapse {
 
 namespace {
@@ -39,13 +41,7 @@ void LevelGoalCollectionPowerup::informGoalOfPowerupLaunched(const std::string& 
 
 bool LevelGoalCollectionPowerup::isComplete(LevelDataModel*) { return totalRemaining() == 0; }
 
-uint32_t LevelGoalCollectionPowerup::totalRemaining() const
-{
-    uint64_t total = 0;
-    for (const auto& entry : remainingAmounts)
-        total += entry.second;
-    return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
-}
+uint32_t LevelGoalCollectionPowerup::totalRemaining() const { return totalAmount(remainingAmounts); }
 
 std::string LevelGoalCollectionPowerup::goalProgress(const LevelDataModel*)
 {

@@ -1,10 +1,7 @@
 #include "collapse/Goals/KVLevelGoalPunk.h"
 
-#include "collapse/DataModels/Board/KVBoardState.h"
-#include "collapse/DataModels/KVBoardDataModel.h"
-#include "collapse/DataModels/KVLevelDataModel.h"
-
-#include <iostream>
+#include "collapse/DataModels/Board/KVCell.h"
+#include "collapse/Goals/KVGoalCounting.h"
 
 namespace korvane::collapse {
 
@@ -18,21 +15,8 @@ LevelGoal::Type LevelGoalPunk::s_type;
 
 bool LevelGoalPunk::isComplete(LevelDataModel* model)
 {
-    countLeft = 0;
-    std::shared_ptr<BoardDataModel> board = model != nullptr ? model->getBoardModel() : nullptr;
-    std::shared_ptr<BoardState> state = board != nullptr ? board->getState() : nullptr;
-    if (state == nullptr)
-        return false;
-    const auto& grid = state->getCells();
-    for (int i = 0; i < grid.size(); ++i)
-    {
-        const auto element = grid.atIndex(i);
-        if (element != nullptr && element->getCountForKey(Cell::kCellAttributePunk) > 0)
-            ++countLeft;
-    }
-    if (countLeft == 0)
-        std::cout << "All Punks Cleared! " << std::endl;
-    return countLeft == 0;
+    auto hasPunk = [](const Cell& cell) { return cell.getCountForKey(Cell::kCellAttributePunk) > 0; };
+    return checkCleared(countCellsOnBoard(model, hasPunk), countLeft, "All Punks Cleared! ");
 }
 
 std::string LevelGoalPunk::goalProgress(const LevelDataModel*) { return std::to_string(countLeft) + "  (Punks)"; }

@@ -1,6 +1,7 @@
 #include "collapse/Goals/KVLevelGoal.h"
 
 #include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/Goals/KVGoalCounting.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/Goals/KVLevelGoalClearHoney.h"
 #include "collapse/Goals/KVLevelGoalCollectionPieceType.h"
@@ -172,6 +173,42 @@ TEST(LevelGoalTest, boardCountingGoalsCountTheirElementsAndSayWhenAllAreCleared)
     testing::internal::CaptureStdout();
     EXPECT_TRUE(melons.goal().isComplete(melons.level.get()));
     EXPECT_EQ("All Watermelons Cleared! \n", testing::internal::GetCapturedStdout());
+}
+
+TEST(LevelGoalTest, boardCountingTellsAMissingBoardFromAnEmptyOneAndSuchAGoalIsNotComplete)
+{
+    GoalLevel level(R"({"type": "clear-the-punks"})");
+    auto everyCell = [](const Cell&) { return true; };
+    auto noPiece = [](Piece&) { return false; };
+    EXPECT_EQ(std::optional<int>(8), countCellsOnBoard(level.level.get(), everyCell));
+    EXPECT_EQ(std::optional<int>(0), countPiecesOnBoard(level.level.get(), noPiece));
+    EXPECT_EQ(std::nullopt, countCellsOnBoard(nullptr, everyCell));
+    EXPECT_EQ(std::nullopt, countPiecesOnBoard(nullptr, noPiece));
+
+    const Value goal = parseJson(R"({"type": "x"})");
+    LevelGoalPunk punks(goal);
+    LevelGoalWater water(goal);
+    LevelGoalWatermelon melons(goal);
+    punks.countLeft = water.countLeft = melons.countLeft = 4;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(punks.isComplete(nullptr));
+    EXPECT_FALSE(water.isComplete(nullptr));
+    EXPECT_FALSE(melons.isComplete(nullptr));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(0, punks.countLeft + water.countLeft + melons.countLeft);
+}
+
+TEST(LevelGoalTest, collectionTotalsStopAtTheLargestUnsignedAmount)
+{
+    const std::string amounts = R"({"1": 2147483647, "2": 2147483647, "3": 2})";
+    LevelGoalCollectionPieceType pieces(
+        parseJson(R"({"type": "piece-collection", "collection-amounts": )" + amounts + "}"));
+    LevelGoalCollectionPowerup powerups(
+        parseJson(R"({"type": "powerup-collection", "powerup-collection-amounts": )" + amounts + "}"));
+    EXPECT_EQ(UINT32_MAX, pieces.totalRemaining());
+    EXPECT_EQ(UINT32_MAX, powerups.totalRemaining());
+    EXPECT_EQ("4294967295 remaining  (PIECE COLLECTION)", pieces.goalProgress(nullptr));
+    EXPECT_FALSE(powerups.isComplete(nullptr));
 }
 
 TEST(LevelGoalTest, honeyGoalReadsTheBoardAndTheInitialHoney)
