@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace korvane::data {
 
@@ -105,6 +106,7 @@ public:
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
     {
+        // The reader decodes in place: the key stays in the text until the parse ends.
         m_keys.emplace_back(text, m_mayHoldNul ? lengthUpToNul(text, length) : length);
         return true;
     }
@@ -114,15 +116,15 @@ public:
     bool EndObject(rapidjson::SizeType memberCount)
     {
         --m_depth;
-        auto* map = new ValueMap();
+        // One block holds the map, its members and its index.
+        ValueMap* map = ValueMap::create(memberCount);
         Value container = adopt(map);
-        map->reserve(memberCount);
         size_t firstKey = m_keys.size() - memberCount;
         size_t firstValue = m_values.size() - memberCount;
         for (size_t i = 0; i < memberCount; ++i)
         {
             // In document order, so the first of two equal keys stays.
-            map->try_emplace(std::move(m_keys[firstKey + i]), std::move(m_values[firstValue + i]));
+            map->emplaceKey(m_keys[firstKey + i], std::move(m_values[firstValue + i]));
         }
         m_keys.resize(firstKey);
         m_values.resize(firstValue);
@@ -193,16 +195,8 @@ public:
             if (depth >= JsonValueFormatter::kMaxDepth)
                 return false;
             writer.StartObject();
-            // Members are separate heap nodes, so a large map is a chain of cache misses; fetching
-            // the node after next while this member is written hides most of them.
-            const ValueMap& map = *value.m_payload.mapValue;
-            auto ahead = map.begin();
-            if (ahead != map.end())
-                ++ahead;
-            for (const auto& member : map)
+            for (const auto& member : *value.m_payload.mapValue)
             {
-                if (ahead != map.end() && ++ahead != map.end())
-                    __builtin_prefetch(&*ahead);
                 writer.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()));
                 if (!writeValue(writer, member.second, depth + 1))
                     return false;
@@ -243,7 +237,7 @@ private:
     }
 
     std::vector<Value> m_values;
-    std::vector<std::string> m_keys;
+    std::vector<std::string_view> m_keys;
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
@@ -252,9 +246,12 @@ Value JsonValueFormatter::parseString(const std::string& text) const
 {
     JsonValueBuilder builder(text.size(), text.find("\\u0000") != std::string::npos);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
-    // The text ends at its first NUL byte, as a C string does.
-    rapidjson::StringStream stream(text.c_str());
-    reader.Parse<rapidjson::kParseDefaultFlags>(stream, builder);
+    // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
+    // key onto its own stack; the grammar is the same. The copy ends at its first NUL byte, as a C
+    // string does, and so does the text the reader sees.
+    std::string buffer(text.c_str());
+    rapidjson::InsituStringStream stream(&buffer[0]);
+    reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);
     if (reader.HasParseError())
         return Value();
     return builder.takeRoot();

@@ -311,7 +311,7 @@ void Value::copyFrom(const Value& other)
         m_payload.vectorValue = new ValueVector(*other.m_payload.vectorValue);
         break;
     case kMap:
-        m_payload.mapValue = new ValueMap(*other.m_payload.mapValue);
+        m_payload.mapValue = ValueMap::copyOf(*other.m_payload.mapValue);
         break;
     default:
         m_payload.raw = other.m_payload.raw;

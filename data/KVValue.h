@@ -6,16 +6,18 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace korvane::data {
 
 class Value;
+// A hash map from text to Value, defined in data/KVValueMap.h (included at the end of this file).
+class ValueMap;
+class ValueMapIterator;
+class ValueMapConstIterator;
 
 using ValueVector = std::vector<Value>;
-using ValueMap = std::unordered_map<std::string, Value>;
 
 class Value
 {
@@ -97,8 +99,8 @@ public:
     const Value& at(unsigned index) const;
     bool exists(const std::string& key) const;
 
-    ValueMap::iterator find(const std::string& key);
-    ValueMap::const_iterator find(const std::string& key) const;
+    ValueMapIterator find(const std::string& key);
+    ValueMapConstIterator find(const std::string& key) const;
 
     // Inserts a null member when the key is absent.
     Value& operator[](const std::string& key);
@@ -110,16 +112,16 @@ public:
     bool empty() const { return size() == 0; }
 
     // Leaves an existing member unchanged.
-    std::pair<ValueMap::iterator, bool> insert(const std::string& key, const Value& value);
+    std::pair<ValueMapIterator, bool> insert(const std::string& key, const Value& value);
     // Appends to a vector; does nothing on any other kind.
     void pushBack(const Value& value);
     void pushBack(Value&& value);
 
     size_t erase(const std::string& key);
-    ValueMap::iterator erase(ValueMap::iterator position);
-    ValueMap::iterator erase(ValueMap::const_iterator position);
-    ValueMap::iterator erase(ValueMap::iterator first, ValueMap::iterator last);
-    ValueMap::iterator erase(ValueMap::const_iterator first, ValueMap::const_iterator last);
+    ValueMapIterator erase(ValueMapIterator position);
+    ValueMapIterator erase(ValueMapConstIterator position);
+    ValueMapIterator erase(ValueMapIterator first, ValueMapIterator last);
+    ValueMapIterator erase(ValueMapConstIterator first, ValueMapConstIterator last);
     ValueVector::iterator erase(ValueVector::iterator position);
     ValueVector::iterator erase(ValueVector::const_iterator position);
     ValueVector::iterator erase(ValueVector::iterator first, ValueVector::iterator last);
@@ -132,12 +134,12 @@ public:
     ValueVector::const_iterator vectorConstBegin() const;
     ValueVector::const_iterator vectorConstEnd() const;
 
-    ValueMap::iterator mapBegin();
-    ValueMap::iterator mapEnd();
-    ValueMap::const_iterator mapBegin() const;
-    ValueMap::const_iterator mapEnd() const;
-    ValueMap::const_iterator mapConstBegin() const;
-    ValueMap::const_iterator mapConstEnd() const;
+    ValueMapIterator mapBegin();
+    ValueMapIterator mapEnd();
+    ValueMapConstIterator mapBegin() const;
+    ValueMapConstIterator mapEnd() const;
+    ValueMapConstIterator mapConstBegin() const;
+    ValueMapConstIterator mapConstEnd() const;
 
     // Different kinds are never equal; floats and doubles compare with the absolute tolerance 2^-23.
     bool operator==(const Value& other) const;
@@ -200,3 +202,5 @@ extern const ValueMap ValueMapNull;
 extern const ValueVector ValueVectorNull;
 
 } // namespace korvane::data
+
+#include "data/KVValueMap.h"
