@@ -155,36 +155,6 @@ bool isScalar(unsigned type)
 
 } // namespace
 
-Value::Value(unsigned char value) noexcept : Value()
-{
-    m_type = kByte;
-    m_payload.byteValue = value;
-}
-
-Value::Value(int value) noexcept : Value()
-{
-    m_type = kInt;
-    m_payload.intValue = value;
-}
-
-Value::Value(float value) noexcept : Value()
-{
-    m_type = kFloat;
-    m_payload.floatValue = value;
-}
-
-Value::Value(double value) noexcept : Value()
-{
-    m_type = kDouble;
-    m_payload.doubleValue = value;
-}
-
-Value::Value(bool value) noexcept : Value()
-{
-    m_type = kBool;
-    m_payload.boolValue = value;
-}
-
 Value::Value(const std::string& value) : Value()
 {
     initText(value.data(), value.size());
@@ -211,16 +181,6 @@ Value::Value(Type type) : Value()
 Value::Value(const Value& other) : Value()
 {
     copyFrom(other);
-}
-
-Value::Value(Value&& other) noexcept : Value()
-{
-    takeFrom(other);
-}
-
-Value::~Value()
-{
-    destroyPayload();
 }
 
 size_t Value::textSize() const
@@ -260,17 +220,6 @@ void Value::assignText(const char* data, size_t size)
     text.initText(data, size);
     destroyPayload();
     takeFrom(text);
-}
-
-void Value::takeFrom(Value& other) noexcept
-{
-    m_payload = other.m_payload;
-    std::memcpy(m_inlineTail, other.m_inlineTail, sizeof(m_inlineTail));
-    m_textLength = other.m_textLength;
-    m_type = other.m_type;
-    other.m_type = kNull;
-    other.m_payload.raw = 0;
-    other.m_textLength = 0;
 }
 
 void Value::destroyPayload() noexcept

@@ -40,11 +40,13 @@ public:
     static const Value Null;
 
     constexpr Value() noexcept : m_payload(), m_inlineTail(), m_textLength(0), m_type(kNull) {}
-    Value(unsigned char value) noexcept;
-    Value(int value) noexcept;
-    Value(float value) noexcept;
-    Value(double value) noexcept;
-    Value(bool value) noexcept;
+    // Scalars, moves and the destruction of a scalar are inline: the JSON reader and every container
+    // of values make and move them by the million.
+    Value(unsigned char value) noexcept : Value() { setScalar(kByte).byteValue = value; }
+    Value(int value) noexcept : Value() { setScalar(kInt).intValue = value; }
+    Value(float value) noexcept : Value() { setScalar(kFloat).floatValue = value; }
+    Value(double value) noexcept : Value() { setScalar(kDouble).doubleValue = value; }
+    Value(bool value) noexcept : Value() { setScalar(kBool).boolValue = value; }
     Value(const std::string& value);
     Value(std::string&& value);
     // A null pointer gives the empty text.
@@ -53,8 +55,12 @@ public:
     Value(Type type);
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
-    ~Value();
+    Value(Value&& other) noexcept : Value() { takeFrom(other); }
+    ~Value()
+    {
+        if (m_type >= kString)
+            destroyPayload();
+    }
 
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
@@ -188,7 +194,22 @@ private:
     void destroyPayload() noexcept;
     void copyFrom(const Value& other);
     // Takes every field of other, which becomes null; expects this value to hold no payload.
-    void takeFrom(Value& other) noexcept;
+    void takeFrom(Value& other) noexcept
+    {
+        m_payload = other.m_payload;
+        for (size_t i = 0; i < sizeof(m_inlineTail); ++i)
+            m_inlineTail[i] = other.m_inlineTail[i];
+        m_textLength = other.m_textLength;
+        m_type = other.m_type;
+        other.m_type = kNull;
+        other.m_payload.raw = 0;
+        other.m_textLength = 0;
+    }
+    Payload& setScalar(Type type) noexcept
+    {
+        m_type = static_cast<unsigned char>(type);
+        return m_payload;
+    }
     void describe(std::string& out, unsigned depth) const;
 
     Payload m_payload;
