@@ -199,6 +199,13 @@ utility::ConfigToken<GameServerSessionManager> GameServerSessionManager::configu
         return Token::invalid();
     }
     KV_ASSERT(parsed.getType() == Value::kMap, "Master config file is not a JSON object!");
+    // With checks off the check above lets the caller go on; a stored text that is JSON but no object
+    // holds no configuration, so it is refused like an unreadable one and the current one stays.
+    if (parsed.getType() != Value::kMap)
+    {
+        utility::kverror("Master config file is not a JSON object!");
+        return Token::invalid();
+    }
     utility::kvlog("GameServerSessionManager configured from filesystem successfully.");
     m_currentMasterJson = std::move(parsed);
     m_configuredFromFilesystem = true;
