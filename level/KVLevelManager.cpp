@@ -199,6 +199,10 @@ bool LevelManager::configureFromMasterJson(const Value&)
     const LevelId first(0, 0);
     for (const LevelId& id : getLevels(-1))
     {
+        // A stored catalogue is not validated: an entry without two non-negative numbers names no
+        // level, and its empty name must not become a member of the saved progress.
+        if (id.isNull())
+            continue;
         Value& entry = levelProgress[id.asString()];
         if (!isMap(entry))
             entry = Value(Value::kMap);
