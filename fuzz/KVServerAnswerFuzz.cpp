@@ -8,7 +8,7 @@
 //   3  the session taking a sign-in answer (user, server time, purchase count, gift)
 //   4  the session taking a downloaded master configuration over a stored one, the catalogue behind it
 //   5  the session reading its stored configuration file, the catalogue configured from it
-//   6  a level descriptor answer and a purchase record event
+//   6  a purchase record event with the answer as its payload
 //   7  a sync answer merged over the player's level progress, the catalogue read after it
 // Whatever the answer, what was saved before it (progress, the stored configuration, the session's
 // user) must still be there when the answer is refused.
@@ -26,7 +26,6 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
-#include "network/RequestService/KVGameServerLevelService.h"
 #include "utility/KVConfigToken.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVFileUtil.h"
@@ -129,13 +128,6 @@ public:
     std::string gameServerPackageName() const override { return kPackage; }
     void answerSignIn(network::HttpResponse* response) { connectToGameServerCompleted(response); }
     void answerMasterConfig(network::HttpResponse* response) { receiveMasterConfigCompleted(response); }
-};
-
-class FuzzLevelService : public network::GameServerLevelService
-{
-public:
-    using GameServerLevelService::GameServerLevelService;
-    void answerDescriptor(network::HttpResponse* response) { receiveLevelDescriptorCompleted(response); }
 };
 
 class FuzzStore : public DataManager
@@ -419,6 +411,12 @@ void masterConfigAnswer(const std::string& text, uint8_t variant)
         if (!levels.verifyMasterJson(now, error) ||
             !network::GameServerSessionManager::validateGameServerSessionMasterConfig(now, error))
             fail("an unvalidated configuration was taken");
+        // What was stored is what the next start reads.
+        FuzzSession next;
+        next.setProtectionSalt(kSalt);
+        if (!next.configure(fileToken(), httpToken(), std::string()).isValid() ||
+            !korvane::fuzz::sameTree(now, next.getCurrentMasterJson()))
+            fail("the stored configuration does not read back");
     }
     answerLevelRequests(levels);
     walkCatalogue(levels);
@@ -471,19 +469,17 @@ void syncOverProgress(const Value& answer)
     checkProgressKept();
 }
 
-void descriptorAndPurchase(const std::string& text, const Value& answer, uint8_t variant)
+void purchaseRecord(const Value& answer)
 {
-    FuzzSession session;
-    FuzzLevelService service(session);
-    network::HttpRequest request;
-    network::HttpResponse response(&request);
-    service.answerDescriptor(bodyResponse(response, text, !(variant & 1)));
     // The session listens for purchases once configured; without a base URL the record is refused
     // with a log line, after the payload was read.
-    (void)fileToken();
+    FuzzSession session;
     (void)session.configure(fileToken(), httpToken(), std::string());
+    const int32_t before = session.getPurchaseCount();
     utility::EventDispatcher::getInstance()->notify(korvane::native::StoreManager::kEventKeyPurchaseCompleted,
                                                     answer);
+    if (session.getPurchaseCount() != before)
+        fail("a purchase was counted that was never sent");
 }
 
 } // namespace
@@ -544,7 +540,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         syncOverProgress(answer);
         break;
     default:
-        descriptorAndPurchase(text, answer, variant);
+        purchaseRecord(answer);
         break;
     }
     return 0;
