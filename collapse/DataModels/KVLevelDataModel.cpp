@@ -9,6 +9,9 @@
 #include "collapse/KVCollapseServiceLocator.h"
 #include "utility/KVEventDispatcher.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace korvane::collapse {
 
 const std::string LevelDataModel::kEventKeyAddMoves = "EventKeyAddMoves";
@@ -85,7 +88,13 @@ void LevelDataModel::decrementRemainingMoves()
         m_delegate->didReachLimit();
 }
 
-void LevelDataModel::addScore(int score) { m_score += score; }
+// A board that never settles scores until the play is cut off; the score stops at the int range
+// rather than wrapping.
+void LevelDataModel::addScore(int score)
+{
+    const long long sum = static_cast<long long>(m_score) + score;
+    m_score = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 bool LevelDataModel::checkGoal()
 {
