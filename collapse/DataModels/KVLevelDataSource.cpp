@@ -7,6 +7,7 @@
 #include "collapse/KVCollapseServiceLocator.h"
 #include "data/KVJsonValueFormatter.h"
 #include "network/KVGameConfiguration.h"
+#include "utility/KVLog.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,6 +15,10 @@
 namespace korvane::collapse {
 
 namespace {
+
+// Real levels use a handful of colours; the game lists every allowed colour, so a type count from a
+// damaged file must not make that list (or a loop up to it) unbounded.
+constexpr int kMaxTypeCount = 1024;
 
 std::function<int()>& moreMovesProvider()
 {
@@ -70,6 +75,12 @@ void LevelDataSource::loadData(const data::Value& root)
 {
     const data::Value& level = root.at("level");
     m_typeCount = isScalar(level.at("type-count")) ? level.at("type-count").asInt() : 0;
+    if (m_typeCount > kMaxTypeCount)
+    {
+        utility::kverror("LevelDataSource: type count %d above %d; using %d", m_typeCount, kMaxTypeCount,
+                         kMaxTypeCount);
+        m_typeCount = kMaxTypeCount;
+    }
     m_allowBonus = isScalar(level.at("allow-bonus")) ? level.at("allow-bonus").asFloat() : 0.0f;
     m_goalValue = level.at("goal");
     parseGoal(m_goalValue);
