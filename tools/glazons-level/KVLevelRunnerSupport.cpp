@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -121,14 +122,27 @@ public:
         BoardEvent::EventList children = event->getChildren();
         for (auto& child : children)
             m_driver.processEvent(child);
-        done();
+        m_pending.push_back(std::move(done));
     }
 
     void piecesMoved(const std::vector<PieceMovement*>& movements, std::function<void()> done) override
     {
         if (m_out != nullptr && !movements.empty())
             *m_out << "    (" << movements.size() << " pieces moved)\n";
-        done();
+        m_pending.push_back(std::move(done));
+    }
+
+    // The level scene reports an animation's end from its main loop, never from inside the driver's
+    // call; the runner does the same here, so that a play of thousands of waves (a level with too
+    // few colours to settle) does not nest every replay step inside the last one.
+    void runPending()
+    {
+        while (!m_pending.empty())
+        {
+            std::function<void()> next = std::move(m_pending.front());
+            m_pending.pop_front();
+            next();
+        }
     }
 
     void zeroPiecesMoved() override
@@ -149,6 +163,7 @@ public:
     std::vector<int> charged;
 
 private:
+    std::deque<std::function<void()>> m_pending;
     // The cannons charge in the presentation, as the level scene charges them: every launched
     // piece is offered to every cannon of the bar, and only the cannon of its colour takes it.
     void chargeCannons(Piece* piece)
@@ -383,7 +398,9 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
                 if (out != nullptr)
                     *out << "No move left: scrambling the board\n";
                 ++summary.scrambles;
-                if (!driver.scramble() || board->needsScramble())
+                const bool scrambled = driver.scramble();
+                presenter.runPending();
+                if (!scrambled || board->needsScramble())
                 {
                     summary.noMoveLeft = true;
                     break;
@@ -413,6 +430,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
                 *out << "  refused\n";
             continue;
         }
+        presenter.runPending();
         if (completions == completedBefore)
         {
             summary.error = "the replay of a play did not complete";
@@ -445,6 +463,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
                 *out << "  between moves: " << post->getDescription() << "\n";
             if (driver.beginPlay(post, [&completions]() { ++completions; }))
             {
+                presenter.runPending();
                 ++summary.postPlays;
                 if (completions == before)
                 {
