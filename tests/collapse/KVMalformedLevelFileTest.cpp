@@ -18,6 +18,8 @@
 #include "economy/KVEconomy.h"
 #include "tests/support/KVLogCapture.h"
 
+#include "tests/support/KVSmallLevelText.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -28,18 +30,6 @@ namespace korvane::test {
 namespace {
 
 using namespace collapse;
-
-// A 4x4 score level whose "level" section is replaced by the given members.
-std::string levelText(const std::string& levelMembers)
-{
-    std::string cells;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y)
-            cells += std::string(cells.empty() ? "" : ",") + "\"" + std::to_string(x) + "," + std::to_string(y) +
-                     "\":{}";
-    return R"({"board":{"board-cells":{)" + cells + R"(}},"level":{"goal":{"type":"just-score",)" +
-           R"("star-thresholds":[100,200,300]},"limit":{"type":"moves","move-count":5})" + levelMembers + "}}";
-}
 
 class MalformedLevelFileTest : public ::testing::Test
 {
@@ -92,7 +82,7 @@ protected:
 TEST_F(MalformedLevelFileTest, scoreStopsAtTheIntRangeInsteadOfWrapping)
 {
     // A board that never settles scores for thousands of waves until the engine cuts the play off.
-    loadAndPlay(levelText(R"(,"type-count":4)"));
+    loadAndPlay(smallScoreLevelText(R"(,"type-count":4)"));
     level->addScore(INT_MAX);
     level->addScore(37350);
     EXPECT_EQ(level->getScore(), INT_MAX);

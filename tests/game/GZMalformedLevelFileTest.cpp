@@ -23,6 +23,8 @@
 #include "platform/files/FileLookup.h"
 #include "tests/support/KVLogCapture.h"
 
+#include "tests/support/KVSmallLevelText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,19 +35,6 @@ namespace korvane::test {
 namespace {
 
 using namespace collapse;
-
-// A 4x4 score level with the given "type-count" text.
-std::string levelWithTypeCount(const std::string& typeCount)
-{
-    std::string cells;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 4; ++y)
-            cells += std::string(cells.empty() ? "" : ",") + "\"" + std::to_string(x) + "," + std::to_string(y) +
-                     "\":{}";
-    return R"({"board":{"board-cells":{)" + cells + R"(}},"level":{"goal":{"type":"just-score",)" +
-           R"("star-thresholds":[100,200,300]},"limit":{"type":"moves","move-count":5},"type-count":)" + typeCount +
-           "}}";
-}
 
 class MalformedGameLevelFileTest : public ::testing::Test
 {
@@ -122,7 +111,8 @@ TEST_F(MalformedGameLevelFileTest, typeCountsOutOfRangeLoadAndPlayWithBoundedCol
     {
         SCOPED_TRACE(c.typeCount);
         LogCapture log;
-        std::shared_ptr<BoardDataModel> board = loadAndPlay(levelWithTypeCount(c.typeCount));
+        const std::string members = std::string(",\"type-count\":") + c.typeCount;
+        std::shared_ptr<BoardDataModel> board = loadAndPlay(smallScoreLevelText(members));
         ASSERT_NE(board, nullptr);
         auto* game = dynamic_cast<glazons::BoardDataModel*>(board.get());
         ASSERT_NE(game, nullptr);
