@@ -206,4 +206,13 @@ public:
     std::vector<std::shared_ptr<collapse::BoardDelta>> deltas;
 };
 
+// Runs one event on the scenario's board by itself, outside a play: as the engine readies an event
+// before it does it.
+inline void run(BoardScenario& scenario, const std::shared_ptr<collapse::BoardEvent>& event)
+{
+    event->setModel(scenario.model.get());
+    event->prepareForUse();
+    event->doEvent();
+}
+
 } // namespace korvane::test

@@ -23,18 +23,12 @@
 using namespace korvane::collapse;
 using korvane::test::BoardRows;
 using korvane::test::BoardScenario;
+using korvane::test::run;
 using korvane::test::launchesAmong;
 using korvane::test::placePowerup;
 using korvane::test::waveText;
 
 namespace {
-
-void run(BoardScenario& scenario, const std::shared_ptr<BoardEvent>& event)
-{
-    event->setModel(scenario.model.get());
-    event->prepareForUse();
-    event->doEvent();
-}
 
 // Empties the delayed queue group by group; the board has no match, so only queued events come back.
 std::vector<size_t> queuedGroups(BoardScenario& scenario)

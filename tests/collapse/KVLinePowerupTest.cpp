@@ -18,19 +18,13 @@
 using namespace korvane::collapse;
 using korvane::test::BoardRows;
 using korvane::test::BoardScenario;
+using korvane::test::run;
 using korvane::test::launchesAmong;
 using korvane::test::parseJson;
 using korvane::test::placePowerup;
 using korvane::test::waveText;
 
 namespace {
-
-void run(BoardScenario& scenario, const std::shared_ptr<BoardEvent>& event)
-{
-    event->setModel(scenario.model.get());
-    event->prepareForUse();
-    event->doEvent();
-}
 
 const BoardRows kEmptyNine(9, ".........");
 

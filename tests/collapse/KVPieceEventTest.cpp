@@ -17,18 +17,12 @@
 using namespace korvane::collapse;
 using korvane::test::BoardRows;
 using korvane::test::BoardScenario;
+using korvane::test::run;
 using korvane::test::parseJson;
 
 namespace {
 
 // Runs one event on the model the way a wave does, keeping its children for inspection.
-void run(BoardScenario& scenario, const std::shared_ptr<BoardEvent>& event)
-{
-    event->setModel(scenario.model.get());
-    event->prepareForUse();
-    event->doEvent();
-}
-
 std::vector<const BoardEvent::EventType*> kindsOf(const BoardEvent& event)
 {
     std::vector<const BoardEvent::EventType*> kinds;
