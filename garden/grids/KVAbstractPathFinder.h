@@ -17,7 +17,19 @@ public:
     struct Node
     {
         Node(int64_t cellIndex, std::shared_ptr<Node> parentNode) : index(cellIndex), parent(std::move(parentNode)) {}
-        virtual ~Node() = default;
+        // Unlinks the chain of parents one by one: a route across a large grid would otherwise be
+        // freed by one nested destructor call per cell.
+        virtual ~Node()
+        {
+            std::shared_ptr<Node> next = std::move(parent);
+            while (next && next.use_count() == 1)
+            {
+                std::shared_ptr<Node> after = std::move(next->parent);
+                next = std::move(after);
+            }
+        }
+        Node(const Node&) = delete;
+        Node& operator=(const Node&) = delete;
 
         int64_t index;
         // Empty for the start.

@@ -234,6 +234,17 @@ TEST(PathFinderTest, bfsFindsAShortestRouteAroundBlockedCells)
     EXPECT_GT(reachable, 75);
 }
 
+TEST(PathFinderTest, aRouteAlongALongCorridorIsFoundAndFreed)
+{
+    // One cell wide: every cell's node lies on the route, chained to the start, and freeing the chain
+    // must not take one nested call per cell.
+    AbstractGrid corridor(1000000, 1);
+    Indexes path = BfsPathFinder().findPath(corridor, OpenConnections(), 0, corridor.getCellCount() - 1);
+    ASSERT_EQ(path.size(), static_cast<size_t>(corridor.getCellCount()));
+    EXPECT_EQ(path[1], 1);
+    EXPECT_EQ(path.back(), corridor.getCellCount() - 1);
+}
+
 TEST(IsometricMapTest, projectsCellsToWorldPositionsAndBack)
 {
     IsometricMap map(64.0f);
