@@ -33,6 +33,10 @@ public:
     static const std::string kEventKeyExpansionDownloadDidFail;
     static const std::string kEventKeyExpansionProgressDidUpdate;
     static const std::string kEventKeyExpansionAssetMappingDidUpdate;
+    // The members of the progress event's payload.
+    static const std::string kEventParamExpansion;
+    static const std::string kEventParamDownloadedAssets;
+    static const std::string kEventParamTotalAssets;
 
     static const std::string kDataKeyExpansionList;
     static const std::string kDataKeyExpansionManifests;

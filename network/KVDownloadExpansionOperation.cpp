@@ -192,9 +192,9 @@ void DownloadExpansionOperation::countDownload()
 {
     ++m_downloaded;
     Value progress(Value::kMap);
-    progress["expansion"] = Value(m_expansion);
-    progress["downloaded_assets"] = Value(m_downloaded);
-    progress["total_assets"] = Value(m_toDownload);
+    progress[AssetDownloader::kEventParamExpansion] = Value(m_expansion);
+    progress[AssetDownloader::kEventParamDownloadedAssets] = Value(m_downloaded);
+    progress[AssetDownloader::kEventParamTotalAssets] = Value(m_toDownload);
     utility::EventDispatcher::getInstance()->notify(AssetDownloader::kEventKeyExpansionProgressDidUpdate, progress);
     if (m_downloaded == m_toDownload)
         downloadExpansionOperationDidFinish();
