@@ -238,11 +238,13 @@ TEST_F(AssetDownloaderTest, downloadsOnlyTheAssetsWhoseStoredVersionIsNotTheMani
 TEST_F(AssetDownloaderTest, refusesABodyWhoseLengthIsNotTheAnnouncedOne)
 {
     command(R"(assetlist {"broken": []})");
-    command(R"(assetmanifest "broken" {"/good.txt": "1", "/long.txt": "1", "/short.txt": "1"})");
+    command(R"(assetmanifest "broken" {"/good.txt": "1", "/long.txt": "1", "/short.txt": "1", "/unsized.txt": "1"})");
     command("asset \"/broken/good.txt\" ok twelve bytes");
     // Announced longer and shorter than sent; the body itself arrives whole.
     command("asset \"/broken/long.txt\" 999 twelve bytes");
     command("asset \"/broken/short.txt\" 3 twelve bytes");
+    // No length at all: a body cut short could not be told from a whole one.
+    command("asset \"/broken/unsized.txt\" none twelve bytes");
 
     TestDownloader downloader;
     configure(downloader, 1);
@@ -253,15 +255,16 @@ TEST_F(AssetDownloaderTest, refusesABodyWhoseLengthIsNotTheAnnouncedOne)
     EXPECT_EQ(endEvent()->payload, Value("broken"));
     EXPECT_TRUE(log.contains("Invalid data length for /long.txt!"));
     EXPECT_TRUE(log.contains("Invalid data length for /short.txt!"));
+    EXPECT_TRUE(log.contains("Invalid data length for /unsized.txt!"));
 
     EXPECT_EQ(readFile(assets + "/broken/good.txt"), "twelve bytes");
     data::DataManager* store = data::DataManager::getInstance();
-    for (const char* refused : {"long.txt", "short.txt"})
+    for (const char* refused : {"long.txt", "short.txt", "unsized.txt"})
     {
         EXPECT_FALSE(std::filesystem::exists(assets + "/broken/" + refused)) << refused;
         EXPECT_FALSE(store->hasValue(std::string(">") + refused)) << refused;
     }
-    EXPECT_EQ(payloadsOf(AssetDownloader::kEventKeyExpansionProgressDidUpdate).size(), 3u);
+    EXPECT_EQ(payloadsOf(AssetDownloader::kEventKeyExpansionProgressDidUpdate).size(), 4u);
     // No temporary file is left behind.
     EXPECT_TRUE(std::filesystem::is_empty(root + "/writable/tmp"));
 }

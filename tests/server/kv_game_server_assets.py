@@ -18,9 +18,10 @@ Commands (each answered with one line):
     assetmanifest <name> <json>            the manifest of an expansion; the name is a JSON string
                                                                                             -> OK
     asset <path> <length> <body>           an asset at "/<expansion><key>", the path a JSON string;
-                                           <length> is "ok" for the body's length or the
-                                           Content-Length to declare instead; the body is the rest
-                                           of the line                                      -> OK
+                                           <length> is "ok" for the body's length, "none" for no
+                                           Content-Length (the body ends with the connection), or
+                                           the Content-Length to declare instead; the body is the
+                                           rest of the line                                 -> OK
     assetreset                             forgets the list, the manifests and the assets   -> OK
 """
 
@@ -50,6 +51,10 @@ def send_with_length(handler, body, declared):
     handler.send_header("Content-Type", "application/octet-stream")
     if declared is None:
         handler.send_header("Content-Length", str(len(body)))
+        handler.send_header("Connection", "close")
+        handler.end_headers()
+        handler.wfile.write(body)
+    elif declared == "none":
         handler.send_header("Connection", "close")
         handler.end_headers()
         handler.wfile.write(body)
@@ -110,7 +115,13 @@ def command(name, argument, reply):
                 path, end = json.JSONDecoder().raw_decode(argument)
                 fields = argument[end:].strip().split(" ", 1)
                 body = (fields[1] if len(fields) > 1 else "").encode("utf-8")
-                state["assets"][path] = (body, None if fields[0] == "ok" else int(fields[0]))
+                if fields[0] == "ok":
+                    declared = None
+                elif fields[0] == "none":
+                    declared = "none"
+                else:
+                    declared = int(fields[0])
+                state["assets"][path] = (body, declared)
             else:
                 state["list"], state["manifests"], state["assets"] = {}, {}, {}
     except (ValueError, IndexError) as error:
