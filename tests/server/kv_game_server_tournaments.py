@@ -144,7 +144,7 @@ def _achievements(user, tournament_id, ids):
     tournament = _running(tournament_id)
     entry = _entry(user, tournament_id)
     found = []
-    for achievement in tournament["achievements"] if tournament else []:
+    for achievement in tournament.get("achievements", []) if tournament else []:
         if achievement["id"] in ids:
             awarded = dict(achievement, awarded=True, claimed=achievement["id"] in entry["claimed"])
             found.append(awarded)
@@ -158,7 +158,7 @@ def _refresh(user):
         message = copy.deepcopy(tournament)
         entry = _entry(user, tournament["id"])
         message["achievements"] = [dict(a, awarded=a["id"] in entry["awarded"], claimed=a["id"] in entry["claimed"])
-                                   for a in tournament["achievements"]]
+                                   for a in tournament.get("achievements", [])]
         message["user_tournament_state"] = _tournament_user_state(user, tournament["id"])
         running.append(message)
     return {"max_free_tickets": catalogue["max_free_tickets"], "running_tournaments": running,
@@ -177,16 +177,16 @@ def _start_tournament(user, tournament_id):
     entry = _entry(user, tournament_id)
     if entry["bought_in"]:
         return {"start": False, "error_code": 1002, "user_tournament_state": _tournament_user_state(user, tournament_id)}
-    if user["tickets"] < tournament["ticket_buy_in"]:
+    if user["tickets"] < tournament.get("ticket_buy_in", 0):
         return {"start": False, "error_code": 1001, "user_tournament_state": _tournament_user_state(user, tournament_id)}
-    user["tickets"] -= tournament["ticket_buy_in"]
+    user["tickets"] -= tournament.get("ticket_buy_in", 0)
     entry["bought_in"] = True
     return {"start": True, "user_tournament_state": _tournament_user_state(user, tournament_id)}
 
 
 def _start_level(user, tournament_id, level):
     tournament = _running(tournament_id)
-    if tournament is None or not 0 <= level < len(tournament["tournament_levels"]):
+    if tournament is None or not 0 <= level < len(tournament.get("tournament_levels", [])):
         return {"start": False, "error_code": 1003}
     entry = _entry(user, tournament_id)
     answer = {"start": False, "user_tournament_state": _tournament_user_state(user, tournament_id)}
@@ -233,7 +233,7 @@ def _post_entries(user, token, tournament_id, raw_body):
             scores.append(None)
         scores[level] = {"score": fields.get("score", 0), "stars": fields.get("stars", 0), "rank": 1,
                          "tickets_required": 1, "tier": 0}
-        for achievement in tournament["achievements"]:
+        for achievement in tournament.get("achievements", []):
             if (achievement["level_number"] == level and scores[level]["stars"] >= achievement["stars"]
                     and achievement["id"] not in entry["awarded"]):
                 entry["awarded"].append(achievement["id"])
