@@ -77,13 +77,24 @@ protected:
 
     std::string userId() const { return session->gameServerUserId(); }
 
-    void refresh()
+    // Waits for the refresh event, or, when the answer is not to be applied, for the request and a
+    // while after it.
+    void refresh(bool applied = true)
     {
+        int refreshed = 0;
+        utility::EventListenerList listeners;
+        utility::EventDispatcher::getInstance()->addListener(
+            listeners.create([&](const std::string&, const Value&) { ++refreshed; }),
+            TournamentManager::kEventKeyTournamentsRefreshed);
         size_t before = requestsTo("/tournaments.json").size();
         manager->refreshActiveTournaments();
-        // The refresh raises its event only for an answer it applied, so the request is awaited.
-        test::pumpHttpUntil([&] { return requestsTo("/tournaments.json").size() > before; });
-        test::pumpHttpFor(50);
+        if (applied)
+        {
+            EXPECT_TRUE(test::pumpHttpUntil([&] { return refreshed > 0; }));
+            return;
+        }
+        EXPECT_TRUE(test::pumpHttpUntil([&] { return requestsTo("/tournaments.json").size() > before; }));
+        test::pumpHttpFor(300);
     }
 
     StartState start(bool level, int levelNumber = 0)
@@ -240,7 +251,7 @@ TEST_F(TournamentManagerTest, aFailedOrMalformedRefreshChangesNothing)
         SCOPED_TRACE(fault);
         s_server->fault("tournaments", fault);
         EventCounter events;
-        refresh();
+        refresh(false);
         EXPECT_TRUE(events.counts.empty());
         EXPECT_EQ(manager->getTournament(7), cup);
         EXPECT_EQ(manager->getTicketCount(), 5u);
@@ -248,7 +259,7 @@ TEST_F(TournamentManagerTest, aFailedOrMalformedRefreshChangesNothing)
     s_server->fault("tournaments", "none");
     ASSERT_EQ(command(R"(tournament answer tournaments {})"), "OK");
     EventCounter events;
-    refresh();
+    refresh(false);
     EXPECT_TRUE(events.counts.empty());
 
     // Without a signed-in session nothing is asked.
