@@ -54,6 +54,9 @@ import threading
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kv_game_server_social  # noqa: E402
+
 LOOPBACK = "127.0.0.1"
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
 
@@ -169,6 +172,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         game = "/games/" + settings["package"]
         path = url.path
         parts = [p for p in path.split("/") if p]
+        if kv_game_server_social.handle(self, path, game, form, query, lock):
+            return None
 
         if self.command == "POST" and path == "/users.json":
             device = form.get("device[uuid]")
@@ -304,7 +309,7 @@ def read_commands(server):
                 elif len(fields) >= 2:
                     state["faults"][fields[0]] = fields[1:]
                 reply("OK")
-            else:
+            elif not kv_game_server_social.command(command, argument, reply):
                 reply("ERROR unknown command")
     threading.Thread(target=server.shutdown, daemon=True).start()
     os._exit(0)
