@@ -80,7 +80,7 @@ public:
     }
     void completedQuest(int network, const Value& quest) override
     {
-        m_manager.completedQuest(static_cast<KVSocialNetwork>(network), quest);
+        m_manager.completedQuestParsed(static_cast<KVSocialNetwork>(network), quest);
     }
     void syncNetworkFailed(int network, const std::string& error) override
     {
@@ -547,10 +547,10 @@ void SocialManager::loadImageDataForFriend(const std::shared_ptr<SocialUser>& us
 
 void SocialManager::completedQuest(KVSocialNetwork network, const std::string& questJson)
 {
-    completedQuest(network, data::JsonValueFormatter().parseString(questJson));
+    completedQuestParsed(network, data::JsonValueFormatter().parseString(questJson));
 }
 
-void SocialManager::completedQuest(KVSocialNetwork, const Value& quest)
+void SocialManager::completedQuestParsed(KVSocialNetwork, const Value& quest)
 {
     if (quest.getType() != Value::kMap || quest.size() == 0)
         return;

@@ -113,7 +113,7 @@ public:
     void loadImageDataForFriend(const std::shared_ptr<SocialUser>& user, ImageCallback callback);
     void completedQuest(KVSocialNetwork network, const std::string& questJson);
     // The same for a quest already read from its JSON text.
-    void completedQuest(KVSocialNetwork network, const data::Value& quest);
+    void completedQuestParsed(KVSocialNetwork network, const data::Value& quest);
 
     // The social network's public graph endpoint (scheme and host) from which pictures come; a setting.
     void setGraphEndpoint(const std::string& endpoint) { m_graphEndpoint = endpoint; }

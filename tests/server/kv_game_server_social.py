@@ -32,8 +32,9 @@ def handle(handler, path, game, form, query, lock):
     guards the users and this module's state; it is never held while an answer is sent."""
     method = handler.command
     if method == "GET" and path.startswith("/graph/") and path.endswith("/picture"):
-        uid = urllib.parse.unquote(path[len("/graph/"):-len("/picture")])
-        if not uid or "/" in uid:
+        segment = path[len("/graph/"):-len("/picture")]
+        uid = urllib.parse.unquote(segment)
+        if not uid or "/" in segment:
             handler.send_raw(404, b'{"error":"not found"}')
         else:
             handler.answer("social_picture", 200, "PICTURE:" + uid)
