@@ -16,7 +16,12 @@ AchievementFactory::AchievementFactory()
     registerAchievementType("bool", [] { return std::make_shared<BoolAchievement>(); });
 }
 
-// An empty name or function would make every later definition of the type fail silently.
+// Types are looked up by the exact text of a definition's "type"; the game registers its own types
+// through the manager's factory before the definitions are read, and a later registration of a name
+// replaces the earlier one, so a game may also swap the class behind "bool" or "increment".
+//
+// The checks below are failed checks only while the assert handler throws; otherwise the call does
+// nothing. An empty name or function would make every later definition of the type fail silently.
 void AchievementFactory::registerAchievementType(const std::string& type, CreateFunction create)
 {
     KV_ASSERT(!type.empty(), "Invalid achievement type");
@@ -26,6 +31,7 @@ void AchievementFactory::registerAchievementType(const std::string& type, Create
     m_types[type] = std::move(create);
 }
 
+// An unknown type gives no achievement; the manager logs the definition and goes on.
 std::shared_ptr<Achievement> AchievementFactory::createAchievement(const std::string& type) const
 {
     auto found = m_types.find(type);

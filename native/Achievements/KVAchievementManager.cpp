@@ -1,5 +1,3 @@
-// The checks of configure keep their places (lines 76, 83 and 87): reports from the field name them
-// by line.
 #include "native/Achievements/KVAchievementManager.h"
 
 #include "data/KVJsonValueFormatter.h"

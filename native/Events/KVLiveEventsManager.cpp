@@ -91,7 +91,6 @@ void LiveEventsManager::configure(level::MasterConfigSource& source)
     take();
 }
 
-// The check below keeps its place (line 96): reports from the field name it by line.
 void LiveEventsManager::setLiveEvents(const Value& list)
 {
     KV_ASSERT(list.getType() == Value::kVector, "Live events object must be a vector!");

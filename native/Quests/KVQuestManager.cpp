@@ -1,5 +1,3 @@
-// The checks of configure keep their places (lines 55 and 60): reports from the field name them by
-// line.
 #include "native/Quests/KVQuestManager.h"
 
 #include "data/KVDataManager.h"

@@ -10,6 +10,8 @@
 #include "utility/KVSha1ContentProtector.h"
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,44 @@ TEST(AchievementManagerTest, readsADefinitionFileOnlyWhenItsTrailerVerifies)
     manager.configure(path);
     EXPECT_TRUE(manager.getAchievement<BoolAchievement>("locked"));
     std::remove(path.c_str());
+}
+
+} // namespace
+
+namespace
+{
+
+// Reports from the field are matched by file and line.
+TEST(AchievementManagerTest, checksNameTheirSourceFileAndLine)
+{
+    test::TemporaryStore store;
+    test::AssertThrowingScope throwing;
+    native::AchievementFactory factory;
+    IncrementalAchievement achievement;
+    ASSERT_TRUE(achievement.configure(json(R"({"id":"a","maxValue":2})")));
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { factory.registerAchievementType("", [] { return nullptr; }); },
+         "KVAchievementFactory.cpp(27): Invalid achievement type"},
+        {[&] { factory.registerAchievementType("x", nullptr); },
+         "KVAchievementFactory.cpp(28): Invalid achievement create callback"},
+        {[&] { factory.createAchievement("medal"); },
+         "KVAchievementFactory.cpp(38): Trying to create missing achievment type"},
+        {[&] { IncrementalAchievement().configure(json(R"({"id":"b","maxValue":0})")); },
+         "KVIncrementalAchievement.cpp(31): Invalid maxValue"},
+        {[&] { achievement.increment(-1); }, "KVIncrementalAchievement.cpp(67): Cannot increment by negative value"},
+    };
+    for (const auto& [call, message] : cases)
+    {
+        try
+        {
+            call();
+            ADD_FAILURE() << message;
+        }
+        catch (const utility::AssertException& exception)
+        {
+            EXPECT_NE(std::string(exception.what()).find(message), std::string::npos) << exception.what();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
 #include "garden/KVGarden.h"
 #include "native/Events/KVLiveEventsManager.h"
+#include "native/Events/KVLiveEventsManagerFactory.h"
+#include "tests/support/KVAssertGuard.h"
+#include "utility/KVAssertException.h"
 #include "native/Store/KVStoreManager.h"
 #include "platform/system/Clock.h"
 #include "tests/native/KVNativeTestStore.h"
@@ -310,6 +313,32 @@ TEST_F(LiveEventsTest, overlappingSalesCountTheirServerAwardsApart)
     InstantAwards plain;
     plain.awardServerResources({ResourceAmount(kTickets, 1), ResourceAmount(kTickets, 2)}, sale("plain"));
     EXPECT_EQ(results, (std::vector<std::string>{"second 0", "first 0", "none 0", "plain 0"}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LiveEventsTest, refusesAListThatIsNotAVectorAndKeepsTheOldOne)
+{
+    TestLiveEvents events;
+    events.setLiveEvents(json("[" + text(event("kept")) + "]"));
+    events.setLiveEvents(json(R"({"id":"x"})"));
+    ASSERT_EQ(events.getActiveEvents().size(), 1u);
+    test::AssertThrowingScope throwing;
+    try
+    {
+        events.setLiveEvents(Value("x"));
+        ADD_FAILURE() << "no check";
+    }
+    catch (const utility::AssertException& exception)
+    {
+        EXPECT_NE(std::string(exception.what()).find("KVLiveEventsManager.cpp(96): Live events object must be a vector!"),
+                  std::string::npos)
+            << exception.what();
+    }
+    EXPECT_THROW(native::LiveEventsManagerFactory::setCreateFunc(nullptr), utility::AssertException);
 }
 
 } // namespace
