@@ -6,7 +6,11 @@
 #include "native/Achievements/KVAchievementManager.h"
 #include "native/Achievements/KVBoolAchievement.h"
 #include "native/Achievements/KVIncrementalAchievement.h"
+#include "economy/KVEconomy.h"
+#include "economy/ResourceStorage/KVSimpleResourceStorage.h"
 #include "native/Ads/KVAdManager.h"
+#include "native/Events/KVLiveEventsManager.h"
+#include "native/Store/KVStoreManager.h"
 #include "native/KVAnalyticsManager.h"
 #include "native/KVDeepLinkManager.h"
 #include "native/KVSocialManager.h"
@@ -76,10 +80,12 @@ std::vector<std::string> takeJournal()
     jclass cls = activityClass();
     jmethodID take = g_env->GetStaticMethodID(cls, "takeJournal", "()[Ljava/lang/String;");
     auto lines = static_cast<jobjectArray>(g_env->CallStaticObjectMethod(cls, take));
+    EXPECT_FALSE(g_env->ExceptionCheck());
     std::vector<std::string> result;
     for (jsize i = 0; i < g_env->GetArrayLength(lines); ++i)
     {
         auto line = static_cast<jstring>(g_env->GetObjectArrayElement(lines, i));
+        EXPECT_FALSE(g_env->ExceptionCheck());
         result.push_back(JniHelper::jstring2string(line));
         g_env->DeleteLocalRef(line);
     }
@@ -110,6 +116,7 @@ void setAnswer(const std::string& method, bool flag)
     jclass boolean = g_env->FindClass("java/lang/Boolean");
     jmethodID valueOf = g_env->GetStaticMethodID(boolean, "valueOf", "(Z)Ljava/lang/Boolean;");
     jobject boxed = g_env->CallStaticObjectMethod(boolean, valueOf, flag ? JNI_TRUE : JNI_FALSE);
+    EXPECT_FALSE(g_env->ExceptionCheck());
     g_env->DeleteLocalRef(boolean);
     setAnswer(method, boxed);
 }
@@ -118,6 +125,7 @@ void clearAnswers()
 {
     jclass cls = activityClass();
     g_env->CallStaticVoidMethod(cls, g_env->GetStaticMethodID(cls, "clearAnswers", "()V"));
+    EXPECT_FALSE(g_env->ExceptionCheck());
     g_env->DeleteLocalRef(cls);
 }
 
@@ -257,6 +265,34 @@ TEST(PlatformServicesJniTest, theJavaSideConnectsSyncsAndAnswersThroughTheSocial
     EXPECT_FALSE(social->isConnectedToNetwork(native::KVSocialNetworkFacebook));
     EXPECT_FALSE(social->currentUser(native::KVSocialNetworkFacebook));
     clearAnswers();
+}
+
+TEST(PlatformServicesJniTest, aStoreSaleCancelledOrFailedInTheStoreReportsTwoOrThree)
+{
+    economy::Economy::init();
+    auto storage = std::make_shared<economy::SimpleResourceStorage>();
+    const economy::Resource lives("collapse_lives");
+    storage->addType(lives);
+    economy::Economy::getInstance()->getResourceStorage()->addStorage(storage);
+    setAnswer("isNetworkAvailable", true);
+    native::StoreManager* store = native::StoreManager::getInstance();
+    for (const char* product : {"cancel.sale", "fail.sale"})
+        store->registerProduct(0, product, [] {}, "Sale", "A sale", "$1");
+    store->refreshProducts(false);
+
+    native::LiveEventsManager events;
+    utility::CallbackList owner;
+    std::vector<int> results;
+    for (const char* sku : {"cancel.sale", "fail.sale"})
+    {
+        Value sale = json(R"({"id":"s","event_type":"resource_sale","resource_sale_outcome":"collapse_lives:3"})");
+        sale["sale_sku"] = Value(sku);
+        events.executeEvent(sale, owner.create<void(int)>([&](int result) { results.push_back(result); }));
+    }
+    EXPECT_EQ(results, (std::vector<int>{2, 3}));
+    EXPECT_EQ(storage->getAmount(lives), 0u);
+    clearAnswers();
+    economy::Economy::destroy();
 }
 
 } // namespace
