@@ -25,11 +25,12 @@ JavaCallbacks* areaReceiver(const std::atomic<JavaCallbacks*>& slot, const JavaC
     return receiver != caller ? receiver : nullptr;
 }
 
-// The social receiver; the program's social manager installs its own when it is made.
+// The installed social receiver; without one (none made yet, or a later manager is gone) the
+// program's social manager takes the calls again.
 JavaCallbacks* socialTarget(const JavaCallbacks* caller)
 {
     if (g_social.load() == nullptr)
-        SocialManager::getInstance();
+        SocialManager::getInstance()->receiveJavaCalls();
     return areaReceiver(g_social, caller);
 }
 }

@@ -122,7 +122,7 @@ SocialManager::SocialManager(network::GameServerSessionManager* session)
 {
     if (m_session != nullptr)
         m_session->getSocialService().setSocialManager(this);
-    JavaCallbacks::installSocialReceiver(m_javaReceiver.get());
+    receiveJavaCalls();
 }
 
 SocialManager::~SocialManager()
@@ -136,6 +136,11 @@ SocialManager::~SocialManager()
 network::GameServerSessionManager& SocialManager::session() const
 {
     return m_session != nullptr ? *m_session : *network::GameServerSessionManager::getInstance();
+}
+
+void SocialManager::receiveJavaCalls()
+{
+    JavaCallbacks::installSocialReceiver(m_javaReceiver.get());
 }
 
 int SocialManager::nextRequestNumber()

@@ -119,6 +119,9 @@ public:
     void setGraphEndpoint(const std::string& endpoint) { m_graphEndpoint = endpoint; }
     const std::string& getGraphEndpoint() const { return m_graphEndpoint; }
 
+    // Makes this manager the one that takes the Java side's social calls.
+    void receiveJavaCalls();
+
     // The next number of the counter that requests and posts share: 1 for the first. Any thread.
     int nextRequestNumber();
 
