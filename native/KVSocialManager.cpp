@@ -129,7 +129,7 @@ SocialManager::~SocialManager()
 {
     if (JavaCallbacks::socialReceiver() == m_javaReceiver.get())
         JavaCallbacks::installSocialReceiver(nullptr);
-    if (m_session != nullptr && &m_session->getSocialService().socialManager() == this)
+    if (m_session != nullptr && m_session->getSocialService().isServing(this))
         m_session->getSocialService().setSocialManager(nullptr);
 }
 

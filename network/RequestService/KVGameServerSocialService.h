@@ -66,6 +66,7 @@ public:
     // The social manager whose current users the friend queries name; the program's one by default.
     void setSocialManager(native::SocialManager* manager) { m_socialManager = manager; }
     native::SocialManager& socialManager() const;
+    bool isServing(const native::SocialManager* manager) const { return m_socialManager == manager; }
 
 protected:
     void sendSocialRequestsCompleted(HttpResponse* response);
