@@ -1,3 +1,13 @@
+// Quest events: the game reports its own event ids ("bowling_ball_used"); each maps to the quest event
+// of the platform network of this build (Google Play Games, so only "googlePlusId" is read). An event
+// the definition does not name is logged; one without a platform id is silently ignored.
+//
+// Completed quests come from the social manager's "kEventKeySocialCompletedQuest" and wait, oldest
+// first, under "completed_quests" in the data store until the game takes them, so a quest the network
+// reported is rewarded even when the app was closed before the game showed it.
+//
+// The two checks of configure keep their places (lines 55 and 60): reports from the field name them
+// by line.
 #include "native/Quests/KVQuestManager.h"
 
 #include "data/KVDataManager.h"
@@ -35,20 +45,20 @@ std::string textOf(const Value& value)
 
 } // namespace
 
+// A later definition of an event id replaces the earlier one. Stored quests are made with the factory,
+// so the game registers its quest class before it configures.
 void QuestManager::configure(const Value& definition)
 {
     if (definition.getType() != Value::kMap)
         return;
     const Value& events = definition.at("events");
     KV_ASSERT(events.getType() == Value::kVector, "Events value is not a vector");
-    if (events.getType() == Value::kVector)
+    const unsigned count = events.getType() == Value::kVector ? static_cast<unsigned>(events.size()) : 0;
+    for (unsigned index = 0; index < count; ++index)
     {
-        for (auto event = events.vectorConstBegin(); event != events.vectorConstEnd(); ++event)
-        {
-            std::string id = textOf(event->at("id"));
-            KV_ASSERT(!id.empty(), "Invalid in-game eventId");
-            m_events[id] = textOf(event->at("googlePlusId"));
-        }
+        std::string id = textOf(events.at(index).at("id"));
+        KV_ASSERT(!id.empty(), "Invalid in-game eventId");
+        m_events[id] = textOf(events.at(index).at("googlePlusId"));
     }
 
     m_completed.clear();

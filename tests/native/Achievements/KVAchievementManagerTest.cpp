@@ -150,6 +150,8 @@ TEST(AchievementManagerTest, checksNameTheirSourceFileAndLine)
     native::AchievementFactory factory;
     IncrementalAchievement achievement;
     ASSERT_TRUE(achievement.configure(json(R"({"id":"a","maxValue":2})")));
+    AchievementManager manager;
+    manager.getAchievementFactory().registerAchievementType("empty", [] { return nullptr; });
     const std::pair<std::function<void()>, const char*> cases[] = {
         {[&] { factory.registerAchievementType("", [] { return nullptr; }); },
          "KVAchievementFactory.cpp(27): Invalid achievement type"},
@@ -160,6 +162,12 @@ TEST(AchievementManagerTest, checksNameTheirSourceFileAndLine)
         {[&] { IncrementalAchievement().configure(json(R"({"id":"b","maxValue":0})")); },
          "KVIncrementalAchievement.cpp(31): Invalid maxValue"},
         {[&] { achievement.increment(-1); }, "KVIncrementalAchievement.cpp(67): Cannot increment by negative value"},
+        {[&] { manager.configure(json(R"({"achievements":5})")); },
+         "KVAchievementManager.cpp(76): Achievements value is not a vector"},
+        {[&] { manager.configure(json(R"({"achievements":[{"type":"empty","id":"e"}]})")); },
+         "KVAchievementManager.cpp(83): Failed to create achievement"},
+        {[&] { manager.configure(json(R"({"achievements":[{"type":"bool"}]})")); },
+         "KVAchievementManager.cpp(87): Failed to configure achievement"},
     };
     for (const auto& [call, message] : cases)
     {

@@ -5,7 +5,9 @@
 #include "native/Quests/KVBaseQuest.h"
 #include "native/Quests/KVQuestManager.h"
 #include "tests/native/KVNativeTestStore.h"
+#include "tests/support/KVAssertGuard.h"
 #include "tests/support/KVLogCapture.h"
+#include "utility/KVAssertException.h"
 #include "utility/KVEventDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,34 @@ TEST(DeepLinkManagerTest, popsLinksInTheOrderTheyCameAndIgnoresEmptyOnes)
     EXPECT_EQ(links.popDeepLink(), Value("glazons://level/3"));
     EXPECT_EQ(links.popDeepLink(), Value("glazons://shop"));
     EXPECT_TRUE(links.popDeepLink().isNull());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(QuestManagerChecksTest, nameTheirSourceFileAndLine)
+{
+    test::TemporaryStore store;
+    korvane::test::AssertThrowingScope throwing;
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"events":{}})", "KVQuestManager.cpp(55): Events value is not a vector"},
+        {R"({"events":[{"googlePlusId":"x"}]})", "KVQuestManager.cpp(60): Invalid in-game eventId"},
+    };
+    for (const auto& [definition, message] : cases)
+    {
+        QuestManager quests;
+        try
+        {
+            quests.configure(json(definition));
+            ADD_FAILURE() << message;
+        }
+        catch (const utility::AssertException& exception)
+        {
+            EXPECT_NE(std::string(exception.what()).find(message), std::string::npos) << exception.what();
+        }
+    }
 }
 
 } // namespace
