@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -73,10 +74,24 @@ bool readGoalNumber(const data::Value& value, long long& out)
 
 std::string shortText(const data::Value& value)
 {
-    std::string text = data::JsonValueFormatter().serializeToString(value);
-    if (text.size() > 40)
-        text = text.substr(0, 37) + "...";
-    return text;
+    switch (value.getType())
+    {
+    case data::Value::kNull: return "null";
+    case data::Value::kBool: return value.asBool() ? "true" : "false";
+    case data::Value::kString:
+    {
+        const std::string text = value.asString();
+        return "\"" + (text.size() > 32 ? text.substr(0, 29) + "..." : text) + "\"";
+    }
+    case data::Value::kVector: return "an array";
+    case data::Value::kMap: return "an object";
+    default:
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", value.asDouble());
+        return number;
+    }
+    }
 }
 
 // Empty when the number may stand; else why not, naming the member.
