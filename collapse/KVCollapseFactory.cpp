@@ -30,7 +30,7 @@ namespace korvane::collapse {
 
 CollapseFactory::~CollapseFactory() = default;
 
-LevelDataSource* CollapseFactory::createLevelDataSource(const data::Value& level) { return new LevelDataSource(level); }
+LevelDataSource* CollapseFactory::createLevelDataSource(const data::Value& level) { return LevelDataSource::unlessRefused(new LevelDataSource(level)); }
 
 LevelDataModel* CollapseFactory::createLevelDataModel(LevelDataSource* source) { return new LevelDataModel(source); }
 
