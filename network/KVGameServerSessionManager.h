@@ -8,6 +8,8 @@
 #include "level/KVMasterConfigSource.h"
 #include "network/RequestService/KVGameServerDataService.h"
 #include "network/RequestService/KVGameServerLevelService.h"
+#include "network/RequestService/KVGameServerResourcesService.h"
+#include "network/RequestService/KVGameServerTournamentService.h"
 #include "utility/KVCallbackFunction.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVConfigToken.h"
@@ -102,6 +104,8 @@ public:
 
     GameServerDataService& getDataService() { return m_dataService; }
     GameServerLevelService& getLevelService() { return m_levelService; }
+    GameServerResourcesService& getResourcesService() { return m_resourcesService; }
+    GameServerTournamentService& getTournamentService() { return m_tournamentService; }
 
     static bool validateGameServerSessionMasterConfig(const data::Value& config, std::string& error);
 
@@ -128,6 +132,8 @@ private:
     std::string m_signInConstant;
     GameServerLevelService m_levelService;
     GameServerDataService m_dataService;
+    GameServerTournamentService m_tournamentService{*this};
+    GameServerResourcesService m_resourcesService;
     utility::EventListenerList m_listeners;
     bool m_purchaseListenerRegistered = false;
     data::Value m_currentMasterJson;

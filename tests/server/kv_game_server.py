@@ -35,6 +35,7 @@ Standard input carries commands, one per line; each is answered with one line on
     fault <route> <kind> [arg]  one fault for every later request of the route    -> OK
         routes: signin master purchase synced_get synced_post grant level_result
         kinds:  none | status <code> | delay <ms> | malformed | nonobject | truncated | reset
+    tournament ...              the tournament routes' commands (kv_game_server_tournaments.py)
     levelfault <w>-<l> <kind> [arg]   one fault for every later request of that level file -> OK
         kinds:  none | status <code> (e.g. 404) | html (an HTML page with 200) | truncated
     quit                        stops the server
@@ -53,6 +54,9 @@ import sys
 import threading
 import time
 import urllib.parse
+
+import kv_game_server_assets
+import kv_game_server_tournaments as tournaments
 
 LOOPBACK = "127.0.0.1"
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
@@ -169,6 +173,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         game = "/games/" + settings["package"]
         path = url.path
         parts = [p for p in path.split("/") if p]
+        if kv_game_server_assets.handle(self, game, path):
+            return None
 
         if self.command == "POST" and path == "/users.json":
             device = form.get("device[uuid]")
@@ -242,6 +248,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer("level_result", 401, {"error": "unauthorized"})
             return self.answer("level_result", 201, {})
 
+        if tournaments.handle(self, lock, rest, form, query, raw):
+            return None
         return self.send_raw(404, b'{"error":"not found"}')
 
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
@@ -304,6 +312,10 @@ def read_commands(server):
                 elif len(fields) >= 2:
                     state["faults"][fields[0]] = fields[1:]
                 reply("OK")
+            elif kv_game_server_assets.command(command, argument, reply):
+                pass
+            elif tournaments.command(command, argument, reply):
+                pass
             else:
                 reply("ERROR unknown command")
     threading.Thread(target=server.shutdown, daemon=True).start()
