@@ -9,6 +9,9 @@
 #include "tournament/KVResources.h"
 #include "utility/KVLog.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace korvane::glazons {
 
 namespace {
@@ -85,12 +88,15 @@ void MysteryBoxManager::openNextMysteryBox()
         return;
     const economy::ResourceAmount& outcome = transaction->getOutcome().front();
     if (isServerControlled(outcome.getResource()))
-    {
-        network::GameServerSessionManager::getInstance()->getDataService().addServerResourceAmount(
-            outcome.getResource().getId(), static_cast<int>(std::min<uint64_t>(outcome.getAmount(), INT32_MAX)), {});
-    }
+        addServerResourceAmount(outcome);
     manager->perform(transaction);
     m_reward = m_table.getNext();
+}
+
+void MysteryBoxManager::addServerResourceAmount(const economy::ResourceAmount& amount)
+{
+    network::GameServerSessionManager::getInstance()->getDataService().addServerResourceAmount(
+        amount.getResource().getId(), static_cast<int>(std::min<uint64_t>(amount.getAmount(), INT32_MAX)), {});
 }
 
 } // namespace korvane::glazons

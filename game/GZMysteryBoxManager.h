@@ -37,6 +37,10 @@ public:
 
     userinterface::ProbabilityTable<economy::ResourceAmount>& getTable() { return m_table; }
 
+protected:
+    // Asks the game server to add a server-controlled reward to the player's account.
+    virtual void addServerResourceAmount(const economy::ResourceAmount& amount);
+
 private:
     economy::ResourceAmount m_reward;
     userinterface::ProbabilityTable<economy::ResourceAmount> m_table;
