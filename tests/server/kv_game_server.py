@@ -55,8 +55,10 @@ import threading
 import time
 import urllib.parse
 
-import kv_game_server_assets
-import kv_game_server_tournaments as tournaments
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kv_game_server_assets  # noqa: E402
+import kv_game_server_social  # noqa: E402
+import kv_game_server_tournaments as tournaments  # noqa: E402
 
 LOOPBACK = "127.0.0.1"
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
@@ -174,6 +176,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = url.path
         parts = [p for p in path.split("/") if p]
         if kv_game_server_assets.handle(self, game, path):
+            return None
+        if kv_game_server_social.handle(self, path, game, form, query, lock):
             return None
 
         if self.command == "POST" and path == "/users.json":
@@ -316,7 +320,7 @@ def read_commands(server):
                 pass
             elif tournaments.command(command, argument, reply):
                 pass
-            else:
+            elif not kv_game_server_social.command(command, argument, reply):
                 reply("ERROR unknown command")
     threading.Thread(target=server.shutdown, daemon=True).start()
     os._exit(0)
