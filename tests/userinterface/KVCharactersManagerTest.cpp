@@ -181,11 +181,11 @@ TEST(ProbabilityTableTest, eachEntryOwnsItsRangeAndTheRestGoesToTheDefault)
     };
     const Case cases[] = {
         {0u, "first"},
-        {1073741823u, "first"},   // just under 0.25
+        {0x3FFFFF00u, "first"},   // just under 0.25 (in single precision)
         {1073741824u, "second"},  // 0.25
-        {3221225471u, "second"},  // just under 0.75
+        {0xBFFFFF00u, "second"},  // just under 0.75
         {3221225472u, "default"}, // 0.75
-        {4294967295u, "default"},
+        {4294967295u, "default"}, // rounds to 1 in single precision
     };
     for (const Case& c : cases)
     {
