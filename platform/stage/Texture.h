@@ -98,7 +98,6 @@ private:
     std::map<std::string, Texture2D*> textures_;
     std::map<std::string, std::vector<std::pair<uint64_t, LoadedCallback>>> pending_;
     uint64_t epoch_ = 1;
-    uint64_t callbackGeneration_ = 1;
     std::unique_ptr<Worker> worker_;
 };
 
