@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/stage/HeadlessHost.h"
+#include "platform/stage/SettingsStore.h"
 #include "platform/system/Clock.h"
 #include "tests/platform/stage/StageTestFiles.h"
 #include "tests/userinterface/KVRecordingModals.h"
@@ -156,6 +157,8 @@ protected:
         userinterface::AssetAsyncLoader::getInstance()->reset();
         userinterface::AudioManagerFactory::reset();
         userinterface::AudioManager::resetInstance();
+        // The switches are read from the settings of this test's writable folder.
+        stage::SettingsStore::getInstance().reload();
     }
     // The lines of the journal that contain the text.
     std::vector<std::string> linesWith(const std::string& text) const
