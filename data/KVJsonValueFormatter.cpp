@@ -8,8 +8,13 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -27,6 +32,114 @@ size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
 {
     const void* nul = std::memchr(text, '\0', length);
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+}
+
+// A decimal of the grammar read exactly (correctly rounded), a subnormal included. Beyond the double
+// range it is the largest finite double of its sign: no value holds an infinity.
+double exactDouble(const char* text, size_t length)
+{
+    double d = 0.0;
+    const char* end = text + length;
+    std::from_chars_result result = std::from_chars(text, end, d);
+    if (result.ec == std::errc() && result.ptr == end)
+        return d;
+    // Out of range either way: strtod tells an overflow from an underflow (and rounds a subnormal or a
+    // zero correctly). The text is not NUL-terminated, so it is copied first; it is short (a longer
+    // one only occurs in hostile input).
+    std::string copy(text, length);
+    d = std::strtod(copy.c_str(), nullptr);
+    if (std::isinf(d))
+        return d < 0 ? -DBL_MAX : DBL_MAX;
+    return d;
+}
+
+// What a number text reads as: an int inside the int range, null for other integers inside the 64-bit
+// limits, a double for every other integer and for every number with a fraction or an exponent.
+Value numberValue(const char* text, size_t length)
+{
+    const char* p = text;
+    const char* end = text + length;
+    const bool minus = *p == '-';
+    if (minus)
+        ++p;
+    uint64_t magnitude = 0;
+    bool beyond64 = false;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    {
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (magnitude > (UINT64_MAX - digit) / 10)
+            beyond64 = true;
+        else
+            magnitude = magnitude * 10 + digit;
+    }
+    if (p != end)
+        return Value(exactDouble(text, length));
+    if (minus)
+    {
+        if (!beyond64 && magnitude <= static_cast<uint64_t>(INT_MAX) + 1)
+            return Value(static_cast<int>(-static_cast<int64_t>(magnitude)));
+        if (!beyond64 && magnitude <= static_cast<uint64_t>(INT64_MAX) + 1)
+            return Value();
+    }
+    else
+    {
+        if (!beyond64 && magnitude <= static_cast<uint64_t>(INT_MAX))
+            return Value(static_cast<int>(magnitude));
+        if (!beyond64)
+            return Value();
+    }
+    return Value(exactDouble(text, length));
+}
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+// The reader refuses an integer beyond the double range as a whole-document error. The text is given
+// again with every integer of more than 308 digits (outside texts) replaced by the double it reads as,
+// written shortest and padded with blanks, so the second reading sees the same document. Only integers
+// are replaced: a fraction or an exponent beyond the range stays an error, as the reader has it.
+std::string withHugeIntegersAsDoubles(const char* text)
+{
+    std::string out(text);
+    bool inText = false;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const char c = out[i];
+        if (inText)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"')
+        {
+            inText = true;
+            continue;
+        }
+        if (!(c == '-' || (c >= '0' && c <= '9')) || (i > 0 && isNumberChar(out[i - 1])))
+            continue;
+        size_t end = i + (c == '-' ? 1 : 0);
+        const size_t firstDigit = end;
+        while (end < out.size() && out[end] >= '0' && out[end] <= '9')
+            ++end;
+        const bool integer = end == out.size() || !isNumberChar(out[end]);
+        if (integer && end - firstDigit > 308 && out[firstDigit] != '0')
+        {
+            char written[32];
+            const double d = exactDouble(out.data() + i, end - i);
+            const std::to_chars_result result = std::to_chars(written, written + sizeof(written), d);
+            const size_t size = static_cast<size_t>(result.ptr - written);
+            out.replace(i, end - i, std::string(written, size) + std::string(end - i - size, ' '));
+        }
+        while (end < out.size() && isNumberChar(out[end]))
+            ++end;
+        i = end - 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -62,42 +175,20 @@ public:
         m_values.emplace_back(b);
         return true;
     }
-    bool Int(int i)
+    // Numbers arrive as their text, already checked against the grammar, and are converted here: the
+    // reader's own conversion of decimals can be one unit off, and it gives up on integers beyond the
+    // double range instead of reading them as doubles.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
-        m_values.emplace_back(i);
+        m_values.push_back(numberValue(text, length));
         return true;
     }
-    bool Uint(unsigned u)
-    {
-        // Above the int range and below the 64-bit limits an integer has no kind of its own: null.
-        if (u <= static_cast<unsigned>(INT_MAX))
-            m_values.emplace_back(static_cast<int>(u));
-        else
-            m_values.emplace_back();
-        return true;
-    }
-    bool Int64(int64_t)
-    {
-        m_values.emplace_back();
-        return true;
-    }
-    bool Uint64(uint64_t)
-    {
-        m_values.emplace_back();
-        return true;
-    }
-    bool Double(double d)
-    {
-        m_values.emplace_back(d);
-        return true;
-    }
-    bool RawNumber(const char*, rapidjson::SizeType, bool)
-    {
-        // Only called with kParseNumbersAsStringsFlag, which is not used.
-        KV_ASSERT(false, "Cannot convert non-numeric Value");
-        m_values.emplace_back();
-        return true;
-    }
+    // Only reached without kParseNumbersAsStringsFlag, which the parse always sets.
+    bool Int(int) { return notANumberText(); }
+    bool Uint(unsigned) { return notANumberText(); }
+    bool Int64(int64_t) { return notANumberText(); }
+    bool Uint64(uint64_t) { return notANumberText(); }
+    bool Double(double) { return notANumberText(); }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         m_values.emplace_back();
@@ -218,6 +309,13 @@ public:
     }
 
 private:
+    bool notANumberText()
+    {
+        KV_ASSERT(false, "Cannot convert non-numeric Value");
+        m_values.emplace_back();
+        return true;
+    }
+
     bool enter() { return ++m_depth <= JsonValueFormatter::kMaxDepth; }
 
     static Value adopt(ValueMap* map)
@@ -242,19 +340,39 @@ private:
     bool m_mayHoldNul;
 };
 
-Value JsonValueFormatter::parseString(const std::string& text) const
+namespace {
+
+// Reads the text, which ends at its first NUL byte, into value (null on any error).
+rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
 {
-    JsonValueBuilder builder(text.size(), text.find("\\u0000") != std::string::npos);
+    JsonValueBuilder builder(length, std::strstr(text, "\\u0000") != nullptr);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
-    // key onto its own stack; the grammar is the same. The copy ends at its first NUL byte, as a C
-    // string does, and so does the text the reader sees.
-    std::string buffer(text.c_str());
+    // key onto its own stack; the grammar is the same.
+    std::string buffer(text);
     rapidjson::InsituStringStream stream(&buffer[0]);
-    reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);
+    reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag |
+                 rapidjson::kParseNumbersAsStringsFlag>(stream, builder);
     if (reader.HasParseError())
-        return Value();
-    return builder.takeRoot();
+    {
+        value = Value();
+        return reader.GetParseErrorCode();
+    }
+    value = builder.takeRoot();
+    return rapidjson::kParseErrorNone;
+}
+
+} // namespace
+
+Value JsonValueFormatter::parseString(const std::string& text) const
+{
+    Value value;
+    if (parseInto(text.c_str(), text.size(), value) == rapidjson::kParseErrorNumberTooBig)
+    {
+        const std::string rewritten = withHugeIntegersAsDoubles(text.c_str());
+        parseInto(rewritten.c_str(), rewritten.size(), value);
+    }
+    return value;
 }
 
 std::string JsonValueFormatter::serializeToString(const Value& value) const
