@@ -2,7 +2,8 @@
 // a rapidjson::Document, and writing a Value against writing that Document with rapidjson::Writer.
 // The inputs are made here: a master-configuration-like document of about 2 MB (worlds of levels with
 // their download data, remote settings, products) and a level-like document of about 20 KB.
-// Prints the ratios at the end; the aim is at most 1.5 for each.
+// Prints the ratios at the end: parsing aims at most 1.5 (1.2 at best), writing at most 1.1.
+#include "bench/KVBenchSummary.h"
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
 
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -314,41 +314,16 @@ void BM_ValueWrite(benchmark::State& state)
 }
 BENCHMARK(BM_ValueWrite)->Arg(0)->Arg(1);
 
-// Keeps the time per iteration of every run for the ratios; with --benchmark_repetitions the median
-// of the repetitions is used, which steadies the ratios on a busy machine.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatio(const korvane::bench::SummaryReporter& reporter, const char* label, const std::string& measured,
+                const std::string& reference, double target)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                times[name] = run.GetAdjustedRealTime();
-                medians[name] = true;
-            }
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians[name])
-            {
-                times[name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, bool> medians;
-};
-
-void printRatio(const RatioReporter& reporter, const char* label, const std::string& measured,
-                const std::string& reference)
-{
-    auto m = reporter.times.find(measured);
-    auto r = reporter.times.find(reference);
-    if (m == reporter.times.end() || r == reporter.times.end() || r->second <= 0)
+    const korvane::bench::Figure* m = reporter.find(measured);
+    const korvane::bench::Figure* r = reporter.find(reference);
+    if (!m || !r)
         return;
-    double ratio = m->second / r->second;
-    std::printf("%-34s %6.2f  (target <= 1.50%s)\n", label, ratio, ratio <= 1.5 ? "" : ", MISSED");
+    const double ratio = m->realTime / r->realTime;
+    std::printf("%-34s %6.2f  (target <= %.2f%s; ours %s, RapidJSON %s)\n", label, ratio, target,
+                ratio <= target ? "" : ", MISSED", m->spread().c_str(), r->spread().c_str());
 }
 
 } // namespace
@@ -358,13 +333,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Inputs: master configuration %zu bytes, level %zu bytes\n", input(0).size(),
                 input(1).size());
-    RatioReporter reporter;
+    korvane::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (JsonValueFormatter time / raw RapidJSON time):\n");
-    printRatio(reporter, "parse, master configuration (2 MB)", "BM_ValueParse/0", "BM_RawParse/0");
-    printRatio(reporter, "parse, level (20 KB)", "BM_ValueParse/1", "BM_RawParse/1");
-    printRatio(reporter, "write, master configuration (2 MB)", "BM_ValueWrite/0", "BM_RawWrite/0");
-    printRatio(reporter, "write, level (20 KB)", "BM_ValueWrite/1", "BM_RawWrite/1");
+    printRatio(reporter, "parse, master configuration (2 MB)", "BM_ValueParse/0", "BM_RawParse/0", 1.5);
+    printRatio(reporter, "parse, level (20 KB)", "BM_ValueParse/1", "BM_RawParse/1", 1.5);
+    printRatio(reporter, "write, master configuration (2 MB)", "BM_ValueWrite/0", "BM_RawWrite/0", 1.1);
+    printRatio(reporter, "write, level (20 KB)", "BM_ValueWrite/1", "BM_RawWrite/1", 1.1);
     benchmark::Shutdown();
     return 0;
 }
