@@ -40,6 +40,19 @@ struct Figure
         auto found = counters.find(name);
         return found == counters.end() ? 0.0 : found->second;
     }
+    // The spread of a counter over the repetitions, as spread() gives it for the time.
+    std::string counterSpread(const std::string& name) const
+    {
+        auto m = counterMeans.find(name);
+        auto d = counterStddevs.find(name);
+        if (!fromMedian || m == counterMeans.end() || d == counterStddevs.end() || m->second <= 0)
+            return "single run";
+        char text[48];
+        std::snprintf(text, sizeof text, "cv %.1f%%", 100.0 * d->second / m->second);
+        return text;
+    }
+    std::map<std::string, double> counterMeans;
+    std::map<std::string, double> counterStddevs;
 };
 
 class SummaryReporter : public benchmark::ConsoleReporter
@@ -54,7 +67,11 @@ public:
         {
             if (run.error_occurred)
                 continue;
-            Figure& figure = m_figures[run.run_name.str()];
+            // By function and arguments only: the name's other parts (min_time, repeats, real_time)
+            // depend on how the benchmark is registered.
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            Figure& figure = m_figures[name];
             if (run.run_type == Run::RT_Iteration)
             {
                 if (run.iterations > 0 && !figure.fromMedian)
@@ -69,11 +86,15 @@ public:
             {
                 figure.mean = run.GetAdjustedRealTime();
                 figure.meanCpu = run.GetAdjustedCPUTime();
+                for (const auto& counter : run.counters)
+                    figure.counterMeans[counter.first] = counter.second.value;
             }
             else if (run.aggregate_name == "stddev")
             {
                 figure.stddev = run.GetAdjustedRealTime();
                 figure.stddevCpu = run.GetAdjustedCPUTime();
+                for (const auto& counter : run.counters)
+                    figure.counterStddevs[counter.first] = counter.second.value;
             }
         }
     }

@@ -240,9 +240,9 @@ int main(int argc, char** argv)
         const std::string name = std::string("BM_InterleavedRatio/cache:") + cache;
         const korvane::bench::Figure* figure = reporter.find(name);
         if (figure && figure->counter("ratio") > 0)
-            std::printf("ratio BM_FlatFileGetData/cache:%s / BM_PlainLz4fLoop, interleaved: %.3f (median; %s of "
-                        "the pair's time) (target <= 1.1)\n",
-                        cache, figure->counter("ratio"), figure->spread().c_str());
+            std::printf("ratio BM_FlatFileGetData/cache:%s / BM_PlainLz4fLoop, interleaved: %.3f (median, %s) "
+                        "(target <= 1.1)\n",
+                        cache, figure->counter("ratio"), figure->counterSpread("ratio").c_str());
     }
     std::remove(archive().path.c_str());
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -314,16 +315,89 @@ void BM_ValueWrite(benchmark::State& state)
 }
 BENCHMARK(BM_ValueWrite)->Arg(0)->Arg(1);
 
-void printRatio(const korvane::bench::SummaryReporter& reporter, const char* label, const std::string& measured,
-                const std::string& reference, double target)
+// Both sides of one comparison in every iteration, in alternating order, each timed on its own, so
+// that the machine's load weighs on both alike; the counter "ratio" is ours over RapidJSON's.
+template <class Ours, class Theirs>
+void interleaved(benchmark::State& state, Ours ours, Theirs theirs)
 {
+    double oursSeconds = 0;
+    double theirSeconds = 0;
+    bool oursFirst = false;
+    for (auto _ : state)
+    {
+        oursFirst = !oursFirst;
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool oursSide = (side == 0) == oursFirst;
+            const auto start = std::chrono::steady_clock::now();
+            if (oursSide)
+                ours();
+            else
+                theirs();
+            (oursSide ? oursSeconds : theirSeconds) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    if (theirSeconds > 0)
+        state.counters["ratio"] = oursSeconds / theirSeconds;
+}
+
+void BM_ParseRatio(benchmark::State& state)
+{
+    const std::string& json = input(static_cast<int>(state.range(0)));
+    JsonValueFormatter formatter;
+    interleaved(
+        state,
+        [&] {
+            Value value = formatter.parseString(json);
+            benchmark::DoNotOptimize(value.getType());
+        },
+        [&] {
+            rapidjson::Document document;
+            document.Parse(json.c_str());
+            benchmark::DoNotOptimize(document.IsObject());
+        });
+}
+BENCHMARK(BM_ParseRatio)->Arg(0)->Arg(1);
+
+void BM_WriteRatio(benchmark::State& state)
+{
+    const std::string& json = input(static_cast<int>(state.range(0)));
+    JsonValueFormatter formatter;
+    const Value value = formatter.parseString(json);
+    rapidjson::Document document;
+    document.Parse(json.c_str());
+    interleaved(
+        state,
+        [&] {
+            std::string text = formatter.serializeToString(value);
+            benchmark::DoNotOptimize(text.size());
+        },
+        [&] {
+            rapidjson::StringBuffer buffer;
+            Writer writer(buffer);
+            document.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetSize());
+        });
+}
+BENCHMARK(BM_WriteRatio)->Arg(0)->Arg(1);
+
+// The ratio of the interleaved run, with the ratio of the separate runs beside it.
+void printRatio(const korvane::bench::SummaryReporter& reporter, const char* label, const std::string& pair,
+                const std::string& measured, const std::string& reference, double target)
+{
+    const korvane::bench::Figure* both = reporter.find(pair);
+    if (!both || both->counter("ratio") <= 0)
+        return;
+    const double ratio = both->counter("ratio");
+    std::printf("%-34s %6.2f  (target <= %.2f%s; ratio %s)", label, ratio, target, ratio <= target ? "" : ", MISSED",
+                both->counterSpread("ratio").c_str());
     const korvane::bench::Figure* m = reporter.find(measured);
     const korvane::bench::Figure* r = reporter.find(reference);
-    if (!m || !r)
-        return;
-    const double ratio = m->realTime / r->realTime;
-    std::printf("%-34s %6.2f  (target <= %.2f%s; ours %s, RapidJSON %s)\n", label, ratio, target,
-                ratio <= target ? "" : ", MISSED", m->spread().c_str(), r->spread().c_str());
+    if (m && r)
+        std::printf("  separate runs: %.2f (ours %s, RapidJSON %s)", m->realTime / r->realTime, m->spread().c_str(),
+                    r->spread().c_str());
+    std::printf("\n");
 }
 
 } // namespace
@@ -336,10 +410,12 @@ int main(int argc, char** argv)
     korvane::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (JsonValueFormatter time / raw RapidJSON time):\n");
-    printRatio(reporter, "parse, master configuration (2 MB)", "BM_ValueParse/0", "BM_RawParse/0", 1.5);
-    printRatio(reporter, "parse, level (20 KB)", "BM_ValueParse/1", "BM_RawParse/1", 1.5);
-    printRatio(reporter, "write, master configuration (2 MB)", "BM_ValueWrite/0", "BM_RawWrite/0", 1.1);
-    printRatio(reporter, "write, level (20 KB)", "BM_ValueWrite/1", "BM_RawWrite/1", 1.1);
+    printRatio(reporter, "parse, master configuration (2 MB)", "BM_ParseRatio/0", "BM_ValueParse/0", "BM_RawParse/0",
+               1.5);
+    printRatio(reporter, "parse, level (20 KB)", "BM_ParseRatio/1", "BM_ValueParse/1", "BM_RawParse/1", 1.5);
+    printRatio(reporter, "write, master configuration (2 MB)", "BM_WriteRatio/0", "BM_ValueWrite/0", "BM_RawWrite/0",
+               1.1);
+    printRatio(reporter, "write, level (20 KB)", "BM_WriteRatio/1", "BM_ValueWrite/1", "BM_RawWrite/1", 1.1);
     benchmark::Shutdown();
     return 0;
 }

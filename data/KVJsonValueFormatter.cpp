@@ -17,7 +17,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
+
+#include <sys/mman.h>
 
 namespace korvane::data {
 
@@ -243,16 +246,18 @@ public:
         case Value::kNull:
             writer.Null();
             return true;
+        // The payload is read directly: the kind is known, so the conversions' checks have nothing to do.
         case Value::kByte:
-            writer.Uint(value.asByte());
+            writer.Uint(value.m_payload.byteValue);
             return true;
         case Value::kInt:
-            writer.Int(value.asInt());
+            writer.Int(value.m_payload.intValue);
             return true;
         case Value::kFloat:
         case Value::kDouble:
         {
-            double d = value.asDouble();
+            const double d = value.getType() == Value::kFloat ? static_cast<double>(value.m_payload.floatValue)
+                                                               : value.m_payload.doubleValue;
             // JSON has no NaN or infinity; null keeps the document readable.
             if (std::isfinite(d))
                 writer.Double(d);
@@ -261,7 +266,7 @@ public:
             return true;
         }
         case Value::kBool:
-            writer.Bool(value.asBool());
+            writer.Bool(value.m_payload.boolValue);
             return true;
         case Value::kString:
         {
@@ -342,15 +347,60 @@ private:
 
 namespace {
 
+// A writable copy of the input for the reader to decode in place. A large one is mapped apart from the
+// heap: as a heap block it would make the allocator merge every small block the previous tree freed
+// (the tree's own blocks are many), which costs more than the mapping.
+class InsituCopy
+{
+public:
+    InsituCopy(const char* text, size_t length)
+    {
+        if (length >= kMappedBytes)
+        {
+            m_mappedSize = length + 1;
+            void* block = ::mmap(nullptr, m_mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block != MAP_FAILED)
+                m_data = static_cast<char*>(block);
+            else
+                m_mappedSize = 0;
+        }
+        if (!m_data)
+        {
+            m_heap.reset(new char[length + 1]);
+            m_data = m_heap.get();
+        }
+        std::memcpy(m_data, text, length);
+        m_data[length] = '\0';
+    }
+    ~InsituCopy()
+    {
+        if (m_mappedSize)
+            ::munmap(m_data, m_mappedSize);
+    }
+    InsituCopy(const InsituCopy&) = delete;
+    InsituCopy& operator=(const InsituCopy&) = delete;
+
+    char* data() { return m_data; }
+
+private:
+    static constexpr size_t kMappedBytes = 256 * 1024;
+    char* m_data = nullptr;
+    size_t m_mappedSize = 0;
+    std::unique_ptr<char[]> m_heap;
+};
+
 // Reads the text, which ends at its first NUL byte, into value (null on any error).
 rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
 {
-    JsonValueBuilder builder(length, std::strstr(text, "\\u0000") != nullptr);
+    const void* nul = std::memchr(text, '\0', length);
+    if (nul)
+        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+    JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
     // key onto its own stack; the grammar is the same.
-    std::string buffer(text);
-    rapidjson::InsituStringStream stream(&buffer[0]);
+    InsituCopy buffer(text, length);
+    rapidjson::InsituStringStream stream(buffer.data());
     reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag |
                  rapidjson::kParseNumbersAsStringsFlag>(stream, builder);
     if (reader.HasParseError())
