@@ -17,10 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <string_view>
-
-#include <sys/mman.h>
 
 namespace korvane::data {
 
@@ -37,61 +34,57 @@ size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
 }
 
-// A decimal of the grammar read exactly (correctly rounded), a subnormal included. Beyond the double
-// range it is the largest finite double of its sign: no value holds an infinity.
-double exactDouble(const char* text, size_t length)
+// The number that starts the text, which the reader has checked against the grammar, read exactly
+// (correctly rounded, a subnormal included). Beyond the double range it is the largest finite double of
+// its sign: no value holds an infinity; below it, a zero of its sign.
+double exactDouble(const char* text)
 {
+    const char* end = text;
+    while ((*end >= '0' && *end <= '9') || *end == '-' || *end == '+' || *end == '.' || *end == 'e' || *end == 'E')
+        ++end;
     double d = 0.0;
-    const char* end = text + length;
-    std::from_chars_result result = std::from_chars(text, end, d);
-    if (result.ec == std::errc() && result.ptr == end)
+    const std::from_chars_result result = std::from_chars(text, end, d);
+    if (result.ec == std::errc())
         return d;
-    // Out of range either way: strtod tells an overflow from an underflow (and rounds a subnormal or a
-    // zero correctly). The text is not NUL-terminated, so it is copied first; it is short (a longer
-    // one only occurs in hostile input).
-    std::string copy(text, length);
-    d = std::strtod(copy.c_str(), nullptr);
-    if (std::isinf(d))
-        return d < 0 ? -DBL_MAX : DBL_MAX;
-    return d;
-}
-
-// What a number text reads as: an int inside the int range, null for other integers inside the 64-bit
-// limits, a double for every other integer and for every number with a fraction or an exponent.
-Value numberValue(const char* text, size_t length)
-{
+    // Out of range, so the magnitude is beyond 1e308 or below 1e-308: the decimal exponent of the first
+    // significant digit tells which.
     const char* p = text;
-    const char* end = text + length;
-    const bool minus = *p == '-';
-    if (minus)
+    const bool negative = *p == '-';
+    if (negative)
         ++p;
-    uint64_t magnitude = 0;
-    bool beyond64 = false;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+    long exponent = -1;
+    bool significant = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
     {
-        const unsigned digit = static_cast<unsigned>(*p - '0');
-        if (magnitude > (UINT64_MAX - digit) / 10)
-            beyond64 = true;
-        else
-            magnitude = magnitude * 10 + digit;
+        significant = significant || *p != '0';
+        if (significant)
+            ++exponent;
     }
-    if (p != end)
-        return Value(exactDouble(text, length));
-    if (minus)
+    if (*p == '.')
     {
-        if (!beyond64 && magnitude <= static_cast<uint64_t>(INT_MAX) + 1)
-            return Value(static_cast<int>(-static_cast<int64_t>(magnitude)));
-        if (!beyond64 && magnitude <= static_cast<uint64_t>(INT64_MAX) + 1)
-            return Value();
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+        {
+            if (!significant)
+            {
+                --exponent;
+                significant = *p != '0';
+            }
+        }
     }
-    else
+    if (*p == 'e' || *p == 'E')
     {
-        if (!beyond64 && magnitude <= static_cast<uint64_t>(INT_MAX))
-            return Value(static_cast<int>(magnitude));
-        if (!beyond64)
-            return Value();
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        long written = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            written = std::min(written * 10 + (*p - '0'), 100000L);
+        exponent += negativeExponent ? -written : written;
     }
-    return Value(exactDouble(text, length));
+    if (exponent >= 0)
+        return negative ? -DBL_MAX : DBL_MAX;
+    return negative ? -0.0 : 0.0;
 }
 
 bool isNumberChar(char c)
@@ -133,7 +126,7 @@ std::string withHugeIntegersAsDoubles(const char* text)
         if (integer && end - firstDigit > 308 && out[firstDigit] != '0')
         {
             char written[32];
-            const double d = exactDouble(out.data() + i, end - i);
+            const double d = exactDouble(out.data() + i);
             const std::to_chars_result result = std::to_chars(written, written + sizeof(written), d);
             const size_t size = static_cast<size_t>(result.ptr - written);
             out.replace(i, end - i, std::string(written, size) + std::string(end - i - size, ' '));
@@ -178,20 +171,46 @@ public:
         m_values.emplace_back(b);
         return true;
     }
-    // Numbers arrive as their text, already checked against the grammar, and are converted here: the
-    // reader's own conversion of decimals can be one unit off, and it gives up on integers beyond the
-    // double range instead of reading them as doubles.
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    bool Int(int i)
     {
-        m_values.push_back(numberValue(text, length));
+        m_values.emplace_back(i);
         return true;
     }
-    // Only reached without kParseNumbersAsStringsFlag, which the parse always sets.
-    bool Int(int) { return notANumberText(); }
-    bool Uint(unsigned) { return notANumberText(); }
-    bool Int64(int64_t) { return notANumberText(); }
-    bool Uint64(uint64_t) { return notANumberText(); }
-    bool Double(double) { return notANumberText(); }
+    bool Uint(unsigned u)
+    {
+        // Above the int range and below the 64-bit limits an integer has no kind of its own: null.
+        if (u <= static_cast<unsigned>(INT_MAX))
+            m_values.emplace_back(static_cast<int>(u));
+        else
+            m_values.emplace_back();
+        return true;
+    }
+    bool Int64(int64_t)
+    {
+        m_values.emplace_back();
+        return true;
+    }
+    bool Uint64(uint64_t)
+    {
+        m_values.emplace_back();
+        return true;
+    }
+    // The reader's own conversion of a decimal can be one unit off, so the number is read again from
+    // its text, exactly. The reader hands its position back to the stream only once the number's event
+    // has returned: the stream still points at the number's first character, which decoding in place
+    // has not reached yet.
+    bool Double(double)
+    {
+        m_values.emplace_back(exactDouble(m_stream->src_));
+        return true;
+    }
+    bool RawNumber(const char*, rapidjson::SizeType, bool)
+    {
+        // Only called with kParseNumbersAsStringsFlag, which is not used.
+        KV_ASSERT(false, "Cannot convert non-numeric Value");
+        m_values.emplace_back();
+        return true;
+    }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
         m_values.emplace_back();
@@ -306,6 +325,8 @@ public:
         }
     }
 
+    void readNumbersFrom(const rapidjson::InsituStringStream* stream) { m_stream = stream; }
+
     Value takeRoot()
     {
         if (m_values.size() != 1)
@@ -314,13 +335,6 @@ public:
     }
 
 private:
-    bool notANumberText()
-    {
-        KV_ASSERT(false, "Cannot convert non-numeric Value");
-        m_values.emplace_back();
-        return true;
-    }
-
     bool enter() { return ++m_depth <= JsonValueFormatter::kMaxDepth; }
 
     static Value adopt(ValueMap* map)
@@ -341,53 +355,12 @@ private:
 
     std::vector<Value> m_values;
     std::vector<std::string_view> m_keys;
+    const rapidjson::InsituStringStream* m_stream = nullptr;
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
 
 namespace {
-
-// A writable copy of the input for the reader to decode in place. A large one is mapped apart from the
-// heap: as a heap block it would make the allocator merge every small block the previous tree freed
-// (the tree's own blocks are many), which costs more than the mapping.
-class InsituCopy
-{
-public:
-    InsituCopy(const char* text, size_t length)
-    {
-        if (length >= kMappedBytes)
-        {
-            m_mappedSize = length + 1;
-            void* block = ::mmap(nullptr, m_mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block != MAP_FAILED)
-                m_data = static_cast<char*>(block);
-            else
-                m_mappedSize = 0;
-        }
-        if (!m_data)
-        {
-            m_heap.reset(new char[length + 1]);
-            m_data = m_heap.get();
-        }
-        std::memcpy(m_data, text, length);
-        m_data[length] = '\0';
-    }
-    ~InsituCopy()
-    {
-        if (m_mappedSize)
-            ::munmap(m_data, m_mappedSize);
-    }
-    InsituCopy(const InsituCopy&) = delete;
-    InsituCopy& operator=(const InsituCopy&) = delete;
-
-    char* data() { return m_data; }
-
-private:
-    static constexpr size_t kMappedBytes = 256 * 1024;
-    char* m_data = nullptr;
-    size_t m_mappedSize = 0;
-    std::unique_ptr<char[]> m_heap;
-};
 
 // Reads the text, which ends at its first NUL byte, into value (null on any error).
 rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
@@ -399,10 +372,10 @@ rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& valu
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
     // key onto its own stack; the grammar is the same.
-    InsituCopy buffer(text, length);
-    rapidjson::InsituStringStream stream(buffer.data());
-    reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag |
-                 rapidjson::kParseNumbersAsStringsFlag>(stream, builder);
+    std::string buffer(text, length);
+    rapidjson::InsituStringStream stream(&buffer[0]);
+    builder.readNumbersFrom(&stream);
+    reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);
     if (reader.HasParseError())
     {
         value = Value();
