@@ -80,6 +80,7 @@ bool CURLRaii::setMethodOptions(HttpRequest* request, const TransferSettings& se
     {
         // A followed redirect never downgrades to plain HTTP, unless a test build allows it.
         return ok(curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L)) &&
+               ok(curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, settings.maxRedirects)) &&
                ok(curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR,
                                    settings.plainHttpRedirects ? "http,https" : "https"));
     };

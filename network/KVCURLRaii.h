@@ -18,6 +18,7 @@ struct TransferSettings
     const char* caFile = nullptr;     // null: libcurl's own trust store
     const char* cookieFile = nullptr; // null: no cookies
     bool plainHttpRedirects = false;  // redirects to plain HTTP (test builds only)
+    long maxRedirects = 10;           // a longer chain, or a loop, fails the request
 };
 
 class CURLRaii

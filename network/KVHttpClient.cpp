@@ -8,6 +8,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -42,6 +44,28 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target)
     size_t bytes = size * count;
     auto* buffer = static_cast<std::vector<char>*>(target);
     buffer->insert(buffer->end(), data, data + bytes);
+    return bytes;
+}
+
+// The body as it arrives, cut off at the request's limit: a short return makes the transfer fail
+// at once, before the body can hold more than the limit.
+struct BoundedBody
+{
+    std::vector<char>* bytes = nullptr;
+    size_t limit = 0;
+    bool exceeded = false;
+};
+
+size_t appendBoundedBytes(char* data, size_t size, size_t count, void* target)
+{
+    size_t bytes = size * count;
+    auto* body = static_cast<BoundedBody*>(target);
+    if (bytes > body->limit - std::min(body->limit, body->bytes->size()))
+    {
+        body->exceeded = true;
+        return 0;
+    }
+    body->bytes->insert(body->bytes->end(), data, data + bytes);
     return bytes;
 }
 
@@ -140,9 +164,12 @@ void HttpClient::runTransfer(HttpRequest* request)
     auto* response = new HttpResponse(request);
     long status = -1;
     bool success = false;
+    BoundedBody body;
+    body.bytes = &response->body();
+    body.limit = request->getMaxBodyBytes();
     {
         CURLRaii curl;
-        if (curl.init(request, settings, &appendBytes, &response->body(), &appendBytes, &response->headers(),
+        if (curl.init(request, settings, &appendBoundedBytes, &body, &appendBytes, &response->headers(),
                       errorBuffer) &&
             curl.setMethodOptions(request, settings))
         {
@@ -153,6 +180,15 @@ void HttpClient::runTransfer(HttpRequest* request)
         {
             std::strncpy(errorBuffer, "HTTP method not set", sizeof(errorBuffer) - 1);
         }
+    }
+    if (body.exceeded)
+    {
+        success = false;
+        std::snprintf(errorBuffer, sizeof(errorBuffer), "the answer's body is larger than the limit of %zu bytes",
+                      body.limit);
+        // What was received is cut off: no caller may take it for the answer.
+        response->body().clear();
+        response->body().shrink_to_fit();
     }
     response->setStatusCode(static_cast<int32_t>(status));
     response->setSuccess(success);
