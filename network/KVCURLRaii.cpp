@@ -108,7 +108,8 @@ bool CURLRaii::setMethodOptions(HttpRequest* request, const TransferSettings& se
 
 bool CURLRaii::perform(long* status)
 {
-    if (curl_easy_perform(m_curl) != CURLE_OK)
+    m_lastResult = curl_easy_perform(m_curl);
+    if (m_lastResult != CURLE_OK)
         return false;
     long code = -1;
     CURLcode info = curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace korvane::network
 {
@@ -164,6 +165,7 @@ void HttpClient::runTransfer(HttpRequest* request)
     auto* response = new HttpResponse(request);
     long status = -1;
     bool success = false;
+    int32_t transferError = CURLE_OK;
     BoundedBody body;
     body.bytes = &response->body();
     body.limit = request->getMaxBodyBytes();
@@ -174,6 +176,7 @@ void HttpClient::runTransfer(HttpRequest* request)
             curl.setMethodOptions(request, settings))
         {
             success = curl.perform(&status);
+            transferError = static_cast<int32_t>(curl.lastResult());
         }
         else if (request->getMethod() != HttpRequest::GET && request->getMethod() != HttpRequest::POST &&
                  request->getMethod() != HttpRequest::PUT && request->getMethod() != HttpRequest::DELETE)
@@ -191,6 +194,7 @@ void HttpClient::runTransfer(HttpRequest* request)
         response->body().shrink_to_fit();
     }
     response->setStatusCode(static_cast<int32_t>(status));
+    response->setTransferError(body.exceeded ? CURLE_WRITE_ERROR : transferError);
     response->setSuccess(success);
     if (!success)
         response->setErrorText(std::string(errorBuffer, strnlen(errorBuffer, sizeof(errorBuffer))));
@@ -225,6 +229,8 @@ void HttpClient::dispatchResponseCallbacks()
         state.finished.pop_front();
     }
     HttpRequest* request = response->getRequest();
+    if (m_observer)
+        m_observer(*response);
     HttpRequest::Completion completion = request->getCompletion();
     completion(response);
     delete request;
@@ -252,6 +258,11 @@ void HttpClient::setPlainHttpRedirectsAllowed(bool allowed)
     SharedState& state = shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.plainHttpRedirects = allowed;
+}
+
+void HttpClient::setResponseObserver(ResponseObserver observer)
+{
+    m_observer = std::move(observer);
 }
 
 size_t HttpClient::pendingResponseCount() const
