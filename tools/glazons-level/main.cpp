@@ -28,6 +28,7 @@
 #include "collapse/Utility/KVCellUtility.h"
 #include "collapse/Utility/KVGameHistory.h"
 #include "data/KVJsonValueFormatter.h"
+#include "platform/system/AndroidLog.h"
 #include "platform/system/Random.h"
 #include "tools/glazons-level/KVLevelRunnerServer.h"
 #include "utility/KVAssertException.h"
@@ -346,7 +347,7 @@ int playFromServer(Options& options)
     {
         levelrunner::Engine engine(options.game, options.definitions);
         summary = levelrunner::playLevel(engine, root, name, options.script, options.autoMoves, options.maxPlays,
-                                         options.quiet || options.json ? nullptr : &result);
+                                         options.quiet || options.json ? nullptr : &result, run.recorder());
     }
     std::cout.rdbuf(traceBuffer);
     if (!summary.error.empty())
@@ -370,7 +371,7 @@ int playFromServer(Options& options)
         }
         return 3;
     }
-    return 0;
+    return reportRefusals(summary);
 }
 
 // The default level is found from the working directory (scripts/run starts at the repository
@@ -411,6 +412,16 @@ int main(int argc, char** argv)
     int parsed = parseOptions(argc, argv, options);
     if (parsed != 0)
         return parsed < 0 ? 0 : parsed;
+    // --quiet and --json keep the log's information lines off the output; warnings and errors stay.
+    if (options.quiet || options.json)
+        platform::log::setSink([](int priority, const std::string& tag, const std::string& text) {
+            if (priority < platform::log::kWarn)
+                return;
+            std::string line = text;
+            if (line.empty() || line.back() != '\n')
+                line += '\n';
+            std::cerr << (priority == platform::log::kWarn ? "W/" : "E/") << tag << ": " << line << std::flush;
+        });
     if (options.game && options.definitions.empty())
         options.definitions = defaultPath(kDefaultDefinitions);
     if (options.game)
