@@ -97,6 +97,13 @@ public:
 class RunnerMatchFactory : public MatchFactory
 {
 public:
+    // The engine's factory keeps what it made for the life of the process; the runner's assigner is
+    // its own, and goes with the factory.
+    ~RunnerMatchFactory() override
+    {
+        delete m_assigner;
+        m_assigner = nullptr;
+    }
     MatchPieceAssigner* createAssigner() override { return new LaunchingAssigner(); }
 };
 
