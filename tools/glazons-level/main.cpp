@@ -406,6 +406,25 @@ int run(Options& options);
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_RUNNER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_RUNNER_ASAN 1
+#endif
+#endif
+
+#ifdef KV_RUNNER_ASAN
+// What the match factory keeps for the life of the process is no leak (as cmake/lsan-suppressions.txt
+// says for the tests), so a run under AddressSanitizer ends with the run's own exit code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:korvane::collapse::MatchFactory::getAssigner\n"
+           "leak:korvane::collapse::MatchFactory::getPowerSwapAssigner\n"
+           "leak:korvane::collapse::MatchFactory::getMatchGameDefinition\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -443,7 +462,9 @@ int main(int argc, char** argv)
     catch (const utility::AssertException& failure)
     {
         std::cerr << "glazons-level: check failed: " << failure.what() << "\n";
-        return kExitFailedCheck;
+        // The check threw out of a play half made, whose objects nothing will release: leave at once,
+        // so that a run under the leak checker ends with this code too.
+        leaveNow(kExitFailedCheck);
     }
 }
 
