@@ -329,9 +329,9 @@ int playFromServer(Options& options)
         if (run.timedOut())
         {
             run.discardTemporaryDir();
-            leaveNow(3);
+            leaveNow(kExitServer);
         }
-        return 3;
+        return kExitServer;
     }
 
     std::ostream result(std::cout.rdbuf());
@@ -367,9 +367,9 @@ int playFromServer(Options& options)
         if (run.timedOut())
         {
             run.discardTemporaryDir();
-            leaveNow(3);
+            leaveNow(kExitServer);
         }
-        return 3;
+        return kExitServer;
     }
     return reportRefusals(summary);
 }
