@@ -356,7 +356,8 @@ TEST_F(LevelRunnerServerTest, failsClearlyWithoutPlayingOrPostingWhenTheLevelOrT
         {"an HTML page with 200", "html", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
         {"a truncated level file", "truncated", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
         {"a refused sign-in", nullptr, nullptr, nullptr, settings("another constant"),
-         "could not sign in to the game server at " + s_server->url() + ": HTTP status 403 (\"bad signature\")"},
+         "could not sign in to the game server at " + s_server->url() +
+             ": HTTP status 403 (\"bad signature\"): the server refused the sign-in's signature"},
         {"a sign-in answer that is not JSON", nullptr, "malformed", nullptr, settings(),
          "could not sign in to the game server at " + s_server->url() + ": the answer is not JSON"},
         {"a sign-in answered too late", nullptr, "delay 4000", nullptr, settings(),

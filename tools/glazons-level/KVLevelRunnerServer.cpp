@@ -380,7 +380,12 @@ data::Value ServerRun::prepare()
     }
     if (!ok)
     {
-        m_error = "could not sign in to the game server" + where + ": " + causeOf(run.answers["signin"]);
+        const Answer& answer = run.answers["signin"];
+        m_error = "could not sign in to the game server" + where + ": " + causeOf(answer);
+        // The server answers a sign-in whose key it cannot reproduce with a refusal.
+        if (answer.seen && answer.transferError == 0 && (answer.status == 401 || answer.status == 403))
+            m_error += ": the server refused the sign-in's signature (see " + std::string(kEnvSignInPrefix) + " and " +
+                       kEnvSignInConstant + ")";
         return data::Value();
     }
     if (!session.isConnectedToGameServer() || session.gameServerUserId().empty())
