@@ -44,8 +44,12 @@ std::string nextSegment(const std::string& key, std::size_t& start, bool& last)
 
 DataManager* DataManager::getInstance()
 {
-    static std::once_flag created;
-    std::call_once(created, [] { m_instance = DataManagerFactory::createInstance(); });
+    // Made by the factory's creation function on first use, and again after a test program's reset
+    // between tests dropped it.
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
+    if (m_instance == nullptr)
+        m_instance = DataManagerFactory::createInstance();
     return m_instance;
 }
 
