@@ -49,7 +49,7 @@ TEST(GlazonsServicesContractTest, theStoreTextAndRandomHelpersAnswerAsTheScreens
     store->clear();
 
     EXPECT_TRUE(data::JsonValueFormatter().parseString("{").isNull());
-    EXPECT_EQ(utility::StringUtil::replaceCharacters("a", "bb", "cabana"), "cbbbbnbb");
+    EXPECT_EQ(utility::StringUtil::replaceCharacters("a", "bb", "cabana"), "cbbbbbnbb");
     EXPECT_EQ(utility::StringUtil::toUpper("Glazy"), "GLAZY");
     for (int i = 0; i < 100; ++i)
     {
