@@ -150,6 +150,8 @@ TEST_F(GlazonsEconomyTest, aFirstStartHoldsTheFileAmountsAndALaterOneTheSavedAmo
     EXPECT_EQ(amount(Resources::s_bowlingBalls), 3u);
     EXPECT_EQ(amount(collapse::Resources::s_lives), 5u);
     EXPECT_EQ(amount(Resources::s_worldKey), 0u);
+    EXPECT_EQ(Resources::getGoldenGlazonCount(), 20u);
+    EXPECT_EQ(Resources::getTicketCount(), 0u);
 
     ASSERT_TRUE(perform("spend", {ResourceAmount(Resources::s_goldenGlazons, 8)}, {}));
     economy::Economy::getInstance()->saveResources();
