@@ -355,15 +355,26 @@ def read_commands(server):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--package", required=True)
-    parser.add_argument("--sign-prefix", required=True)
-    parser.add_argument("--sign-constant", required=True)
-    parser.add_argument("--grant-constant", required=True)
+    parser.add_argument("--settings", help="the app's settings file; its values stand in for the four below")
+    parser.add_argument("--package")
+    parser.add_argument("--sign-prefix")
+    parser.add_argument("--sign-constant")
+    parser.add_argument("--grant-constant")
     parser.add_argument("--master")
     parser.add_argument("--levels")
     parser.add_argument("--tls-dir")
     parser.add_argument("--strict-results", action="store_true")
     options = parser.parse_args()
+    if options.settings:
+        with open(options.settings, encoding="utf-8") as settings_file:
+            app = json.load(settings_file)
+        options.package = options.package or app.get("package_name")
+        options.sign_prefix = options.sign_prefix or app.get("sign_in_prefix")
+        options.sign_constant = options.sign_constant or app.get("sign_in_constant")
+        options.grant_constant = options.grant_constant or app.get("resource_grant_constant")
+    for name in ("package", "sign_prefix", "sign_constant", "grant_constant"):
+        if not getattr(options, name):
+            parser.error("--%s (or --settings) is required" % name.replace("_", "-"))
     settings.update(package=options.package, prefix=options.sign_prefix, constant=options.sign_constant,
                     grant=options.grant_constant, levels=options.levels, strict_results=options.strict_results)
 

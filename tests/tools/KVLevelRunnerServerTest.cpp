@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -488,4 +489,43 @@ TEST_F(LevelRunnerServerTest, theResultRecordsThePlayAndEachDataFolderIsAPlayerO
     Value users = korvane::data::JsonValueFormatter().parseString(s_server->command("users"));
     EXPECT_TRUE(users.exists(devices[0]));
     EXPECT_TRUE(users.exists(devices[2]));
+}
+
+namespace {
+
+// The app's settings file in place of the environment: package, signing and salts from the file.
+std::string writeSettings(const std::string& directory, const std::string& sessionSalt)
+{
+    const std::string path = directory + "/settings.json";
+    std::ofstream(path) << "{\"game_server_url\": \"https://127.0.0.1:1\", \"package_name\": \"" << kPackage
+                        << "\", \"sign_in_prefix\": \"" << kSignInPrefix << "\", \"sign_in_constant\": \""
+                        << kSignInConstant << "\", \"session_salt\": \"" << sessionSalt
+                        << "\", \"level_file_salt\": \"" << std::string(40, 'l') << "\", \"data_store_salt\": \""
+                        << std::string(40, 'd') << "\"}";
+    return path;
+}
+
+} // namespace
+
+TEST_F(LevelRunnerServerTest, theAppSettingsFileStandsInForTheEnvironment)
+{
+    const std::string settingsFile = writeSettings(*s_dir, std::string(40, 's'));
+    RunResult result = run({runner, "--server", s_server->url(), "--ca", s_server->ca(), "--world", "0",
+                            "--level-number", "0", "--seed", "1", "--json", "--timeout", "20", "--settings",
+                            settingsFile},
+                           {});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    Value summary = korvane::data::JsonValueFormatter().parseString(result.out);
+    EXPECT_EQ(summary.at("result_posted"), Value(true)) << result.out;
+
+    // A salt of the wrong length is refused by its name, and its value is never printed.
+    const std::string shortSalt = "short-session-salt-value";
+    const std::string badFile = writeSettings(*s_dir, shortSalt);
+    result = run({runner, "--server", s_server->url(), "--ca", s_server->ca(), "--world", "0", "--level-number", "0",
+                  "--settings", badFile},
+                 {});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find("session_salt"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(shortSalt), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find(shortSalt), std::string::npos);
 }

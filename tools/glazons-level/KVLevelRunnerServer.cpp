@@ -3,6 +3,7 @@
 #include "collapse/KVLevelResultInterpreter.h"
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
+#include "game/GZAppSettings.h"
 #include "level/KVLevelFinishStatus.h"
 #include "level/KVLevelId.h"
 #include "level/KVLevelManager.h"
@@ -273,23 +274,41 @@ data::Value ServerRun::prepare()
     Impl& run = *m_impl;
     ServerOptions& options = run.options;
 
-    std::string package = options.package.empty() ? environment(kEnvPackage) : options.package;
+    // The app's settings file, when one is named, gives what the environment gives otherwise; the
+    // store's salt is then bound to the device as the app binds it.
+    glazons::AppSettings settings;
+    const bool fromFile = !options.settingsFile.empty();
+    if (fromFile && !settings.load(options.settingsFile))
+    {
+        m_error = "the settings file " + options.settingsFile + " cannot be read or is no JSON object";
+        return data::Value();
+    }
+    auto setting = [&](const char* environmentName, const char* fileName) {
+        return fromFile ? settings.get(fileName) : environment(environmentName);
+    };
+    std::string package = options.package.empty() ? setting(kEnvPackage, glazons::AppSettings::kPackageName)
+                                                  : options.package;
     run.package = package;
-    std::string prefix = environment(kEnvSignInPrefix);
-    std::string constant = environment(kEnvSignInConstant);
-    std::string masterSalt = environment(kEnvMasterSalt);
-    std::string levelSalt = environment(kEnvLevelSalt);
-    std::string dataSalt = environment(kEnvDataSalt);
+    std::string prefix = setting(kEnvSignInPrefix, glazons::AppSettings::kSignInPrefix);
+    std::string constant = setting(kEnvSignInConstant, glazons::AppSettings::kSignInConstant);
+    std::string masterSalt = setting(kEnvMasterSalt, glazons::AppSettings::kSessionSalt);
+    std::string levelSalt = setting(kEnvLevelSalt, glazons::AppSettings::kLevelFileSalt);
+    std::string dataSalt = setting(kEnvDataSalt, glazons::AppSettings::kDataStoreSalt);
     std::string missing;
     const std::pair<const char*, const std::string*> required[] = {
-        {kEnvPackage, &package},       {kEnvSignInPrefix, &prefix}, {kEnvSignInConstant, &constant},
-        {kEnvMasterSalt, &masterSalt}, {kEnvLevelSalt, &levelSalt}, {kEnvDataSalt, &dataSalt}};
-    for (const auto& setting : required)
-        if (setting.second->empty())
-            missing += std::string(missing.empty() ? "" : ", ") + setting.first;
+        {fromFile ? glazons::AppSettings::kPackageName : kEnvPackage, &package},
+        {fromFile ? glazons::AppSettings::kSignInPrefix : kEnvSignInPrefix, &prefix},
+        {fromFile ? glazons::AppSettings::kSignInConstant : kEnvSignInConstant, &constant},
+        {fromFile ? glazons::AppSettings::kSessionSalt : kEnvMasterSalt, &masterSalt},
+        {fromFile ? glazons::AppSettings::kLevelFileSalt : kEnvLevelSalt, &levelSalt},
+        {fromFile ? glazons::AppSettings::kDataStoreSalt : kEnvDataSalt, &dataSalt}};
+    for (const auto& entry : required)
+        if (entry.second->empty())
+            missing += std::string(missing.empty() ? "" : ", ") + entry.first;
     if (!missing.empty())
     {
-        m_error = "the game-server settings are missing from the environment: " + missing;
+        m_error = std::string("the game-server settings are missing from ") +
+                  (fromFile ? "the settings file: " : "the environment: ") + missing;
         return data::Value();
     }
     if (options.url.rfind("http://", 0) != 0 && options.url.rfind("https://", 0) != 0)
@@ -342,7 +361,8 @@ data::Value ServerRun::prepare()
         http->setSSLVerification(options.caFile);
 
     data::DataManager* store = data::DataManager::getInstance();
-    store->setProtectionSalt(dataSalt);
+    // As the app does, the settings file's store salt is bound to the device.
+    store->setProtectionSalt(fromFile ? dataSalt + run.deviceId : dataSalt);
     auto dataToken = store->configure(fileToken, httpToken);
     run.storeConfigured = true;
 

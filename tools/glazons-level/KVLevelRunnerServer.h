@@ -18,7 +18,8 @@ struct ServerOptions
 {
     std::string url;      // scheme, host and port of the game server
     std::string caFile;   // the certificate authority for HTTPS; empty: the system's
-    std::string package;  // the game's package name; empty: from the environment
+    std::string package;  // the game's package name; empty: from the settings file or the environment
+    std::string settingsFile; // the app's settings file; empty: the settings come from the environment
     std::string dataDir;  // the writable directory; empty: a fresh temporary one, removed at the end.
                           // It keeps the device id, so two folders are two players.
     int world = -1;

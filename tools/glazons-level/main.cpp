@@ -4,7 +4,7 @@
 //
 //   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
 //               [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]
-//   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--data-dir DIR]
+//   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--settings FILE] [--data-dir DIR]
 //               [--timeout S] [the play options above but --level]
 //
 // Without arguments it plays the default sample level automatically. With --server the level comes
@@ -110,18 +110,21 @@ void usage(std::ostream& out)
            "                 (default: " << kDefaultDefinitions << ")\n"
            "  --checks       a failed check stops the run with exit code 4 instead of taking its fallback\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
-           "                   [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
+           "                   [--settings FILE] [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
            "                 cache, record its result and post it\n"
            "  --ca FILE      the certificate authority of an HTTPS server\n"
            "  --world W      the world of the level to play\n"
            "  --level-number L  the level's number in its world\n"
-           "  --package NAME the game's package name, in the URLs and the sign-in (default: the\n"
-           "                 environment's GLAZONS_PACKAGE)\n"
+           "  --package NAME the game's package name, in the URLs and the sign-in (default: the settings\n"
+           "                 file's, else the environment's GLAZONS_PACKAGE)\n"
+           "  --settings FILE the app's settings file (data/settings/glazons-settings.json holds the local\n"
+           "                 server's values): package, signing and salts come from it, the store's salt\n"
+           "                 bound to the device id as in the app\n"
            "  --data-dir DIR where progress, configuration, level files and the device id are kept (default: a\n"
            "                 fresh temporary directory, removed at the end); each folder is a player of its own\n"
            "  --timeout S    the longest wait for any one answer of the server (default 20)\n"
-           "  The signing settings and salts are read from the environment:";
+           "  Without --settings the signing settings and salts are read from the environment:";
     for (const char* const* name = levelrunner::kServerSettingNames; *name != nullptr; ++name)
         out << " " << *name;
     out << "\n"
@@ -189,7 +192,7 @@ int parseOptions(int argc, char** argv, Options& options)
                 return 2;
             options.level = text;
         }
-        else if (arg == "--server" || arg == "--ca" || arg == "--package" || arg == "--data-dir")
+        else if (arg == "--server" || arg == "--ca" || arg == "--package" || arg == "--data-dir" || arg == "--settings")
         {
             const char* text = value(arg.c_str());
             if (text == nullptr)
@@ -203,6 +206,8 @@ int parseOptions(int argc, char** argv, Options& options)
                 options.server.caFile = text;
             else if (arg == "--package")
                 options.server.package = text;
+            else if (arg == "--settings")
+                options.server.settingsFile = text;
             else
                 options.server.dataDir = text;
         }
