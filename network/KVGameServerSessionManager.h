@@ -8,6 +8,7 @@
 #include "level/KVMasterConfigSource.h"
 #include "network/RequestService/KVGameServerDataService.h"
 #include "network/RequestService/KVGameServerLevelService.h"
+#include "network/RequestService/KVGameServerResourcesService.h"
 #include "utility/KVCallbackFunction.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVConfigToken.h"
@@ -102,6 +103,7 @@ public:
 
     GameServerDataService& getDataService() { return m_dataService; }
     GameServerLevelService& getLevelService() { return m_levelService; }
+    GameServerResourcesService& getResourcesService() { return m_resourcesService; }
 
     static bool validateGameServerSessionMasterConfig(const data::Value& config, std::string& error);
 
@@ -128,6 +130,7 @@ private:
     std::string m_signInConstant;
     GameServerLevelService m_levelService;
     GameServerDataService m_dataService;
+    GameServerResourcesService m_resourcesService;
     utility::EventListenerList m_listeners;
     bool m_purchaseListenerRegistered = false;
     data::Value m_currentMasterJson;

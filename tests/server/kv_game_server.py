@@ -54,6 +54,8 @@ import threading
 import time
 import urllib.parse
 
+import kv_game_server_assets
+
 LOOPBACK = "127.0.0.1"
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
 
@@ -169,6 +171,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         game = "/games/" + settings["package"]
         path = url.path
         parts = [p for p in path.split("/") if p]
+        if kv_game_server_assets.handle(self, game, path):
+            return None
 
         if self.command == "POST" and path == "/users.json":
             device = form.get("device[uuid]")
@@ -304,6 +308,8 @@ def read_commands(server):
                 elif len(fields) >= 2:
                     state["faults"][fields[0]] = fields[1:]
                 reply("OK")
+            elif kv_game_server_assets.command(command, argument, reply):
+                pass
             else:
                 reply("ERROR unknown command")
     threading.Thread(target=server.shutdown, daemon=True).start()
