@@ -281,6 +281,12 @@ std::string FileUtilities::getWritablePath() const
     return path;
 }
 
+std::string FileUtilities::peekWritablePath() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writablePath_.empty() ? kDefaultWritable : writablePath_;
+}
+
 void FileUtilities::reset()
 {
     std::lock_guard<std::mutex> lock(mutex_);

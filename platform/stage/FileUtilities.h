@@ -73,6 +73,8 @@ public:
     // first use. Defaults to "writable/" under the working directory.
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
+    // The same path without creating the folder, for reads that need no folder.
+    std::string peekWritablePath() const;
 
     // Search paths, lookup dictionary, file systems and writable path back to their defaults (the
     // asset roots stay: they belong to platform::files).

@@ -27,7 +27,8 @@ void SettingsStore::load()
         return;
     loaded_ = true;
     values_.clear();
-    std::ifstream in(getFilePath(), std::ios::binary);
+    // Reading needs no folder: a program that only reads its settings leaves none behind.
+    std::ifstream in(FileUtilities::getInstance().peekWritablePath() + kFileName, std::ios::binary);
     if (!in)
         return;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

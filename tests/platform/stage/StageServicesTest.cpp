@@ -155,6 +155,23 @@ TEST_F(StageServicesTest, settingsPersistAcrossARestart)
     settings.reload();
 }
 
+TEST_F(StageServicesTest, readingSettingsCreatesNoWritableFolderButAFlushDoes)
+{
+    FileUtilities& utils = FileUtilities::getInstance();
+    utils.setWritablePath(files.root() + "later");
+    SettingsStore& settings = SettingsStore::getInstance();
+    settings.reload();
+    EXPECT_TRUE(settings.getBool("kAudioUserPreferenceEffectsOn", true));
+    EXPECT_EQ(utils.peekWritablePath(), files.root() + "later/");
+    EXPECT_FALSE(utils.isDirectoryExist(files.root() + "later/"));
+    settings.setBool("kAudioUserPreferenceEffectsOn", false);
+    ASSERT_TRUE(settings.flush());
+    EXPECT_TRUE(utils.isDirectoryExist(files.root() + "later/"));
+    settings.reload();
+    EXPECT_FALSE(settings.getBool("kAudioUserPreferenceEffectsOn", true));
+    settings.reload();
+}
+
 TEST_F(StageServicesTest, aCorruptSettingsFileReadsAsEmptyAndIsReplacedOnlyByAFlush)
 {
     SettingsStore& settings = SettingsStore::getInstance();

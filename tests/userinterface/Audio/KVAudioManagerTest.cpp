@@ -113,10 +113,14 @@ TEST_F(AudioManagerTest, effectGroupsPlayInTurnOrAtRandomWithoutRepeats)
         std::vector<std::string> names = played();
         ASSERT_EQ(static_cast<int>(names.size()), c.plays);
         if (!c.expected.empty())
+        {
             EXPECT_EQ(names, c.expected);
+        }
         if (c.group != 4)
+        {
             for (std::size_t i = 1; i < names.size(); ++i)
                 EXPECT_NE(names[i], names[i - 1]) << "at " << i;
+        }
     }
     EXPECT_TRUE(audio().findEffectGroup(2)->isRandom());
     EXPECT_FALSE(audio().findEffectGroup(5)->isRandom());

@@ -55,6 +55,7 @@ TEST_F(DefaultModalTest, aDialogStartsOffscreenAndRestsWhereItsPlacementSays)
         SCOPED_TRACE(c.placement);
         auto* modal = RecordingDefaultModal::create("M", journal, true, true, c.placement);
         ASSERT_NE(modal, nullptr);
+        stage::Handle<RecordingDefaultModal> keep(modal);  // read after its disposal
         queue().enqueueModal(modal);
         EXPECT_EQ(modal->getParent(), scene->getModalRoot());
         EXPECT_EQ(modal->getPosition(), c.off);
@@ -155,6 +156,7 @@ TEST_F(DefaultModalTest, aContextRemovedDuringAHideStopsItSoTheNextContextHearsN
     RecordingScene* scene = runScene();
     RecordingContext other("other", journal);
     auto* modal = RecordingDefaultModal::create("M", journal);
+    stage::Handle<RecordingDefaultModal> keep(modal);  // read after its disposal
     queue().enqueueModal(modal);
     host().advance(0.6);
     modal->hideModal(false);
@@ -165,6 +167,7 @@ TEST_F(DefaultModalTest, aContextRemovedDuringAHideStopsItSoTheNextContextHearsN
     host().advance(2.0);
     EXPECT_EQ(other.hideEnds, 0);
     EXPECT_EQ(count("M dispose"), 1u);
+    keep.reset();
     EXPECT_EQ(count("M freed"), 1u);
     queue().removeContext(&other);
 }

@@ -72,6 +72,17 @@ const Scenario kScenarios[] = {
          w.x.hideModal(false);
      },
      "X show|screen any|pending BA|X hide|screen none|X dispose|B show|screen any"},
+    {"a pending modal whose priority rose meanwhile goes ahead at the next insertion",
+     [](World& w, ModalQueue& q) {
+         q.activateContext(&w.screen);
+         q.enqueueModal(&w.x);
+         q.enqueueModal(&w.a);
+         q.enqueueModal(&w.b);
+         w.b.priority = 5;
+         q.enqueueModal(&w.c);
+         w.note("pending " + World::names(q.getPendingModals()));
+     },
+     "X show|screen any|pending BAC"},
     {"a modal pushed over a shown one disables it until the pushed one hid",
      [](World& w, ModalQueue& q) {
          q.activateContext(&w.screen);

@@ -40,14 +40,30 @@ void ModalQueue::enableTop(ModalContext* context)
         shown.back()->setEnabledByModalQueue(true);
 }
 
+void ModalQueue::addPending(Modal* modal)
+{
+    // The list is sorted by priority, highest first, and stays so: the new modal goes behind every
+    // one of the same or a higher priority, which is what a stable sort after appending gives. A
+    // pending modal whose priority changed meanwhile leaves the list unsorted; then it is sorted
+    // whole.
+    auto higherFirst = [](const Modal* a, const Modal* b) { return a->getPriority() > b->getPriority(); };
+    if (std::is_sorted(m_pending.begin(), m_pending.end(), higherFirst))
+    {
+        const int priority = modal->getPriority();
+        auto place = std::upper_bound(m_pending.begin(), m_pending.end(), priority,
+                                      [](int p, const Modal* m) { return p > m->getPriority(); });
+        m_pending.insert(place, modal);
+        return;
+    }
+    m_pending.push_back(modal);
+    std::stable_sort(m_pending.begin(), m_pending.end(), higherFirst);
+}
+
 void ModalQueue::enqueueModal(Modal* modal)
 {
     if (modal == nullptr)
         return;
-    m_pending.push_back(modal);
-    // Stable, so equal priorities keep the order they came in.
-    std::stable_sort(m_pending.begin(), m_pending.end(),
-                     [](const Modal* a, const Modal* b) { return a->getPriority() > b->getPriority(); });
+    addPending(modal);
     update();
 }
 
@@ -84,9 +100,7 @@ void ModalQueue::pushModal(Modal* modal, bool reshow)
     if (m_activeContext == nullptr)
     {
         // Shown on nothing it would never hide nor be disposed: it waits for the next context.
-        m_pending.push_back(modal);
-        std::stable_sort(m_pending.begin(), m_pending.end(),
-                         [](const Modal* a, const Modal* b) { return a->getPriority() > b->getPriority(); });
+        addPending(modal);
         return;
     }
     ModalContext* context = m_activeContext;

@@ -64,6 +64,7 @@ public:
 private:
     ModalQueue();
     std::vector<Modal*>& shownOf(ModalContext* context);
+    void addPending(Modal* modal);
     void enableTop(ModalContext* context);
 
     bool m_enabled = true;
