@@ -40,7 +40,7 @@ add_custom_target(kv_java_standin DEPENDS ${kv_java_classes}/.stamp)
 
 # Every object of the native library (its exported entry points included), of the libraries the JVM
 # tests drive directly, and whatever else those need.
-set(kv_jni_whole kv_native kv_network kv_utility kv_data kv_platform_system)
+set(kv_jni_whole kv_native kv_network kv_economy kv_utility kv_data kv_platform_system)
 set(kv_jni_stub ${CMAKE_CURRENT_BINARY_DIR}/kv_native_jni_stub.cpp)
 if(NOT EXISTS ${kv_jni_stub})
   file(WRITE ${kv_jni_stub} "// the shared library is made of the native library's objects\n")

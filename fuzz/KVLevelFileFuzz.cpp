@@ -3,7 +3,8 @@
 // with the game's factories and its static definitions (data/assets/ProtoData/); the other bits seed
 // the random sources. The rest is the file's JSON text. The board is filled and a few possible moves
 // are played, then a tap and, when a cannon of the bar is ready, its shot. Nothing is checked but
-// that every step returns: a malformed file must take its fallback, never crash or hang.
+// that every step returns: a malformed file must take its fallback or be refused, never crash or
+// hang. Levels that never settle, loop their gravity or carry pieces on belts play like any other.
 #include "collapse/Boosters/KVBooster.h"
 #include "collapse/Boosters/KVBoosterBarDataModel.h"
 #include "collapse/DataModels/Board/KVBoardState.h"
@@ -163,11 +164,12 @@ void playLevel(const korvane::data::Value& root, bool game)
     if (board == nullptr)
         return;
     // With fewer than three colours nearly every refill makes a match, so the board hardly ever
-    // settles: the initializer runs all its fills and every play runs until the engine cuts it off.
-    // Both are bounded, but take seconds each here, so such a level is only loaded.
-    if (source->getTypeCount() < kFewestPlayableTypes)
-        return;
-    if (auto match = std::dynamic_pointer_cast<MatchBoardModel>(board))
+    // settles: the initializer runs all its fills and every play runs until the engine cuts it off
+    // at its event limit. Both are bounded, but take seconds here, so such a level starts from an
+    // empty board and plays only the tap below, which fills the board and cascades to that limit.
+    const bool fewColours = source->getTypeCount() < kFewestPlayableTypes;
+    const int moveCount = fewColours ? 0 : kMoves;
+    if (auto match = fewColours ? nullptr : std::dynamic_pointer_cast<MatchBoardModel>(board))
     {
         if (std::shared_ptr<BoardInitializer> initializer = locator->getMatchFactory()->createBoardInitializer(match))
             initializer->initialize();
@@ -178,7 +180,7 @@ void playLevel(const korvane::data::Value& root, bool game)
     DeferredPresenter presenter(driver);
     driver.setDelegate(&presenter);
 
-    for (int move = 0; move < kMoves; ++move)
+    for (int move = 0; move < moveCount; ++move)
     {
         if (board->needsScramble())
         {

@@ -24,7 +24,7 @@ namespace korvane::glazons {
 
 collapse::LevelDataSource* CollapseFactory::createLevelDataSource(const data::Value& descriptor)
 {
-    return new LevelDataSource(descriptor);
+    return LevelDataSource::unlessRefused(new LevelDataSource(descriptor));
 }
 
 std::shared_ptr<collapse::BoardDataModel> CollapseFactory::createBoardDataModel(collapse::BoardDataSource* source)

@@ -1,6 +1,9 @@
 #include "native/KVJavaCallbacks.h"
 
 #include "data/KVValue.h"
+#include "native/Ads/KVAdManager.h"
+#include "native/KVDeepLinkManager.h"
+#include "native/KVSocialManager.h"
 
 #include <atomic>
 
@@ -12,6 +15,7 @@ namespace
 std::atomic<JavaCallbacks*> g_installed{nullptr};
 std::atomic<JavaCallbacks*> g_session{nullptr};
 std::atomic<JavaCallbacks*> g_store{nullptr};
+std::atomic<JavaCallbacks*> g_social{nullptr};
 
 // The area receiver, unless it is the caller itself (an area receiver that does not override a call
 // of its own area ends in the base, which must not call it again).
@@ -19,6 +23,15 @@ JavaCallbacks* areaReceiver(const std::atomic<JavaCallbacks*>& slot, const JavaC
 {
     JavaCallbacks* receiver = slot.load();
     return receiver != caller ? receiver : nullptr;
+}
+
+// The installed social receiver; without one (none made yet, or a later manager is gone) the
+// program's social manager takes the calls again.
+JavaCallbacks* socialTarget(const JavaCallbacks* caller)
+{
+    if (g_social.load() == nullptr)
+        SocialManager::getInstance()->receiveJavaCalls();
+    return areaReceiver(g_social, caller);
 }
 }
 
@@ -54,6 +67,16 @@ JavaCallbacks* JavaCallbacks::storeReceiver()
     return g_store.load();
 }
 
+void JavaCallbacks::installSocialReceiver(JavaCallbacks* receiver)
+{
+    g_social.store(receiver);
+}
+
+JavaCallbacks* JavaCallbacks::socialReceiver()
+{
+    return g_social.load();
+}
+
 void JavaCallbacks::networkStateChanged(bool connected)
 {
     if (JavaCallbacks* receiver = areaReceiver(g_session, this))
@@ -64,18 +87,55 @@ void JavaCallbacks::pushTokenRegistered()
     if (JavaCallbacks* receiver = areaReceiver(g_session, this))
         receiver->pushTokenRegistered();
 }
-void JavaCallbacks::pushDeepLink(const std::string&) {}
-void JavaCallbacks::didCompleteIncentivizedVideo(bool, int) {}
-void JavaCallbacks::connectToNetworkCompleted(int, bool, bool) {}
-void JavaCallbacks::disconnectFromNetworkCompleted(int, bool) {}
-void JavaCallbacks::postCompleted(int, int, bool) {}
-void JavaCallbacks::completedQuest(int, const korvane::data::Value&) {}
-void JavaCallbacks::syncNetworkFailed(int, const std::string&) {}
-void JavaCallbacks::setCurrentUser(int, const SocialUserRecord&) {}
-void JavaCallbacks::setFriends(int, const std::vector<SocialUserRecord>&) {}
-void JavaCallbacks::sendRequestsCompleted(int, int, int, bool, const std::string&,
-                                          const std::vector<std::string>&)
+void JavaCallbacks::pushDeepLink(const std::string& link)
 {
+    DeepLinkManager::getInstance()->pushDeepLink(link);
+}
+void JavaCallbacks::didCompleteIncentivizedVideo(bool completed, int amount)
+{
+    AdManager::getInstance()->didCompleteIncentivizedVideo(completed, amount);
+}
+void JavaCallbacks::connectToNetworkCompleted(int network, bool success, bool flag)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->connectToNetworkCompleted(network, success, flag);
+}
+void JavaCallbacks::disconnectFromNetworkCompleted(int network, bool success)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->disconnectFromNetworkCompleted(network, success);
+}
+void JavaCallbacks::postCompleted(int network, int callbackId, bool success)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->postCompleted(network, callbackId, success);
+}
+void JavaCallbacks::completedQuest(int network, const korvane::data::Value& quest)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->completedQuest(network, quest);
+}
+void JavaCallbacks::syncNetworkFailed(int network, const std::string& error)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->syncNetworkFailed(network, error);
+}
+void JavaCallbacks::setCurrentUser(int network, const SocialUserRecord& user)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->setCurrentUser(network, user);
+}
+void JavaCallbacks::setFriends(int network, const std::vector<SocialUserRecord>& friends)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->setFriends(network, friends);
+}
+void JavaCallbacks::sendRequestsCompleted(int network, int callbackId, int type, bool failed,
+                                          const std::string& requestId,
+                                          const std::vector<std::string>& recipients)
+{
+    if (JavaCallbacks* receiver = socialTarget(this))
+        receiver->sendRequestsCompleted(network, callbackId, type, failed, requestId, recipients);
 }
 void JavaCallbacks::productsRefreshDone(int count)
 {

@@ -1,6 +1,8 @@
 // Where the Java side's calls into the native library arrive, already turned into native types.
-// The services behind them (game-server session, deep links, ads, social networks, store) take these
-// calls over by installing their own receiver; until then the default receiver drops each call.
+// The default receiver hands each call to its service: the game-server session and the store through
+// the receivers they install (a call is dropped while none is), the social networks through the
+// social manager's receiver (the program's social manager when none is installed), deep links and
+// finished videos to their managers. A test may install a whole receiver in place of all of them.
 #pragma once
 
 #include <string>
@@ -72,6 +74,8 @@ public:
     static JavaCallbacks* sessionReceiver();
     static void installStoreReceiver(JavaCallbacks* receiver);
     static JavaCallbacks* storeReceiver();
+    static void installSocialReceiver(JavaCallbacks* receiver);
+    static JavaCallbacks* socialReceiver();
 };
 
 // The parsing of the social network's JSON texts, as the entry points do it.

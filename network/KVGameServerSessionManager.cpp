@@ -5,6 +5,7 @@
 #include "garden/KVGarden.h"
 #include "native/KVJavaCallbacks.h"
 #include "native/KVNative.h"
+#include "native/KVSocialManager.h"
 #include "native/Store/KVStoreManager.h"
 #include "network/KVFormBody.h"
 #include "network/KVGameServerSessionManagerFactory.h"
@@ -45,8 +46,6 @@ namespace
 {
 
 const char* const kNoBaseUrl = "ERROR! Cannot connect to game server! Base URL is not set!";
-// The social-network flag of Facebook, as the Java side numbers the networks.
-constexpr int kSocialNetworkFacebook = 1;
 
 // The answer's text form of a member; a missing member gives the empty text.
 std::string memberText(const Value& map, const std::string& key)
@@ -75,7 +74,7 @@ GameServerSessionManager* GameServerSessionManager::getInstance()
 }
 
 GameServerSessionManager::GameServerSessionManager()
-    : m_levelService(*this), m_dataService(*this), m_javaReceiver(std::make_unique<JavaReceiver>(*this))
+    : m_levelService(*this), m_dataService(*this), m_socialService(*this), m_javaReceiver(std::make_unique<JavaReceiver>(*this))
 {
     m_validators.push_back(&GameServerSessionManager::validateGameServerSessionMasterConfig);
     native::JavaCallbacks::installSessionReceiver(m_javaReceiver.get());
@@ -238,15 +237,16 @@ bool GameServerSessionManager::connectToGameServer(ConnectCallback callback)
     FormBody body;
     body.add("device[uuid]", deviceId)
         .add("device[gcm_token]", native::getDevicePushToken())
-        .add("game_bundle_id", native::getPackageName())
+        .add("game_bundle_id", gameServerPackageName())
         .add("country_code", native::getCountryCode())
         .add("language", native::getLanguageCode())
         .add("timezone", std::to_string(native::getTimezoneMinutesFromUtc()))
         .add("app_version", native::getAppVersion())
         .add("platform", native::getPlatformName());
-    if (native::socialIsConnected(kSocialNetworkFacebook))
+    native::SocialManager& social = m_socialService.socialManager();
+    if (social.isConnectedToNetwork(native::KVSocialNetworkFacebook))
     {
-        std::string accessToken = native::socialNetworkAccessToken(kSocialNetworkFacebook);
+        std::string accessToken = social.accessTokenForNetwork(native::KVSocialNetworkFacebook);
         if (!accessToken.empty())
             body.add("facebook_access_token", accessToken);
     }

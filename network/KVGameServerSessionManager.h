@@ -9,6 +9,8 @@
 #include "network/RequestService/KVGameServerDataService.h"
 #include "network/RequestService/KVGameServerLevelService.h"
 #include "network/RequestService/KVGameServerResourcesService.h"
+#include "network/RequestService/KVGameServerSocialService.h"
+#include "network/RequestService/KVGameServerTournamentService.h"
 #include "utility/KVCallbackFunction.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVConfigToken.h"
@@ -103,6 +105,8 @@ public:
 
     GameServerDataService& getDataService() { return m_dataService; }
     GameServerLevelService& getLevelService() { return m_levelService; }
+    GameServerSocialService& getSocialService() { return m_socialService; }
+    GameServerTournamentService& getTournamentService() { return m_tournamentService; }
     GameServerResourcesService& getResourcesService() { return m_resourcesService; }
 
     static bool validateGameServerSessionMasterConfig(const data::Value& config, std::string& error);
@@ -130,6 +134,8 @@ private:
     std::string m_signInConstant;
     GameServerLevelService m_levelService;
     GameServerDataService m_dataService;
+    GameServerSocialService m_socialService;
+    GameServerTournamentService m_tournamentService{*this};
     GameServerResourcesService m_resourcesService;
     utility::EventListenerList m_listeners;
     bool m_purchaseListenerRegistered = false;

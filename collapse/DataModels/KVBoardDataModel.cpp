@@ -21,6 +21,42 @@
 
 namespace korvane::collapse {
 
+namespace {
+
+// Gravity passes with no event between them and no new piece only rearrange the pieces already on
+// the board. When an arrangement comes back, the passes go round it for ever: a warp loop the level
+// check could not see (warps changed in play, say).
+class GravityCycleWatch
+{
+public:
+    // After each pass that moved something; true when it only moved pieces round a cycle.
+    bool cameBack(const BoardDataModel& model, bool eventsRan, const std::vector<PieceMovement*>& movements)
+    {
+        for (const PieceMovement* movement : movements)
+        {
+            if (!model.isOnBoard(movement->from) || !model.locationIsUsed(movement->from))
+            {
+                m_seen.clear();
+                return false;
+            }
+        }
+        if (eventsRan)
+            m_seen.clear();
+        const BoardArray<std::shared_ptr<Piece>>& pieces = model.getState()->getPieces();
+        std::vector<const Piece*> arrangement(static_cast<size_t>(pieces.size()));
+        for (int i = 0; i < pieces.size(); ++i)
+            arrangement[static_cast<size_t>(i)] = pieces.atIndex(i).get();
+        return !m_seen.insert(std::move(arrangement)).second;
+    }
+
+private:
+    std::set<std::vector<const Piece*>> m_seen;
+};
+
+size_t eventCount(const CollapseDelta& step) { return step.getEvents().size(); }
+
+} // namespace
+
 BoardDataModel::BoardDataModel(BoardDataSource* source, GameDefinition* definition)
     : m_geometry(definition != nullptr ? definition->getGeometry() : nullptr),
       m_state(std::make_shared<BoardState>(*source)), m_source(source)
@@ -42,6 +78,8 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
     int childCount = 0;
     bool moved = false;
     int waves = 0;
+    size_t events = 0;
+    GravityCycleWatch cycles;
 
     while (!roots.empty() || !m_delayedEvents.empty() || moved)
     {
@@ -50,6 +88,7 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
             utility::kverror("BoardDataModel: play stopped after %d waves; the board did not settle", kMaxWavesPerPlay);
             break;
         }
+        const bool eventsRun = !moved;
         std::deque<std::shared_ptr<BoardEvent>> queue(roots.begin(), roots.end());
         auto* step = new CollapseDelta();
         if (!moved)
@@ -93,12 +132,26 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
 
         std::vector<PieceMovement*> movements = collapse();
         moved = !movements.empty();
+        const bool cycling = moved && cycles.cameBack(*this, eventsRun, movements);
         // Never done: it gives every step a root event to replay.
         step->addEvent(std::make_shared<AddMovesEvent>(Point(0, 0), 0));
         step->setMovements(std::move(movements));
         delta->addCollapse(step);
+        events += eventCount(*step);
 
+        if (cycling)
+        {
+            utility::kverror("BoardDataModel: play stopped after %d waves; gravity only moves pieces round a cycle",
+                             waves);
+            break;
+        }
         roots = moved ? EventList() : rootEvents();
+        if (events >= static_cast<size_t>(kMaxEventsPerPlay) && (!roots.empty() || !m_delayedEvents.empty() || moved))
+        {
+            utility::kverror("BoardDataModel: play stopped after %zu events in %d waves; the board did not settle",
+                             events, waves);
+            break;
+        }
     }
 
     if (m_delegate != nullptr)

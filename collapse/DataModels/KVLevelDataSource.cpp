@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <vector>
 
 namespace korvane::collapse {
 
@@ -44,7 +48,161 @@ bool isScalar(const data::Value& value)
     return type != data::Value::kNull && type != data::Value::kVector && type != data::Value::kMap;
 }
 
+// A goal number as the level is played: a number within the int range. Texts, booleans, null and
+// numbers outside the range read as null (false).
+bool readGoalNumber(const data::Value& value, long long& out)
+{
+    switch (value.getType())
+    {
+    case data::Value::kByte:
+    case data::Value::kInt:
+        out = value.asInt();
+        return true;
+    case data::Value::kFloat:
+    case data::Value::kDouble:
+    {
+        const double number = value.asDouble();
+        if (!std::isfinite(number) || number < static_cast<double>(INT_MIN) || number > static_cast<double>(INT_MAX))
+            return false;
+        out = static_cast<long long>(number);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::string shortText(const data::Value& value)
+{
+    switch (value.getType())
+    {
+    case data::Value::kNull: return "null";
+    case data::Value::kBool: return value.asBool() ? "true" : "false";
+    case data::Value::kString:
+    {
+        const std::string text = value.asString();
+        return "\"" + (text.size() > 32 ? text.substr(0, 29) + "..." : text) + "\"";
+    }
+    case data::Value::kVector: return "an array";
+    case data::Value::kMap: return "an object";
+    default:
+    {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", value.asDouble());
+        return number;
+    }
+    }
+}
+
+// Empty when the number may stand; else why not, naming the member.
+std::string checkGoalNumber(const data::Value& value, const std::string& member)
+{
+    long long number = 0;
+    if (readGoalNumber(value, number) && number >= 0)
+        return std::string();
+    return "goal member " + member + " is " + shortText(value) + ", not a number from 0 to " +
+           std::to_string(INT_MAX);
+}
+
+std::vector<std::string> goalTypes(const data::Value& goal)
+{
+    std::vector<std::string> types;
+    const data::Value& type = goal.at("type");
+    if (type.getType() == data::Value::kString)
+        types.push_back(type.asString());
+    else if (type.getType() == data::Value::kVector)
+    {
+        for (auto it = type.vectorBegin(); it != type.vectorEnd(); ++it)
+        {
+            if (it->getType() == data::Value::kString)
+                types.push_back(it->asString());
+        }
+    }
+    return types;
+}
+
+// A threshold or amount that is null or negative once read has no meaning a player could reach: a
+// threshold above the int range read as its largest value, or a negative amount counted as done.
+// Only the members the goal's kinds read are looked at; a missing member still reads as 0.
+std::string checkGoal(const data::Value& goal)
+{
+    if (goal.getType() != data::Value::kMap)
+        return std::string();
+    const data::Value& thresholds = goal.at("star-thresholds");
+    if (thresholds.getType() == data::Value::kVector)
+    {
+        size_t index = 0;
+        for (auto it = thresholds.vectorBegin(); it != thresholds.vectorEnd(); ++it, ++index)
+        {
+            std::string error = checkGoalNumber(*it, "\"star-thresholds\" entry " + std::to_string(index));
+            if (!error.empty())
+                return error;
+        }
+    }
+    for (const std::string& type : goalTypes(goal))
+    {
+        const char* amounts = type == "piece-collection"     ? "collection-amounts"
+                              : type == "powerup-collection" ? "powerup-collection-amounts"
+                                                             : nullptr;
+        if (amounts != nullptr && goal.at(amounts).getType() == data::Value::kMap)
+        {
+            const data::Value& map = goal.at(amounts);
+            for (auto it = map.mapBegin(); it != map.mapEnd(); ++it)
+            {
+                std::string error = checkGoalNumber(it->second, "\"" + std::string(amounts) + "\" entry \"" +
+                                                                    it->first + "\"");
+                if (!error.empty())
+                    return error;
+            }
+        }
+        if (type == "pollen")
+        {
+            for (const char* member : {"pollen-to-win", "pollen-on-board"})
+            {
+                if (!goal.exists(member))
+                    continue;
+                std::string error = checkGoalNumber(goal.at(member), "\"" + std::string(member) + "\"");
+                if (!error.empty())
+                    return error;
+            }
+        }
+    }
+    return std::string();
+}
+
 } // namespace
+
+data::Value LevelDataSource::readLevelFile(const std::string& path, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in)
+        return data::Value();
+    std::string text;
+    char buffer[64 * 1024];
+    while (in && text.size() <= kMaxLevelFileBytes)
+    {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > kMaxLevelFileBytes)
+    {
+        utility::kverror("LevelDataSource: level file %s is larger than %zu bytes; refused unparsed", path.c_str(),
+                         kMaxLevelFileBytes);
+        if (error != nullptr)
+            *error = "level file " + path + " is larger than " + std::to_string(kMaxLevelFileBytes) + " bytes";
+        return data::Value();
+    }
+    return data::JsonValueFormatter().parseString(text);
+}
+
+LevelDataSource* LevelDataSource::unlessRefused(LevelDataSource* source)
+{
+    if (source == nullptr || source->getLoadError().empty())
+        return source;
+    utility::kverror("LevelDataSource: level refused: %s", source->getLoadError().c_str());
+    delete source;
+    return nullptr;
+}
 
 void LevelDataSource::setMoreMovesProvider(std::function<int()> provider) { moreMovesProvider() = std::move(provider); }
 
@@ -57,8 +215,13 @@ int LevelDataSource::moreMoves()
 
 LevelDataSource::LevelDataSource(std::string text, bool isFilePath) : m_gameDefinition(installedDefinition())
 {
-    data::JsonValueFormatter formatter;
-    m_root = isFilePath ? formatter.parseFile(text) : formatter.parseString(text);
+    if (isFilePath)
+        m_root = readLevelFile(text, &m_loadError);
+    else if (text.size() > kMaxLevelFileBytes)
+        m_loadError = "level text of " + std::to_string(text.size()) + " bytes is larger than " +
+                      std::to_string(kMaxLevelFileBytes) + " bytes";
+    else
+        m_root = data::JsonValueFormatter().parseString(text);
     loadData(m_root);
     derivedLoadData(m_root);
 }
@@ -83,6 +246,8 @@ void LevelDataSource::loadData(const data::Value& root)
     }
     m_allowBonus = isScalar(level.at("allow-bonus")) ? level.at("allow-bonus").asFloat() : 0.0f;
     m_goalValue = level.at("goal");
+    if (m_loadError.empty())
+        m_loadError = checkGoal(m_goalValue);
     parseGoal(m_goalValue);
     parseBoard(root.at("board"));
     m_limitValue = level.at("limit");
@@ -114,7 +279,8 @@ void LevelDataSource::parseLimit(const data::Value& limit)
     if (type.getType() != data::Value::kString || type.asString() != "moves")
         return;
     const data::Value& count = limit.at("move-count");
-    int moves = isScalar(count) ? count.asInt() : 0;
+    // A negative count is no moves at all.
+    const int moves = std::max(0, isScalar(count) ? count.asInt() : 0);
     // Both numbers come from outside; their sum must not overflow.
     long long total = static_cast<long long>(moves) + moreMoves();
     total = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total));

@@ -4,6 +4,7 @@
 
 #include "data/KVValue.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,19 @@ public:
     static void setMoreMovesProvider(std::function<int()> provider);
     static int moreMoves();
 
+    // Level files are a few kilobytes and parsing costs many times a file's size, so a larger
+    // file or text is refused before it is parsed.
+    static constexpr size_t kMaxLevelFileBytes = 8 * 1024 * 1024;
+    // The parsed file; null when it is missing or unreadable, and null with *error set when it is
+    // larger than kMaxLevelFileBytes (it is then not read to its end).
+    static data::Value readLevelFile(const std::string& path, std::string* error = nullptr);
+    // The source itself, or null (the source deleted, with an error line) when its level was
+    // refused; the factories hand sources out through it.
+    static LevelDataSource* unlessRefused(LevelDataSource* source);
+    // Why the level is refused (a file too large, or a goal number no rule can play); empty when it
+    // is not.
+    const std::string& getLoadError() const { return m_loadError; }
+
     const data::Value& getRoot() const { return m_root; }
     BoardDataSource* getBoardSource() const { return m_boardSource.get(); }
     std::shared_ptr<LevelGoal> getGoal() const { return m_goal; }
@@ -60,6 +74,7 @@ protected:
     float m_allowBonus = 0.0f;
     data::Value m_goalValue;
     data::Value m_limitValue;
+    std::string m_loadError;
 };
 
 } // namespace korvane::collapse

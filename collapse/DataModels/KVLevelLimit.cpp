@@ -1,5 +1,7 @@
 #include "collapse/DataModels/KVLevelLimit.h"
 
+#include <climits>
+
 namespace korvane::collapse {
 
 LevelLimit::~LevelLimit() = default;
@@ -20,16 +22,19 @@ MovesLimit::MovesLimit(int moves) : m_initialMoves(moves), m_remaining(moves) {}
 
 bool MovesLimit::isReached() { return m_remaining < 1; }
 
+// The counts come from level files and boosters: they stop at the int limits instead of wrapping.
 bool MovesLimit::decrementLimit()
 {
-    m_remaining -= 1;
+    if (m_remaining > INT_MIN)
+        m_remaining -= 1;
     notifyLimitChanged(-1);
     return true;
 }
 
 bool MovesLimit::addLimit(int n)
 {
-    m_remaining += n;
+    const long long sum = static_cast<long long>(m_remaining) + n;
+    m_remaining = static_cast<int>(sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : sum));
     notifyLimitChanged(n);
     return true;
 }

@@ -146,8 +146,11 @@ TEST(GravityTest, heldPieceIsPassedOverAndThePieceAboveFallsPastIt)
 
 TEST(GravityTest, passthroughWarpLoopEndsAndLeavesTheTargetEmpty)
 {
-    // The passthrough cell is its own warp exit and entry: following it never leaves it.
-    BoardScenario scenario({"~", "."}, parseJson(R"({"0,1": {"warpEntry": 1, "warpExit": 1}})"));
+    // The passthrough cell is its own warp exit and entry: following it never leaves it. A level
+    // file naming this loop has it broken when it loads, so the cell gets it in play.
+    BoardScenario scenario({"~", "."});
+    scenario.cell(Point(0, 1))->setCountForKey(Cell::kCellAttributeWarpEntry, 1);
+    scenario.cell(Point(0, 1))->setCountForKey(Cell::kCellAttributeWarpExit, 1);
     scenario.script({4});
     korvane::test::LogCapture log;
     Pass pass(scenario);

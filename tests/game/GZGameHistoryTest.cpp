@@ -18,11 +18,14 @@ TEST(GlazonsGameHistoryTest, countsThreeInARowMatchesAndCannonsInTheSharedCounte
     history.increment3Matches();
     history.increment3Matches();
     history.incrementCannonLaunched();
+    history.incrementBowlingLaunched();
     EXPECT_EQ(history.get3Matches(), 2);
+    EXPECT_EQ(history.getBowlingLaunched(), 1);
     EXPECT_EQ(history.getCannonsLaunched(), 1);
     const data::Value& stored = store->getValue("kGameHistory");
     EXPECT_EQ(stored.at("match3").asInt(), 2);
     EXPECT_EQ(stored.at("cannon").asInt(), 1);
+    EXPECT_EQ(stored.at("bowlingball").asInt(), 1);
 }
 
 TEST(GameServicesTest, theClimberSoundIsSilentWithoutAManifestAndNoLevelIsCurrentAtStart)

@@ -1,7 +1,10 @@
 // The bridge and the parsing of the Java side's texts, without a Java VM in the process.
 #include "native/KVJavaCallbacks.h"
+#include "native/KVDeepLinkManager.h"
 #include "native/KVLocale.h"
 #include "native/KVNative.h"
+#include "native/KVSocialManager.h"
+#include "data/KVValue.h"
 #include "network/KVGameConfiguration.h"
 #include "tests/support/KVAssertGuard.h"
 #include "utility/KVAssertException.h"
@@ -118,6 +121,32 @@ TEST(NativeBridgeTest, readsSentRequestsUntilTheFirstMissingRecipient)
         EXPECT_EQ(result.requestId, c.requestId);
         EXPECT_EQ(result.recipients, c.recipients);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(NativeBridgeTest, socialCallsReachTheNewestSocialManagerAndThenTheProgramsOne)
+{
+    n::SocialUserRecord user;
+    user.id = "C";
+    n::SocialManager* program = n::SocialManager::getInstance();
+    {
+        n::SocialManager local;
+        n::JavaCallbacks::get().connectToNetworkCompleted(1, true, false);
+        EXPECT_TRUE(local.isConnectedToNetwork(n::KVSocialNetworkFacebook));
+        EXPECT_FALSE(program->isConnectedToNetwork(n::KVSocialNetworkFacebook));
+        n::JavaCallbacks::get().setCurrentUser(1, user);
+        ASSERT_TRUE(local.currentUser(n::KVSocialNetworkFacebook));
+        EXPECT_EQ(local.currentUser(n::KVSocialNetworkFacebook)->getId(), "C");
+    }
+    n::JavaCallbacks::get().connectToNetworkCompleted(1, true, false);
+    EXPECT_TRUE(program->isConnectedToNetwork(n::KVSocialNetworkFacebook));
+
+    n::JavaCallbacks::get().pushDeepLink("glazons://shop");
+    EXPECT_EQ(n::DeepLinkManager::getInstance()->popDeepLink(), korvane::data::Value("glazons://shop"));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
 
+#include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/KVGameDefinition.h"
 #include "utility/KVLog.h"
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <set>
 #include <string>
 
@@ -70,7 +72,16 @@ BoardDataSource::BoardDataSource(const data::Value& board, GameDefinition* gameD
     }
 
     for (const auto& [key, value] : sortedMembers(board.at("cells")))
-        m_cells.emplace(Point(key), CellDescription(*value));
+    {
+        Point p(key);
+        if (!m_locations.contains(p))
+        {
+            utility::kvwarn("BoardDataSource: cell \"%s\" lies outside the %dx%d grid", key.c_str(), m_width,
+                            m_height);
+            continue;
+        }
+        m_cells.emplace(p, CellDescription(*value));
+    }
 
     for (const auto& [key, value] : sortedMembers(board.at("pieces")))
         m_pieces.emplace(Point(key), PieceDescription(*value));
@@ -85,6 +96,7 @@ BoardDataSource::BoardDataSource(const data::Value& board, GameDefinition* gameD
         }
     }
 
+    breakGravityLoops();
     computeFillOrder();
 }
 
@@ -108,6 +120,96 @@ int BoardDataSource::initialHoneyCount() const
     for (const auto& [point, description] : m_cells)
         total += description.getCountForKey("honey");
     return total > INT_MAX ? INT_MAX : (total < INT_MIN ? INT_MIN : static_cast<int>(total));
+}
+
+// Every used location takes its piece from one other point: the one above it, or the entry of the
+// warp it is the exit of. A chain of those that comes back to where it started never reaches a
+// point outside the board, so no new piece enters it and its holes refill from one another for
+// ever. Each such loop is broken by ignoring the warp that closes it, the last one walked.
+void BoardDataSource::breakGravityLoops()
+{
+    BoardGeometry* geometry = m_gameDefinition != nullptr ? m_gameDefinition->getGeometry() : nullptr;
+    if (geometry == nullptr)
+        return;
+    auto counter = [this](const Point& p, const char* key) {
+        auto it = m_cells.find(p);
+        return it != m_cells.end() ? it->second.getCountForKey(key) : 0;
+    };
+    std::vector<Point> described;
+    for (auto it = m_locations.begin(); it != m_locations.end(); ++it)
+    {
+        if (m_cells.count(it.getPoint()) != 0)
+            described.push_back(it.getPoint());
+    }
+
+    for (;;)
+    {
+        // As the board model finds a warp's entry: the first cell in index order with its number.
+        std::map<int, Point> entries;
+        for (const Point& p : described)
+        {
+            const int entry = counter(p, "warpEntry");
+            if (entry != 0)
+                entries.emplace(entry, p);
+        }
+        auto warpSource = [&](const Point& p, Point& source) {
+            const int exit = counter(p, "warpExit");
+            if (exit <= 0)
+                return false;
+            auto entry = entries.find(exit);
+            source = entry != entries.end() ? entry->second : Point::NULL_POINT;
+            return true;
+        };
+
+        // 0: not seen, 1: on the chain being walked, 2: known to leave the board.
+        std::map<Point, int> marks;
+        bool broken = false;
+        for (auto it = m_locations.begin(); it != m_locations.end() && !broken; ++it)
+        {
+            std::vector<Point> chain;
+            Point at = it.getPoint();
+            while (locationIsUsed(at) && marks[at] == 0)
+            {
+                marks[at] = 1;
+                chain.push_back(at);
+                Point next;
+                at = warpSource(at, next) ? next : geometry->sourceAt(at);
+            }
+            if (locationIsUsed(at) && marks[at] == 1)
+            {
+                // The loop runs from at to the end of the chain and back to at.
+                const size_t start = static_cast<size_t>(std::find(chain.begin(), chain.end(), at) - chain.begin());
+                for (size_t i = chain.size(); i > start && !broken; --i)
+                {
+                    const Point exitAt = chain[i - 1];
+                    Point entryAt;
+                    if (!warpSource(exitAt, entryAt))
+                        continue;
+                    const int number = counter(exitAt, "warpExit");
+                    utility::kverror("BoardDataSource: warp %d from (%d, %d) to (%d, %d) closes a gravity loop; "
+                                     "it is ignored",
+                                     number, entryAt.x, entryAt.y, exitAt.x, exitAt.y);
+                    m_cells[exitAt].setCountForKey("warpExit", 0);
+                    bool otherExit = false;
+                    for (const Point& p : described)
+                        otherExit = otherExit || counter(p, "warpExit") == number;
+                    if (!otherExit && m_cells.count(entryAt) != 0)
+                        m_cells[entryAt].setCountForKey("warpEntry", 0);
+                    broken = true;
+                }
+                if (!broken)
+                {
+                    utility::kverror("BoardDataSource: a gravity loop through (%d, %d) has no warp to break", at.x,
+                                     at.y);
+                    return;
+                }
+            }
+            for (const Point& p : chain)
+                marks[p] = 2;
+        }
+        if (!broken)
+            return;
+    }
 }
 
 void BoardDataSource::computeFillOrder()

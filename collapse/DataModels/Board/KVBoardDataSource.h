@@ -49,6 +49,7 @@ public:
 
 private:
     void computeFillOrder();
+    void breakGravityLoops();
 
     int m_width;
     int m_height;

@@ -11,6 +11,12 @@ import java.util.Map;
  * The game activity as the native side sees it. Every method answers from a table that tests fill
  * (setAnswer(method, value), or setAnswer(method + " " + key, value) for a keyed read) and writes one
  * line per call, method name and arguments, to the journal.
+ *
+ * The social network answers only when a test scripts it: an answer for "socialConnectToNetwork",
+ * "socialDisconnectFromNetwork" or "socialPost" (a Boolean) is reported back as that call's completion;
+ * "socialSendRequests" (a String) is reported as the requests' result JSON, the empty text as a
+ * device failure; a sync reports "socialSyncError" (a String) as an error, or else delivers
+ * "socialFriends" and then "socialUser" (JSON texts), each when present.
  */
 public class KorvaneGameActivity extends Context {
     private static final Object ABSENT = new Object();
@@ -276,10 +282,16 @@ public class KorvaneGameActivity extends Context {
 
     public void socialConnectToNetwork(int network) {
         record("socialConnectToNetwork" + " " + network);
+        Object a = answer("socialConnectToNetwork", null);
+        if (a != ABSENT)
+            socialCompletedConnectedToNetwork(network, (Boolean) a, false);
     }
 
     public void socialDisconnectFromNetwork(int network) {
         record("socialDisconnectFromNetwork" + " " + network);
+        Object a = answer("socialDisconnectFromNetwork", null);
+        if (a != ABSENT)
+            socialCompletedDisconnectedFromNetwork(network, (Boolean) a);
     }
 
     public boolean socialIsConnected(int network) {
@@ -290,6 +302,17 @@ public class KorvaneGameActivity extends Context {
 
     public void socialSyncNetwork(int network) {
         record("socialSyncNetwork" + " " + network);
+        Object error = answer("socialSyncError", null);
+        if (error != ABSENT) {
+            socialSyncError(network, (String) error);
+            return;
+        }
+        Object friends = answer("socialFriends", null);
+        if (friends != ABSENT)
+            socialSetFriends(network, (String) friends);
+        Object user = answer("socialUser", null);
+        if (user != ABSENT)
+            socialSetCurrentUser(network, (String) user);
     }
 
     public void socialShowAchievements(int network) {
@@ -324,10 +347,18 @@ public class KorvaneGameActivity extends Context {
 
     public void socialSendRequests(int network, int callbackId, int type, String data) {
         record("socialSendRequests" + " " + network + " " + callbackId + " " + type + " " + data);
+        Object a = answer("socialSendRequests", null);
+        if (a != ABSENT) {
+            String result = (String) a;
+            socialCompletedSendRequests(network, callbackId, type, result.isEmpty(), result);
+        }
     }
 
     public void socialPost(int network, int callbackId, String data, boolean flag) {
         record("socialPost" + " " + network + " " + callbackId + " " + data + " " + flag);
+        Object a = answer("socialPost", null);
+        if (a != ABSENT)
+            socialCompletedPost(network, callbackId, (Boolean) a);
     }
 
     public String socialNetworkAccessToken(int network) {

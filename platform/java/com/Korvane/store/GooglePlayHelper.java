@@ -5,7 +5,8 @@ import com.android.iabhelper.Purchase;
 
 /**
  * The store helper's static methods. Answers are scripted: a refresh reports the registered products
- * back through the native entry points, a purchase of a product id starting with "fail." fails.
+ * back through the native entry points, a purchase of a product id starting with "fail." fails to
+ * start, one starting with "cancel." is cancelled by the player (error 2).
  */
 public class GooglePlayHelper {
     private static final java.util.List<String> products = new java.util.ArrayList<>();
@@ -41,6 +42,10 @@ public class GooglePlayHelper {
         KorvaneGameActivity.record("purchaseProductStatic " + productId);
         if (productId.startsWith("fail.")) {
             onProductPurchaseStartFailedNative(productId, 7);
+            return;
+        }
+        if (productId.startsWith("cancel.")) {
+            onProductPurchaseFailedNative(productId, "", null, 2);
             return;
         }
         String orderId = "order-" + productId;

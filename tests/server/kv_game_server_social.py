@@ -1,0 +1,132 @@
+"""Social routes of the local game-server stand-in (see kv_game_server.py), for the social tests.
+
+Routes (the game URL is /games/<package>):
+    POST <game>/game_requests.json           records requests; answers {"request_type", "sent", "requests_to_delete"}
+    GET  <game>/game_requests.json           the pending requests of that network and type (auth_token in the query)
+    PUT  <game>/game_requests/<id>.json      sets a request's status; answers the pending list
+    GET  <game>/worlds/<w>/levels/<l>/high_scores.json   the friends' scores of the level set with "scores"
+    GET  <game>/friend_locations.json        the friends' positions set with "locations"
+    POST <game>/user_emails                  e-mail sign-up: "pending" the first time, "subscribed" after
+    GET  /graph/<id>/picture                 a picture: the JSON text "PICTURE:<id>" (the graph endpoint)
+
+Fault routes for the "fault" command: social_send social_pending social_update social_scores
+social_locations social_email social_picture.
+
+Commands:
+    scores <w>-<l> <json map uid -> score>   the scores served for that level          -> OK
+    locations <json map uid -> [w, l]>       the positions served                      -> OK
+"""
+
+import json
+import urllib.parse
+
+social = {"requests": [], "next_request": 1, "scores": {}, "locations": {}, "emails": set()}
+
+
+def uid_list(query, name):
+    return [uid for uid in query.get(name, "").split(",") if uid]
+
+
+def handle(handler, path, game, form, query, lock):
+    """Answers a social route and returns True, or returns False for any other path. The server's lock
+    guards the users and this module's state; it is never held while an answer is sent."""
+    method = handler.command
+    if method == "GET" and path.startswith("/graph/") and path.endswith("/picture"):
+        segment = path[len("/graph/"):-len("/picture")]
+        uid = urllib.parse.unquote(segment)
+        if not uid or "/" in segment:
+            handler.send_raw(404, b'{"error":"not found"}')
+        else:
+            handler.answer("social_picture", 200, "PICTURE:" + uid)
+        return True
+    if not path.startswith(game + "/"):
+        return False
+    rest = path[len(game):]
+    parts = [p for p in rest.split("/") if p]
+    route, code, payload = None, 200, None
+    with lock:
+        if rest == "/game_requests.json" and method == "POST":
+            route, code, payload = "social_send", *send(handler.user_for_token(form.get("auth_token")), form)
+        elif rest == "/game_requests.json" and method == "GET":
+            route = "social_pending"
+            if handler.user_for_token(query.get("auth_token")) is None:
+                code, payload = 401, {"error": "unauthorized"}
+            else:
+                payload = pending(int(query.get("social_network", "0")), int(query.get("request_type", "-1")))
+        elif len(parts) == 2 and parts[0] == "game_requests" and parts[1].endswith(".json") and method == "PUT":
+            route = "social_update"
+            if handler.user_for_token(form.get("auth_token")) is None:
+                code, payload = 401, {"error": "unauthorized"}
+            else:
+                request_id = urllib.parse.unquote(parts[1][: -len(".json")])
+                for request in social["requests"]:
+                    if request["id"] == request_id:
+                        request["status"] = int(form.get("game_request[status]", "0"))
+                payload = pending(255, -1)
+        elif (method == "GET" and len(parts) == 5 and parts[0] == "worlds" and parts[2] == "levels"
+              and parts[4] == "high_scores.json"):
+            route = "social_scores"
+            table = social["scores"].get("%s-%s" % (parts[1], parts[3]), {})
+            payload = [{"network": 1, "uid": uid, "score": table[uid]}
+                       for uid in uid_list(query, "facebook_uids") if uid in table]
+        elif method == "GET" and rest == "/friend_locations.json":
+            route = "social_locations"
+            places = social["locations"]
+            payload = [{"network": 1, "uid": uid, "world_number": places[uid][0], "level_number": places[uid][1]}
+                       for uid in uid_list(query, "facebook_uids") if uid in places]
+        elif method == "POST" and rest == "/user_emails":
+            route = "social_email"
+            email = form.get("email", "")
+            if handler.user_for_token(form.get("auth_token")) is None:
+                code, payload = 401, {"error": "unauthorized"}
+            elif "@" not in email:
+                code, payload = 422, {"status": "invalid"}
+            elif email in social["emails"]:
+                payload = {"status": "subscribed"}
+            else:
+                social["emails"].add(email)
+                code, payload = 201, {"status": "pending"}
+    if route is None:
+        return False
+    handler.answer(route, code, payload)
+    return True
+
+
+def send(user, form):
+    if user is None:
+        return 401, {"error": "unauthorized"}
+    recipients = [uid for uid in form.get("game_request[recipient_facebook_uids]", "").split(",") if uid]
+    kind = int(form.get("game_request[request_type]", "-1"))
+    # An earlier open request of the same kind to one of these friends is replaced by the new one.
+    replaced = [r["id"] for r in social["requests"]
+                if r["sender"] == user["id"] and r["request_type"] == kind and r["status"] == 0
+                and set(r["recipients"]) & set(recipients)]
+    social["requests"].append({
+        "id": str(social["next_request"]), "sender": user["id"], "request_type": kind,
+        "social_network": int(form.get("social_network", "0")), "recipients": recipients,
+        "facebook_request_id": form.get("game_request[facebook_request_id]", ""),
+        "world_number": form.get("game_request[world_number]"),
+        "level_number": form.get("game_request[levelNumber]"), "status": 0})
+    social["next_request"] += 1
+    return 201, {"request_type": kind, "sent": len(recipients), "requests_to_delete": replaced}
+
+
+def pending(network, kind):
+    return [{"id": r["id"], "sender_id": r["sender"], "request_type": r["request_type"],
+             "social_network": r["social_network"], "recipients": r["recipients"]}
+            for r in social["requests"]
+            if r["status"] == 0 and (network & r["social_network"]) and (kind == -1 or r["request_type"] == kind)]
+
+
+def command(name, argument, reply):
+    """Runs a social command and returns True, or returns False for any other command."""
+    if name == "scores":
+        level, _, table = argument.partition(" ")
+        social["scores"][level] = json.loads(table)
+        reply("OK")
+        return True
+    if name == "locations":
+        social["locations"] = json.loads(argument)
+        reply("OK")
+        return True
+    return False
