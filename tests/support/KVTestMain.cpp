@@ -9,6 +9,16 @@
 #include "game/GZProtoDataManager.h"
 #include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
+#include "userinterface/Audio/KVAudioManager.h"
+#include "userinterface/Audio/KVAudioManagerFactory.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/KVUserInterfaceState.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
+#include "userinterface/Scenes/Base/KVScene.h"
+#include "userinterface/Utility/KVAppRatings.h"
+#include "userinterface/Utility/KVAssetAsyncLoader.h"
+#include "userinterface/Utility/KVAssetManager.h"
+#include "platform/stage/SettingsStore.h"
 #include "utility/KVAssertHandler.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +86,22 @@ void addCoreResets()
         },
         ResetScope::kAfterEachSuite);
     addReset("game definitions", [] { glazons::ProtoDataManager::resetInstance(); }, ResetScope::kAfterEachSuite);
+    // The screens' services; the queue after the test's stage is gone, so leaving scenes have
+    // disposed of their dialogs.
+    addReset("screen framework", [] {
+        userinterface::ModalQueue::getInstance()->reset();
+        userinterface::Scene::s_assetsPreloader = userinterface::AssetsPreloader();
+        userinterface::AssetAsyncLoader::getInstance()->reset();
+        userinterface::AudioManagerFactory::reset();
+        userinterface::AudioManager::resetInstance();
+        stage::SettingsStore::getInstance().reload();
+        if (userinterface::UserInterfaceServiceLocator::isInitialized())
+            userinterface::UserInterfaceServiceLocator::destroy();
+        userinterface::AppRatings::resetEnvironment();
+        userinterface::AssetManager::factory = nullptr;
+        userinterface::UserInterfaceState::getInstance()->clearCurrentLevel();
+        userinterface::UserInterfaceState::getInstance()->clearLastIap();
+    });
 }
 
 class ResetBetweenTests : public testing::EmptyTestEventListener
