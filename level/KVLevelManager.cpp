@@ -1,5 +1,7 @@
 #include "level/KVLevelManager.h"
 
+#include "collapse/DataModels/KVLevelDataSource.h"
+
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
@@ -17,6 +19,7 @@
 #include "utility/KVVersionNumber.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -777,12 +780,21 @@ Value LevelManager::getLevelData(const LevelId& id)
 {
     if (id.isNull() || m_protectionSalt.empty() || utility::FileUtil::getInstance()->getWriteablePath().empty())
         return Value();
-    std::ifstream in(getLevelDataFilePath(id), std::ios::binary);
+    const std::string path = getLevelDataFilePath(id);
+    // A cached file past the bound of a level file is not read: parsing costs many times its size.
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    const bool tooLarge = !failed && size > collapse::LevelDataSource::kMaxLevelFileBytes;
+    if (tooLarge)
+        utility::kverror("Level data %s is %ju bytes, more than a level file may hold", id.asString().c_str(), size);
+    std::ifstream in;
+    if (!tooLarge)
+        in.open(path, std::ios::binary);
     std::string text;
     if (in)
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     Value parsed;
-    if (in && utility::Sha1ContentProtector(m_protectionSalt).unlock(text))
+    if (!tooLarge && in && utility::Sha1ContentProtector(m_protectionSalt).unlock(text))
         parsed = data::JsonValueFormatter().parseString(text);
     if (isMap(parsed))
         return parsed;

@@ -272,6 +272,11 @@ TEST_F(LevelDataTest, levelFilesReadBackOnlyWithTheirOwnSaltAndIntact)
         {"empty", ""},
         {"sealed array", std::string("[1,2]") + test::referenceSha1(std::string("[1,2]") + kSalt)},
         {"sealed garbage", std::string("{\"a\":") + test::referenceSha1(std::string("{\"a\":") + kSalt)},
+        // Past the bound of a level file it is not even read, sealed or not.
+        {"sealed but too large", [] {
+             const std::string huge = std::string("{\"a\": \"") + std::string(9 * 1024 * 1024, 'x') + "\"}";
+             return huge + test::referenceSha1(huge + kSalt);
+         }()},
     };
     for (const Case& c : cases)
     {

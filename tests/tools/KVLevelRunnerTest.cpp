@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -136,6 +138,18 @@ TEST_F(LevelRunnerTest, aLevelThatCannotBeLoadedOrPlayedIsRefusedWithOneLineSayi
     // The parse error's byte offset: the truncated file ends at byte 57.
     RunnerResult truncated = run("--level " + source(fixtures + "truncated_level.json"));
     EXPECT_NE(std::string::npos, truncated.output.find(" at byte 57")) << truncated.output;
+
+    // A file past the bound of a level file is refused before it is read (9 MB of blanks here).
+    const std::string huge = testing::TempDir() + "kv_runner_huge_" + std::to_string(::getpid()) + ".json";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << "{\"level\": {}, \"board\": {}}";
+        out << std::string(9 * 1024 * 1024, ' ');
+    }
+    RunnerResult tooLarge = run("--level " + huge);
+    EXPECT_EQ(2, tooLarge.status) << tooLarge.output;
+    EXPECT_NE(std::string::npos, tooLarge.output.find("bytes, more than a level file may hold")) << tooLarge.output;
+    std::remove(huge.c_str());
 }
 
 TEST_F(LevelRunnerTest, badOptionsGiveAClearError)

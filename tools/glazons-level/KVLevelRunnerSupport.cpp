@@ -413,6 +413,14 @@ data::Value loadLevelFile(const std::string& path, std::string& error)
         error = path + ": is a directory, not a level file";
         return data::Value();
     }
+    // Parsing costs many times a file's size: a file past the engine's bound is refused unread.
+    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    if (!failed && size > collapse::LevelDataSource::kMaxLevelFileBytes)
+    {
+        error = path + ": " + std::to_string(size) + " bytes, more than a level file may hold (" +
+                std::to_string(collapse::LevelDataSource::kMaxLevelFileBytes) + ")";
+        return data::Value();
+    }
     std::ifstream in(path, std::ios::binary);
     std::string text;
     if (in)
