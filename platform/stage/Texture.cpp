@@ -160,6 +160,7 @@ Texture2D* TextureCache::loadTexture(const std::string& path)
         return nullptr;
     if (Texture2D* cached = findTexture(path))
         return cached;
+    ++fileLoads_;
     Image image;
     if (!image.initWithImageFile(path))
     {
@@ -204,6 +205,7 @@ void TextureCache::loadTextureAsync(const std::string& path, LoadedCallback call
         return;
     }
     pending_[path].emplace_back(0, std::move(callback));
+    ++fileLoads_;
     if (!worker_)
         worker_ = std::make_unique<Worker>();
     worker_->add({path, epoch_});
@@ -294,6 +296,7 @@ std::vector<std::string> TextureCache::getKeys() const
 void TextureCache::removeAll()
 {
     ++epoch_;
+    fileLoads_ = 0;
     pending_.clear();
     std::map<std::string, Texture2D*> textures;
     textures.swap(textures_);

@@ -82,6 +82,9 @@ public:
     // fill the cache.
     void dropPendingCallbacks();
     std::size_t getPendingLoadCount() const;
+    // How many files the cache has started to read (synchronous loads that missed the cache, and
+    // background loads that did not join one under way) since the last removeAll.
+    std::size_t getFileLoadCount() const { return fileLoads_; }
     void removeTexture(const std::string& key);
     void removeTexture(Texture2D* texture);
     // Removes the textures nobody but the cache holds.
@@ -98,7 +101,7 @@ private:
     std::map<std::string, Texture2D*> textures_;
     std::map<std::string, std::vector<std::pair<uint64_t, LoadedCallback>>> pending_;
     uint64_t epoch_ = 1;
-    uint64_t callbackGeneration_ = 1;
+    std::size_t fileLoads_ = 0;
     std::unique_ptr<Worker> worker_;
 };
 

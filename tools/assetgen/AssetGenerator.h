@@ -1,6 +1,6 @@
 // Writes the stand-in assets that the manifest (assets/manifest.json) names: layouts in the layout
 // loader's JSON form, sprite sheets with their textures, skeleton files with their atlases,
-// particle files, data files and images. Header-only so that the asset lint test can build the
+// particle files, data files, audio manifests with their sound files and images. Header-only so that the asset lint test can build the
 // same files in memory and compare them with those in the repository.
 #pragma once
 
@@ -265,6 +265,36 @@ inline bool buildFiles(const std::string& manifestText, Files& files, std::strin
                     file.AddMember(rapidjson::Value(setting.name, a), rapidjson::Value(setting.value, a), a);
                 }
             files[m.name.GetString()] = toText(file);
+        }
+
+    // Audio manifests: the CSV text (header, then one row a line) and a stand-in sound file for
+    // every row, at folder + "/" + the row's name + "." + extension.
+    if (const auto* audio = section("audio"))
+        for (const auto& m : audio->GetObject())
+        {
+            if (!m.value.IsObject() || !m.value.HasMember("rows") || !m.value["rows"].IsArray())
+            {
+                error = std::string("audio manifest ") + m.name.GetString() + " has no rows";
+                return false;
+            }
+            auto text = [&](const char* key, const char* fallback) {
+                auto it = m.value.FindMember(key);
+                return std::string(it != m.value.MemberEnd() && it->value.IsString() ? it->value.GetString() : fallback);
+            };
+            const std::string folder = text("folder", "audio_android");
+            const std::string extension = text("extension", "ogg");
+            std::string csv = text("header", "name") + "\n";
+            for (const auto& row : m.value["rows"].GetArray())
+            {
+                if (!row.IsString())
+                    continue;
+                const std::string line = row.GetString();
+                csv += line + "\n";
+                const std::string name = line.substr(0, line.find(','));
+                if (!name.empty())
+                    files[folder + "/" + name + "." + extension] = "stand-in sound " + name + "\n";
+            }
+            files[m.name.GetString()] = csv;
         }
 
     if (const auto* data = section("data"))

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,4 +227,26 @@ TEST_F(AssetManifestTest, sheetsImagesSkeletonsParticlesAndDataFilesLoadWithWhat
         EXPECT_FALSE(data.HasParseError()) << m.name.GetString();
     }
     EXPECT_FALSE(log_.contains("skeleton file")) << "a skeleton stand-in was refused";
+}
+
+TEST_F(AssetManifestTest, everyAudioManifestRowHasItsSoundFile)
+{
+    for (const auto& m : section("audio").GetObject())
+    {
+        SCOPED_TRACE(m.name.GetString());
+        EXPECT_FALSE(platform::files::fullPathForName(m.name.GetString()).empty());
+        const std::string folder = m.value["folder"].GetString();
+        const std::string extension = m.value["extension"].GetString();
+        const std::size_t columns = std::count(m.value["header"].GetString(),
+                                               m.value["header"].GetString() + m.value["header"].GetStringLength(), ',');
+        EXPECT_GT(m.value["rows"].Size(), 0u);
+        for (const auto& row : m.value["rows"].GetArray())
+        {
+            const std::string line = row.GetString();
+            const std::string name = line.substr(0, line.find(','));
+            EXPECT_FALSE(name.empty()) << line;
+            EXPECT_LE(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')), columns) << line;
+            EXPECT_FALSE(platform::files::fullPathForName(folder + "/" + name + "." + extension).empty()) << name;
+        }
+    }
 }

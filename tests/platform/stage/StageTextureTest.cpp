@@ -111,6 +111,21 @@ TEST_F(StageTextureTest, completesAsynchronousLoadsOnTheMainThreadInALaterFrame)
     ASSERT_TRUE(host.runUntil([&] { return again; }, 5.0));
 }
 
+TEST_F(StageTextureTest, countsEveryFileItStartsToRead)
+{
+    textures.loadTexture("ui/button.png");
+    textures.loadTexture("ui/button.png");
+    textures.loadTexture("ui/missing.png");
+    EXPECT_EQ(textures.getFileLoadCount(), 2u) << "a cache hit reads nothing";
+    int answered = 0;
+    for (int i = 0; i < 3; ++i)
+        textures.loadTextureAsync("ui/sheet.png", [&](Texture2D*) { ++answered; });
+    EXPECT_EQ(textures.getFileLoadCount(), 3u) << "requests joining a load under way share its read";
+    ASSERT_TRUE(host.runUntil([&] { return answered == 3; }, 5.0));
+    textures.removeAll();
+    EXPECT_EQ(textures.getFileLoadCount(), 0u);
+}
+
 TEST_F(StageTextureTest, droppedCompletionsAreNotCalledButTheLoadStillFillsTheCache)
 {
     bool called = false;
