@@ -10,6 +10,8 @@ public:
     AudioManager() = delete;
 
     static constexpr const char* kAudioEffectClimber = "climber";
+    static constexpr const char* kAudioEffectButtonPress = "button_press";
+    static constexpr const char* kAudioEffectButtonReleased = "button_released";
 };
 
 } // namespace korvane::glazons
