@@ -48,10 +48,11 @@ public:
     const level::LevelId& getLevelId() const { return m_levelId; }
     void setCallback(LevelCallback callback) { m_levelCallback = std::move(callback); }
 
-protected:
-    // Only shared pointers destroy play modes.
-    ~PlayModeController() = default;
+    // Play modes are held by shared pointer; a virtual destructor keeps any of them safe to drop
+    // through this type.
+    virtual ~PlayModeController() = default;
 
+protected:
     LevelCallback m_levelCallback;
     level::LevelId m_levelId;
 };

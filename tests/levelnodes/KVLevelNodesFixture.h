@@ -109,7 +109,7 @@ private:
 };
 
 // Completes each event as soon as its children were replayed; falls go to the board controller.
-class ImmediateDriverDelegate : public collapse::BoardInterpreterDelegate
+class ImmediateDriverDelegate final : public collapse::BoardInterpreterDelegate
 {
 public:
     ImmediateDriverDelegate(collapse::BoardInterpreter& driver, levelnodes::BoardController& controller)

@@ -66,7 +66,8 @@ TEST(GoalNodeFactoryTest, genericKindsAreRegisteredAndEachGoalOfAKindSharesItsNo
     for (const Case& c : cases)
     {
         std::shared_ptr<GoalNode> first = factory.getGoalNode(c.first);
-        EXPECT_EQ(typeid(*first), c.node);
+        const GoalNode& shown = *first;
+        EXPECT_EQ(typeid(shown), c.node);
         EXPECT_EQ(c.first->getDelegate(), first.get());
         std::shared_ptr<GoalNode> second = factory.getGoalNode(c.second);
         EXPECT_EQ(first, second);
@@ -85,7 +86,8 @@ TEST(GoalNodeFactoryTest, unregisteredKindGetsANewPlainNodeEachTime)
     std::shared_ptr<GoalNode> first = factory.getGoalNode(goal);
     std::shared_ptr<GoalNode> second = factory.getGoalNode(goal);
     EXPECT_NE(first, second);
-    EXPECT_EQ(typeid(*first), typeid(GoalNode));
+    const GoalNode& plain = *first;
+    EXPECT_EQ(typeid(plain), typeid(GoalNode));
     EXPECT_EQ(first->getDisplayNode(), nullptr);
     EXPECT_EQ(goal->getDelegate(), second.get());
 }
