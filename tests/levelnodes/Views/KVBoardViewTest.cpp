@@ -1,6 +1,9 @@
 #include "levelnodes/Views/KVBoardView.h"
 
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
+#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/KVBoardInitializer.h"
 #include "collapse/KVColorBombPowerup.h"
 #include "collapse/KVLinearPowerup.h"
 #include "collapse/KVNewPiece.h"
@@ -12,6 +15,7 @@
 #include "platform/stage/ClippingNode.h"
 #include "tests/levelnodes/KVLevelNodesFixture.h"
 #include "tests/support/KVAssertGuard.h"
+#include "tests/support/KVSmallLevelText.h"
 #include "utility/KVAssertHandler.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +299,30 @@ TEST_F(BoardViewTest, childrenOfAnEventAreReplayedThroughTheDriverOnlyOnce)
     parent->clear();
     korvane::test::AssertThrowingScope throwing;
     EXPECT_THROW(view->processAllChildren(parent), korvane::utility::AssertException);
+}
+
+TEST_F(BoardViewTest, levelFileBoardGetsATileAndAPieceNodePerCellAndPiece)
+{
+    auto* definition = scenario.engine.definition();
+    definition->setWidth(4);
+    definition->setHeight(4);
+    auto* factory = korvane::collapse::CollapseServiceLocator::getInstance()->getCollapseFactory();
+    std::unique_ptr<korvane::collapse::LevelDataSource> source(
+        factory->createLevelDataSource(korvane::test::parseJson(korvane::test::smallScoreLevelText(""))));
+    ASSERT_NE(source, nullptr);
+    std::unique_ptr<korvane::collapse::LevelDataModel> level(factory->createLevelDataModel(source.get()));
+    auto model = std::dynamic_pointer_cast<korvane::collapse::MatchBoardModel>(level->getBoardModel());
+    ASSERT_NE(model, nullptr);
+    scenario.engine.matchFactory()->createBoardInitializer(model)->initialize();
+
+    view->getController()->loadLevel(model);
+    EXPECT_EQ(view->getBoardTiles().size(), 16u);
+    EXPECT_EQ(view->getPieceNodes().size(), 16u);
+    for (const auto& entry : view->getPieceNodes())
+    {
+        EXPECT_EQ(entry.second->getPiece(), model->getState()->pieceAt(entry.first));
+        EXPECT_NE(entry.second->getDisplayNode(), nullptr);
+    }
+    // The view goes back to the fixture's board before the level's model goes.
+    view->getController()->loadLevel(scenario.model);
 }
