@@ -17,7 +17,6 @@
 #include "userinterface/Scenes/Base/KVScene.h"
 #include "userinterface/Utility/KVAppRatings.h"
 #include "userinterface/Utility/KVAssetAsyncLoader.h"
-#include "userinterface/Utility/KVAssetManager.h"
 #include "platform/stage/SettingsStore.h"
 #include "utility/KVAssertHandler.h"
 
@@ -98,7 +97,6 @@ void addCoreResets()
         if (userinterface::UserInterfaceServiceLocator::isInitialized())
             userinterface::UserInterfaceServiceLocator::destroy();
         userinterface::AppRatings::resetEnvironment();
-        userinterface::AssetManager::factory = nullptr;
         userinterface::UserInterfaceState::getInstance()->clearCurrentLevel();
         userinterface::UserInterfaceState::getInstance()->clearLastIap();
     });
