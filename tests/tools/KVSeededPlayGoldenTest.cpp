@@ -14,20 +14,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-using korvane::test::run;
 using korvane::test::runnerPath;
-using korvane::test::RunnerResult;
 using korvane::test::source;
 
 constexpr int kSeeds = 8;
@@ -87,6 +86,44 @@ std::string digest(const std::string& output)
     return std::to_string(output.size()) + " bytes, sha1 " + sha1.final();
 }
 
+std::string readAll(FILE* file)
+{
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+// Runs the runner and digests its standard output and its error lines apart: how the two
+// interleave depends on buffering, not on the game.
+std::string playDigest(const std::string& arguments)
+{
+    char errorPath[] = "/tmp/kv_golden_stderr_XXXXXX";
+    const int errorFile = mkstemp(errorPath);
+    if (errorFile < 0)
+        return "no temporary file";
+    close(errorFile);
+    const std::string command = "'" + runnerPath() + "' " + arguments + " 2>'" + errorPath + "'";
+    std::string output;
+    int status = -1;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        output = readAll(pipe);
+        const int code = pclose(pipe);
+        status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+    }
+    std::string errors;
+    if (FILE* file = std::fopen(errorPath, "rb"))
+    {
+        errors = readAll(file);
+        std::fclose(file);
+    }
+    std::remove(errorPath);
+    return "exit " + std::to_string(status) + ", out " + digest(output) + ", errors " + digest(errors);
+}
+
 class SeededPlayGoldenTest : public testing::TestWithParam<std::string>
 {
 protected:
@@ -108,9 +145,8 @@ TEST_P(SeededPlayGoldenTest, everySeededGameOfTheLevelPlaysAsRecorded)
         for (int seed = 1; seed <= kSeeds; ++seed)
         {
             const std::string key = level + " " + rules + " seed " + std::to_string(seed);
-            RunnerResult result = run(flags + "--level " + source(level) + " --seed " + std::to_string(seed) +
-                                      " --auto " + std::to_string(kAutoMoves));
-            const std::string measured = "exit " + std::to_string(result.status) + ", " + digest(result.output);
+            const std::string measured = playDigest(flags + "--level " + source(level) + " --seed " +
+                                                    std::to_string(seed) + " --auto " + std::to_string(kAutoMoves));
             if (rewrite)
             {
                 golden[key] = measured;
