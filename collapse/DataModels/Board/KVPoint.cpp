@@ -120,9 +120,12 @@ std::ostream& operator<<(std::ostream& out, const Point& p)
 
 std::string toString(const Point& p)
 {
-    std::ostringstream out;
-    out << p;
-    return out.str();
+    std::string text = "{";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += "}";
+    return text;
 }
 
 } // namespace korvane::collapse
