@@ -87,15 +87,15 @@ struct MoveSearchBoard
         for (size_t i = 0; i < count; ++i)
         {
             const Point p(static_cast<int>(i) % width, static_cast<int>(i) / width);
-            const std::shared_ptr<Piece> piece = state.pieceAt(p);
-            const std::shared_ptr<Cell> cell = state.cellAt(p);
+            const std::shared_ptr<Piece>& piece = state.pieceAt(p);
+            const std::shared_ptr<Cell>& cell = state.cellAt(p);
             Square& square = squares[i];
             square.cellSwappable = cell && cell->isSwappable();
             if (!piece)
                 continue;
             square.piece = piece.get();
             square.pieceSwappable = piece->isSwappable();
-            const std::shared_ptr<Powerup> powerup = piece->getPowerup();
+            const Powerup* powerup = piece->getPowerup().get();
             square.hasPowerup = powerup != nullptr;
             square.colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
             colour[i] = piece->getType();
@@ -331,22 +331,36 @@ std::shared_ptr<Match> MatchBoardModel::orientedShapeAt(Shape* shape, int orient
 {
     if (shape == nullptr || orientation < 0 || static_cast<size_t>(orientation) >= shape->getOrientations().size())
         return nullptr;
-    std::shared_ptr<Piece> rootPiece = m_state->pieceAt(root);
-    if (!rootPiece || rootPiece->getType() < 0)
+    if (!fitsOrientedShape(shape, orientation, root))
         return nullptr;
+    return std::make_shared<Match>(nullptr, shape, orientation, root, m_state->pieceAt(root)->getType(), false, 1);
+}
+
+bool MatchBoardModel::fitsOrientedShape(Shape* shape, int orientation, const Point& root) const
+{
+    if (shape == nullptr || orientation < 0 || static_cast<size_t>(orientation) >= shape->getOrientations().size())
+        return false;
+    const std::shared_ptr<Piece>& rootPiece = m_state->pieceAt(root);
+    if (!rootPiece || rootPiece->getType() < 0)
+        return false;
     const int type = rootPiece->getType();
     for (const Point& offset : shape->getOrientations()[static_cast<size_t>(orientation)])
     {
-        std::shared_ptr<Piece> piece = m_state->pieceAt(root + offset);
+        const std::shared_ptr<Piece>& piece = m_state->pieceAt(root + offset);
         if (!piece || piece->getType() != type || !piece->isMatchable())
-            return nullptr;
+            return false;
     }
-    return std::make_shared<Match>(nullptr, shape, orientation, root, type, false, 1);
+    return true;
 }
 
 bool MatchBoardModel::isOrientedShape(Shape* shape, int orientation, const Point& root) const
 {
-    return orientedShapeAt(shape, orientation, root) != nullptr;
+    if (!fitsOrientedShape(shape, orientation, root))
+        return false;
+    // A fit draws once, as building its match (which picks a random causal point) always has:
+    // the games of a seed depend on every draw.
+    platform::random::lrand48();
+    return true;
 }
 
 std::vector<Point> MatchBoardModel::rootsForMatchFinding() const
@@ -373,7 +387,7 @@ std::vector<Point> MatchBoardModel::rootsForMatchFinding() const
                     int run = 0;
                     for (Point c = origin; isOnBoard(c); c = c + d)
                     {
-                        std::shared_ptr<Piece> piece = m_state->pieceAt(c);
+                        const std::shared_ptr<Piece>& piece = m_state->pieceAt(c);
                         if (!piece)
                             continue;
                         if (piece->getType() != currentType)
@@ -426,7 +440,7 @@ BoardDataModel::EventList MatchBoardModel::derivedRootEvents()
                 bool overlaps = false;
                 for (const Point& offset : shape->getOrientations()[i])
                 {
-                    std::shared_ptr<Piece> piece = m_state->pieceAt(root + offset);
+                    const std::shared_ptr<Piece>& piece = m_state->pieceAt(root + offset);
                     piece->setPowerupPending(false);
                     const bool wasInMatch = piece->isInMatch();
                     allFlagged = allFlagged && wasInMatch;

@@ -47,6 +47,9 @@ protected:
     int m_matchCount = 0;
 
 private:
+    // Whether the shape fits at root, without the draw that finding a match makes.
+    bool fitsOrientedShape(Shape* shape, int orientation, const Point& root) const;
+
     // The swap patterns of the configured shapes, kept with the shape list they were built from.
     struct SwapPatterns;
     const SwapPatterns& swapPatterns() const;

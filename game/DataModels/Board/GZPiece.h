@@ -5,6 +5,7 @@
 #include "collapse/DataModels/Board/KVPiece.h"
 
 #include <string>
+#include <typeinfo>
 
 namespace korvane::glazons {
 
@@ -55,5 +56,17 @@ protected:
     int m_pauseCounter = 0;
     bool m_magic = false;
 };
+
+// The game's piece behind a board piece, or null. Nearly every piece of a board is a plain game
+// piece, told apart by its exact type; the scans of every cell in every wave would otherwise pay a
+// full dynamic cast for each.
+inline Piece* gamePiece(collapse::Piece* piece)
+{
+    if (piece == nullptr)
+        return nullptr;
+    if (typeid(*piece) == typeid(Piece))
+        return static_cast<Piece*>(piece);
+    return dynamic_cast<Piece*>(piece);
+}
 
 } // namespace korvane::glazons
