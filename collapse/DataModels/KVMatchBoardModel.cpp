@@ -454,7 +454,8 @@ bool MatchBoardModel::isOrientedShape(Shape* shape, int orientation, const Point
         return false;
     // A fit draws once, as building its match (which picks a random causal point) always has:
     // the games of a seed depend on every draw.
-    platform::random::lrand48();
+    if (!shape->getOrientations()[static_cast<size_t>(orientation)].empty())
+        platform::random::lrand48();
     return true;
 }
 
