@@ -783,10 +783,15 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
     const SwapPatterns& patterns = swapPatterns();
     MoveSearchBoard board(*m_state);
     std::vector<int> order(half.size());
-    const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
-    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
+    // The cells in the random order a randomized board walk draws, without its copy of every piece.
+    const int count = m_state->getPieces().size();
+    std::vector<int> cells(static_cast<size_t>(count > 0 ? count : 0));
+    if (count > 0)
+        shuffleIndices(cells.data(), count);
+    const int width = m_state->getWidth();
+    for (int index : cells)
     {
-        const Point cell = it.getPoint();
+        const Point cell(index % width, index / width);
         const MoveSearchBoard::Square* from = board.squareAt(cell);
         if (from == nullptr || from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
             continue;
