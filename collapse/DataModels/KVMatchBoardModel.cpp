@@ -726,10 +726,15 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
     const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
     const SwapPatterns& patterns = swapPatterns();
     MoveSearchBoard board(*m_state);
-    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
+    // The cells in the random order a randomized board walk draws, without its copy of every piece.
+    std::vector<int> cells(static_cast<size_t>(pieces.size() > 0 ? pieces.size() : 0));
+    if (pieces.size() > 0)
+        shuffleIndices(cells.data(), pieces.size());
+    const int width = pieces.getWidth();
+    for (int index : cells)
     {
-        const Point cell = it.getPoint();
-        const std::shared_ptr<Piece>& piece = it.getElement();
+        const Point cell(index % width, index / width);
+        const std::shared_ptr<Piece>& piece = pieces.atIndex(index);
         const std::shared_ptr<Cell>& boardCell = m_state->cellAt(cell);
         if (!piece || !piece->isSwappable() || !boardCell || !boardCell->isSwappable())
             continue;

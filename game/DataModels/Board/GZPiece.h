@@ -45,11 +45,14 @@ public:
     int getClimberId() const { return m_climberId; }
     int getPauseCounter() const { return m_pauseCounter; }
     bool isMagic() const { return m_magic; }
-    bool isClimberNeighbor() const { return getCountForKey(kPieceAttributeClimberNeighbor) != 0; }
+    // Read once from the piece's description, the only place the counter is set: every move search
+    // asks it of every piece, through isSwappable.
+    bool isClimberNeighbor() const { return m_climberNeighbor; }
 
 protected:
     void loadDefinitions();
 
+    bool m_climberNeighbor = false;
     ProtoPiece* m_colourDefinition = nullptr;
     ProtoClimber* m_climberDefinition = nullptr;
     int m_climberId = kNoType;
