@@ -105,7 +105,9 @@ std::string playDigest(const std::string& arguments)
     if (errorFile < 0)
         return "no temporary file";
     close(errorFile);
-    const std::string command = "'" + runnerPath() + "' " + arguments + " 2>'" + errorPath + "'";
+    // Run from the repository with relative paths: the runner prints the level's path, and the
+    // digests must not depend on where the repository is checked out.
+    const std::string command = "cd " + source("") + " && '" + runnerPath() + "' " + arguments + " 2>'" + errorPath + "'";
     std::string output;
     int status = -1;
     if (FILE* pipe = popen(command.c_str(), "r"))
@@ -141,12 +143,12 @@ TEST_P(SeededPlayGoldenTest, everySeededGameOfTheLevelPlaysAsRecorded)
     std::map<std::string, std::string> golden = readGolden();
     for (const char* rules : {"engine", "game"})
     {
-        const std::string flags = std::string(rules) == "game" ? "--game --defs " + source("data/assets") + " " : "";
+        const std::string flags = std::string(rules) == "game" ? "--game --defs data/assets " : "";
         for (int seed = 1; seed <= kSeeds; ++seed)
         {
             const std::string key = level + " " + rules + " seed " + std::to_string(seed);
-            const std::string measured = playDigest(flags + "--level " + source(level) + " --seed " +
-                                                    std::to_string(seed) + " --auto " + std::to_string(kAutoMoves));
+            const std::string measured = playDigest(flags + "--level '" + level + "' --seed " + std::to_string(seed) +
+                                                    " --auto " + std::to_string(kAutoMoves));
             if (rewrite)
             {
                 golden[key] = measured;
