@@ -66,7 +66,8 @@ TEST_F(ModalFactoryTest, everyCreatorGivesItsDialogWhichShowsAndHidesThroughTheQ
         {"LevelGoalReachedModal", [] { return factory().createLevelGoalReachedModal(nullptr); }, 5},
         {"LevelLostModal", [] { return factory().createLevelLostModal(nullptr, false); }, 3},
         {"LevelPauseModal", [] { return factory().createLevelPauseModal(nullptr); }, 4},
-        {"LevelStartModal", [] { return factory().createLevelStartModal(nullptr); }, 2},
+        // Lays its content on entering the stage.
+        {"LevelStartModal", [] { return factory().createLevelStartModal(nullptr); }, 0},
         {"LevelVideoForPowerupsModal", [] { return factory().createLevelVideoForPowerupsModal(nullptr); }, 0},
         {"CannotAffordToPlayModal", [] { return factory().createCannotAffordToPlayModal(); }, 3},
         {"GenericMessageModal", [] { return factory().createGenericMessageModal("T", "X", "B"); }, 1},

@@ -1,5 +1,7 @@
 #include "userinterface/Modals/Base/KVLevelBuyPowerupModal.h"
 
+#include "userinterface/KVStartupBoosterInformer.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
 
 namespace korvane::userinterface {
@@ -14,8 +16,20 @@ LevelBuyPowerupModal::LevelBuyPowerupModal()
 {
 }
 
-void LevelBuyPowerupModal::onBuyPowerupClicked(int, stage::Node*)
+void LevelBuyPowerupModal::onEnter()
 {
+    DefaultModal::onEnter();
+    m_boosters.clear();
+    if (UserInterfaceServiceLocator::isInitialized())
+        if (StartupBoosterInformer* informer = UserInterfaceServiceLocator::getInstance()->getStartupBoosterInformer())
+            m_boosters = informer->getStartupBoosters();
+    setupMainNode();
+}
+
+void LevelBuyPowerupModal::onBuyPowerupClicked(int index, stage::Node*)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_boosters.size())
+        m_boughtCallback(m_boosters[static_cast<size_t>(index)]);
     hideModal(false);
 }
 

@@ -14,8 +14,16 @@ LevelChoosePowerupModal::LevelChoosePowerupModal(const economy::Resource* select
 {
 }
 
-void LevelChoosePowerupModal::onPowerupClicked(int, stage::Node*)
+void LevelChoosePowerupModal::onEnter()
 {
+    DefaultModal::onEnter();
+    setupMainNode();
+}
+
+void LevelChoosePowerupModal::onPowerupClicked(int index, stage::Node*)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_amounts.size())
+        m_selectedCallback(m_amounts[static_cast<size_t>(index)].getResourcePointer());
     hideModal(false);
 }
 

@@ -1,12 +1,13 @@
 #include "userinterface/Modals/Base/KVLevelStartModal.h"
 
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
+#include "userinterface/Modals/Base/KVLevelStartSlotController.h"
 
 namespace korvane::userinterface {
 
-LevelStartModal* LevelStartModal::createDummy(levelnodes::LevelController* levelController)
+LevelStartModal* LevelStartModal::create(levelnodes::LevelController* levelController)
 {
-    return createCodeBuiltModal<LevelStartModal>(levelController);
+    return createNodeOnlyModal<LevelStartModal>(levelController);
 }
 
 LevelStartModal::LevelStartModal(levelnodes::LevelController* levelController)
@@ -14,23 +15,68 @@ LevelStartModal::LevelStartModal(levelnodes::LevelController* levelController)
 {
 }
 
+bool LevelStartModal::init()
+{
+    if (!DefaultModal::init())
+        return false;
+    for (int index = 0; index < kSlotCount; ++index)
+        m_slots.addController(index, createSlotController(index));
+    return true;
+}
+
+LevelStartSlotController* LevelStartModal::createSlotController(int index)
+{
+    return new LevelStartSlotController(index, &m_slots);
+}
+
+void LevelStartModal::onEnter()
+{
+    DefaultModal::onEnter();
+    setupMainNode();
+    for (int index = 0; index < kSlotCount; ++index)
+        setupSlotNode(index);
+    m_slots.refreshSlots();
+}
+
+void LevelStartModal::setupMainNode()
+{
+    if (m_placeholder)
+        return;
+    stage::Node* list = DummyModalBuilder({300, 500})
+                            .addTitle("Start Level")
+                            .addButton("Begin", [this](stage::Node* sender) { onBeginButtonClicked(sender); })
+                            .addButton("Back", [this](stage::Node* sender) { onBackClicked(sender); })
+                            .build();
+    if (list == nullptr)
+        return;
+    m_placeholder = list;
+    addChild(list);
+}
+
 void LevelStartModal::onBeginButtonClicked(stage::Node*)
 {
-    hideModal(false);
+    startLevel(m_slots.getStartupBoostersSelected(),
+               m_callbacks.create<void(bool)>([this](bool started) { levelStarted(started); }));
+}
+
+void LevelStartModal::levelStarted(bool started)
+{
+    if (started)
+        hideModal(false);
 }
 
 void LevelStartModal::onBackClicked(stage::Node*)
 {
     hideModal(false);
+    goToWorld();
 }
 
-stage::Node* LevelStartModal::buildDummyContent()
+void LevelStartModal::onDeviceBackClicked() { onBackClicked(nullptr); }
+
+void LevelStartModal::startLevel(const std::vector<const economy::Resource*>&, utility::CallbackFunction<void(bool)>)
 {
-    return DummyModalBuilder({300, 500})
-        .addTitle("Start Level")
-        .addButton("Begin", [this](stage::Node* sender) { onBeginButtonClicked(sender); })
-        .addButton("Back", [this](stage::Node* sender) { onBackClicked(sender); })
-        .build();
 }
+
+void LevelStartModal::goToWorld() {}
 
 } // namespace korvane::userinterface

@@ -46,7 +46,7 @@ Modal* ModalFactory::createLevelPauseModal(levelnodes::LevelController* levelCon
 
 Modal* ModalFactory::createLevelStartModal(levelnodes::LevelController* levelController)
 {
-    return LevelStartModal::createDummy(levelController);
+    return LevelStartModal::create(levelController);
 }
 
 Modal* ModalFactory::createLevelGoalExclaimModal(levelnodes::LevelController* levelController)

@@ -14,8 +14,10 @@ MysteryBoxesModal::MysteryBoxesModal()
 {
 }
 
-void MysteryBoxesModal::onBackClicked(stage::Node*)
+void MysteryBoxesModal::onBackClicked(stage::Node* sender)
 {
+    if (m_backHandler)
+        m_backHandler(sender);
     hideModal(false);
 }
 

@@ -1,8 +1,10 @@
-// The mystery boxes; the framework's own is created without content.
+// The mystery boxes; the framework's own is created without content. The back key is ignored: the
+// boxes close only through their own button.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"
 
+#include <functional>
 #include <string>
 
 namespace korvane::userinterface {
@@ -10,17 +12,27 @@ namespace korvane::userinterface {
 class MysteryBoxesModal : public DefaultModal
 {
 public:
+    using BackHandler = std::function<void(stage::Node* sender)>;
+
     static MysteryBoxesModal* createDummy();
 
     MysteryBoxesModal();
 
+    // The back handler, when set, with the pressed node; then the dialog hides.
     void onBackClicked(stage::Node* sender);
+    void onDeviceBackClicked() override {}
 
     std::string getContextName() const override { return "MysteryBoxesModal"; }
     const char* className() const override { return "MysteryBoxesModal"; }
 
     // 300 x 500 placeholder content.
     stage::Node* buildDummyContent();
+
+protected:
+    void setBackHandler(BackHandler handler) { m_backHandler = std::move(handler); }
+
+private:
+    BackHandler m_backHandler;
 };
 
 } // namespace korvane::userinterface
