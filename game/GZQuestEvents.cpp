@@ -14,12 +14,16 @@ void QuestEvents::configure(const std::string&)
 {
     native::QuestManager* manager = native::QuestManager::getInstance();
     manager->getQuestFactory().registerQuest([] { return std::make_shared<Quest>(); });
-    const data::Value definition =
+    data::Value definition =
         data::JsonValueFormatter().parseString(stage::FileUtilities::getInstance().getStringFromFile(kQuestsFile));
-    if (definition.getType() != data::Value::kMap)
-        utility::kverror("No quest events: %s is missing or not an object", kQuestsFile);
-    // Also without the file: the quests completed at the last run still wait for their reward.
-    manager->configure(definition.getType() == data::Value::kMap ? definition : data::Value(data::Value::kMap));
+    if (definition.getType() != data::Value::kMap || definition.at("events").getType() != data::Value::kVector)
+    {
+        utility::kverror("No quest events: %s is missing or holds no list of events", kQuestsFile);
+        // Configured all the same: the quests completed at the last run still wait for their reward.
+        definition = data::Value(data::Value::kMap);
+        definition["events"] = data::Value(data::Value::kVector);
+    }
+    manager->configure(definition);
 }
 
 } // namespace korvane::glazons

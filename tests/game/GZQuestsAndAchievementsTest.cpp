@@ -11,6 +11,7 @@
 #include "native/Achievements/KVAchievementManager.h"
 #include "native/Quests/KVQuestManager.h"
 #include "platform/stage/FileUtilities.h"
+#include "tests/support/KVAssertGuard.h"
 #include "tests/support/KVLogCapture.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVEventListenerList.h"
@@ -175,7 +176,11 @@ TEST_F(GlazonsQuestsTest, questsStoredAsCompletedComeBackAsTheGamesQuestsWithOrW
         data::DataManager::getInstance()->setValue(native::QuestManager::kDataKeyCompletedQuests, stored);
 
         LogCapture log;
-        glazons::QuestEvents::configure("");
+        {
+            // The manager is handed a definition it accepts, file or not.
+            AssertThrowingScope throwing;
+            EXPECT_NO_THROW(glazons::QuestEvents::configure("")) << withFile;
+        }
         EXPECT_EQ(log.contains("quests.json is missing"), !withFile);
         native::QuestManager* manager = native::QuestManager::getInstance();
         ASSERT_TRUE(manager->hasCompletedQuest()) << withFile;
