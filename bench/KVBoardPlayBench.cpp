@@ -1,12 +1,18 @@
-// The board engine under a long random game: a 9 by 9 board of 7 colours, filled by the board
+// The board engine under a long random game: a 9 by 9 board of type count 7, filled by the board
 // initializer, then 10,000 plays chosen at random among the possible moves and replayed through the
 // play driver the way the level scene does (a presenter that completes every event and movement at
 // once). Reported: the time of a play (median and 99th percentile), events and waves per play, the
-// time of calculateAllMoves and of a board start, each beside the figure it has to stay under.
+// time of calculateAllMoves (beside a brute-force finder's on the same board) and of a board start,
+// each beside the figure it has to stay under.
 //
 // The same measurements run a second time with the game's own factories (its pieces, cells, history and
 // the static definitions under data/assets), with the between-moves play the game submits after every
-// valid swap counted in the play's time.
+// valid swap counted in the play's time. The engine draws type-count colours, the game type-count + 1
+// (colours 0 up to and including the type count), so the two boards differ by one colour. A move's
+// full cost is the play and the calculateAllMoves that follows it, as the level scene runs both.
+//
+// Last, a growth table: play, calculateAllMoves and board start with the engine's factories on
+// 9, 16 and 32 square boards.
 //
 // The play driver writes a trace of every play to standard output; while the engine runs, std::cout
 // goes to a sink that formats and drops it, so the trace's cost is measured but not printed.
@@ -48,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -62,13 +69,17 @@ using namespace korvane::collapse;
 namespace {
 
 constexpr int kBoardSize = 9;
+// The level's type count: the engine's colours; the game draws one more.
 constexpr int kColours = 7;
+// The side of the boards the level builds; the growth table changes it.
+int g_boardSize = kBoardSize;
 constexpr int kPlays = 10000;
 constexpr uint64_t kSeed = 20261227;
 
-constexpr double kPlayMedianTargetMicros = 50.0;
-constexpr double kAllMovesTargetMicros = 20.0;
-constexpr double kBoardStartTargetMicros = 200.0;
+constexpr double kGamePlayMedianTargetMicros = 50.0;
+constexpr double kEnginePlayMedianTargetMicros = 35.0;
+constexpr double kAllMovesTargetMicros = 8.0;
+constexpr double kBoardStartTargetMicros = 150.0;
 
 using BenchClock = std::chrono::steady_clock;
 
@@ -119,8 +130,8 @@ public:
     GameDefinition* createGameDefinition() override
     {
         GameDefinition* definition = CollapseFactory::createGameDefinition();
-        definition->setWidth(kBoardSize);
-        definition->setHeight(kBoardSize);
+        definition->setWidth(g_boardSize);
+        definition->setHeight(g_boardSize);
         definition->setTypeCount(kColours);
         return definition;
     }
@@ -192,8 +203,8 @@ private:
 data::Value makeLevel()
 {
     data::Value cells(data::Value::kMap);
-    for (int x = 0; x < kBoardSize; ++x)
-        for (int y = 0; y < kBoardSize; ++y)
+    for (int x = 0; x < g_boardSize; ++x)
+        for (int y = 0; y < g_boardSize; ++y)
             cells[std::to_string(x) + "," + std::to_string(y)] = data::Value(data::Value::kMap);
     data::Value board(data::Value::kMap);
     board["board-cells"] = std::move(cells);
@@ -294,18 +305,41 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
-// Filled in by the benchmarks, printed after the run.
-std::map<std::string, std::string> g_lines;
+// Filled in by the benchmarks (one figure per repetition), printed after the run: the median of
+// the repetitions, and their range when there were several.
+struct Figure
+{
+    std::string what;
+    double target = 0.0;
+    std::vector<double> measured;
+};
+std::map<std::string, Figure> g_figures;
 
 void report(const std::string& key, const std::string& what, double measured, double target)
 {
-    char line[256];
-    if (target > 0.0)
-        std::snprintf(line, sizeof(line), "%-48s %9.2f us   target < %6.1f us  %s (%.2fx the target)", what.c_str(), measured,
-                      target, measured < target ? "MET   " : "MISSED", measured / target);
+    Figure& figure = g_figures[key];
+    figure.what = what;
+    figure.target = target;
+    figure.measured.push_back(measured);
+}
+
+double percentile(std::vector<double> values, double fraction);
+
+std::string formatFigure(const Figure& figure)
+{
+    const double median = percentile(figure.measured, 0.5);
+    char spread[64] = "";
+    if (figure.measured.size() > 1)
+        std::snprintf(spread, sizeof(spread), "  [%.2f - %.2f over %zu runs]",
+                      *std::min_element(figure.measured.begin(), figure.measured.end()),
+                      *std::max_element(figure.measured.begin(), figure.measured.end()), figure.measured.size());
+    char line[320];
+    if (figure.target > 0.0)
+        std::snprintf(line, sizeof(line), "%-58s %9.2f us   target < %6.1f us  %s (%.2fx the target)%s", figure.what.c_str(),
+                      median, figure.target, median < figure.target ? "MET   " : "MISSED", median / figure.target, spread);
     else
-        std::snprintf(line, sizeof(line), "%-48s %9.2f", what.c_str(), measured);
-    g_lines[key] = line;
+        std::snprintf(line, sizeof(line), "%-58s %9.2f%s", figure.what.c_str(), median, spread);
+    return line;
 }
 
 // Computes a play on the model alone, without the driver's replay and trace, then frees what the
@@ -355,6 +389,7 @@ void runRandomGame(benchmark::State& state, bool replay, bool game = false)
         }
         std::vector<double> playMicros;
         std::vector<double> allMovesMicros;
+        std::vector<double> fullMicros;
         std::vector<long long> playEvents;
         std::vector<long long> playWaves;
         playMicros.reserve(kPlays);
@@ -416,6 +451,7 @@ void runRandomGame(benchmark::State& state, bool replay, bool game = false)
                 const BenchClock::time_point movesStart = BenchClock::now();
                 level.board->calculateAllMoves();
                 allMovesMicros.push_back(microsSince(movesStart));
+                fullMicros.push_back(micros + allMovesMicros.back());
             }
             level.model->setDelegate(nullptr);
         }
@@ -453,9 +489,18 @@ void runRandomGame(benchmark::State& state, bool replay, bool game = false)
         if (game)
             state.counters["post_plays"] = postPlays;
 
-        report(prefix + "1", kind + ", median", median, kPlayMedianTargetMicros);
+        // The targets hold for plays through the driver; the model's computation alone has none.
+        const double target = !replay ? 0.0 : (game ? kGamePlayMedianTargetMicros : kEnginePlayMedianTargetMicros);
+        report(prefix + "1", kind + ", median", median, target);
         report(prefix + "2", kind + ", 99th percentile", p99, 0.0);
         report(prefix + "3", kind + ", mean", total / n, 0.0);
+        if (replay)
+        {
+            report(prefix + "4", tag + "a move's full cost (play + calculateAllMoves), median",
+                   percentile(fullMicros, 0.5), 0.0);
+            report(prefix + "5", tag + "a move's full cost (play + calculateAllMoves), 99th pct",
+                   percentile(fullMicros, 0.99), 0.0);
+        }
         if (game)
         {
             report("7 game 3 events", "game: events per play", events / n, 0.0);
@@ -487,7 +532,73 @@ BENCHMARK(BM_RandomGameModelOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_GameRandomGame(benchmark::State& state) { runRandomGame(state, true, true); }
 BENCHMARK(BM_GameRandomGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// calculateAllMoves over and over on one freshly started board.
+// The reference a move search is held to: a plain finder that reads the board once and, for every
+// neighbouring pair of swappable pieces, exchanges their colours and looks for a line of three
+// through either cell. It finds the match swaps only (no powerup swaps, no ranked shape).
+int bruteForceMoveCount(const BoardState& state)
+{
+    const int width = state.getWidth();
+    const int height = state.getHeight();
+    std::vector<int> colour(static_cast<size_t>(width * height), -1);
+    std::vector<char> swappable(colour.size(), 0);
+    for (int i = 0; i < width * height; ++i)
+    {
+        const std::shared_ptr<Piece>& piece = state.getPieces().atIndex(i);
+        const std::shared_ptr<Cell>& cell = state.getCells().atIndex(i);
+        if (!piece)
+            continue;
+        if (piece->getType() >= 0 && piece->isMatchable())
+            colour[static_cast<size_t>(i)] = piece->getType();
+        swappable[static_cast<size_t>(i)] = piece->isSwappable() && cell && cell->isSwappable();
+    }
+    auto at = [&](int x, int y) {
+        return x >= 0 && x < width && y >= 0 && y < height ? colour[static_cast<size_t>(x + width * y)] : -1;
+    };
+    auto inLine = [&](int x, int y) {
+        const int c = at(x, y);
+        if (c < 0)
+            return false;
+        const int dirs[2][2] = {{1, 0}, {0, 1}};
+        for (const auto& d : dirs)
+        {
+            int run = 1;
+            for (int k = 1; k <= 2 && at(x + k * d[0], y + k * d[1]) == c; ++k)
+                ++run;
+            for (int k = 1; k <= 2 && at(x - k * d[0], y - k * d[1]) == c; ++k)
+                ++run;
+            if (run >= 3)
+                return true;
+        }
+        return false;
+    };
+    int moves = 0;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const size_t a = static_cast<size_t>(x + width * y);
+            if (!swappable[a])
+                continue;
+            const int others[2][2] = {{x + 1, y}, {x, y + 1}};
+            for (const auto& o : others)
+            {
+                if (o[0] >= width || o[1] >= height)
+                    continue;
+                const size_t b = static_cast<size_t>(o[0] + width * o[1]);
+                if (!swappable[b] || colour[a] == colour[b])
+                    continue;
+                std::swap(colour[a], colour[b]);
+                if (inLine(x, y) || inLine(o[0], o[1]))
+                    ++moves;
+                std::swap(colour[a], colour[b]);
+            }
+        }
+    }
+    return moves;
+}
+
+// calculateAllMoves over and over on one freshly started board, then the brute-force finder on the
+// same board for as many calls.
 void runCalculateAllMoves(benchmark::State& state, bool game)
 {
     std::unique_ptr<GameServices> services;
@@ -514,6 +625,23 @@ void runCalculateAllMoves(benchmark::State& state, bool game)
     }
     const double mean = calls > 0 ? microsSince(start) / static_cast<double>(calls) : 0.0;
     state.counters["moves"] = static_cast<double>(level.board->getAllMovesCache().size());
+    int bruteMoves = 0;
+    const BenchClock::time_point bruteStart = BenchClock::now();
+    for (long long i = 0; i < calls; ++i)
+    {
+        bruteMoves = bruteForceMoveCount(*level.board->getState());
+        benchmark::DoNotOptimize(bruteMoves);
+    }
+    const double bruteMean = calls > 0 ? microsSince(bruteStart) / static_cast<double>(calls) : 0.0;
+    state.counters["brute_force_us"] = bruteMean;
+    state.counters["brute_force_moves"] = bruteMoves;
+    report(game ? "7 game 4 allmoves fixed brute" : "4 allmoves fixed brute",
+           std::string(game ? "game: " : "") + "  brute-force line-of-three finder, same board, mean", bruteMean, 0.0);
+    report(game ? "7 game 4 allmoves fixed count" : "4 allmoves fixed count",
+           std::string(game ? "game: " : "") + "  moves found: calculateAllMoves / brute force",
+           static_cast<double>(level.board->getAllMovesCache().size()), 0.0);
+    g_figures[game ? "7 game 4 allmoves fixed count" : "4 allmoves fixed count"].what +=
+        " " + std::to_string(bruteMoves);
     report(game ? "7 game 4 allmoves fixed" : "4 allmoves fixed",
            std::string(game ? "game: " : "") + "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
 }
@@ -561,6 +689,100 @@ BENCHMARK(BM_BoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_GameBoardStart(benchmark::State& state) { runBoardStart(state, true); }
 BENCHMARK(BM_GameBoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Puts the engine's services for boards of another side in place while it lives.
+class BoardSizeScope
+{
+public:
+    explicit BoardSizeScope(int side) { install(side); }
+    ~BoardSizeScope() { install(kBoardSize); }
+    BoardSizeScope(const BoardSizeScope&) = delete;
+    BoardSizeScope& operator=(const BoardSizeScope&) = delete;
+
+private:
+    static void install(int side)
+    {
+        g_boardSize = side;
+        if (CollapseServiceLocator::peekInstance() != nullptr)
+            CollapseServiceLocator::destroy();
+        CollapseServiceLocator::init(new BenchCollapseFactory(), new BenchMatchFactory(), new PowerupSwapConfigurator(),
+                                     new PieceFactory(), new CellUtility(), nullptr, nullptr);
+    }
+};
+
+// The growth table: with the engine's factories on a square board of the given side, random plays
+// through the driver, calculateAllMoves after each, and board starts.
+void BM_EngineGrowth(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const int plays = side <= 9 ? 3000 : (side <= 16 ? 1500 : 500);
+    const int starts = side <= 9 ? 300 : (side <= 16 ? 150 : 50);
+    BoardSizeScope scope(side);
+    const data::Value root = makeLevel();
+    for (auto _ : state)
+    {
+        platform::random::seedAll(kSeed);
+        std::vector<double> playMicros;
+        std::vector<double> allMovesMicros;
+        std::vector<double> startMicros;
+        {
+            MutedStdout muted;
+            for (int i = 0; i < starts; ++i)
+            {
+                Level fresh(root);
+                if (!fresh.ready())
+                    break;
+                const BenchClock::time_point start = BenchClock::now();
+                fresh.initializer->initialize();
+                startMicros.push_back(microsSince(start));
+            }
+            Level level(root);
+            if (!level.ready())
+            {
+                state.SkipWithError("the level's board could not be built");
+                return;
+            }
+            level.initializer->initialize();
+            level.board->calculateAllMoves();
+            BoardInterpreter driver(level.board);
+            CountingPresenter presenter(driver);
+            driver.setDelegate(&presenter);
+            level.model->setDelegate(&presenter);
+            for (int turn = 0; turn < plays * 3 && static_cast<int>(playMicros.size()) < plays; ++turn)
+            {
+                if (level.board->needsScramble())
+                {
+                    if (!driver.scramble() || level.board->needsScramble())
+                        break;
+                    continue;
+                }
+                const BoardDataModel::MoveList& moves = level.board->getAllMovesCache();
+                std::shared_ptr<Play> play = moves[static_cast<size_t>(platform::random::lrand48()) % moves.size()];
+                play->setModel(level.board.get());
+                const BenchClock::time_point start = BenchClock::now();
+                const bool played = driver.beginPlay(play, []() {});
+                const double micros = microsSince(start);
+                if (!played)
+                    continue;
+                playMicros.push_back(micros);
+                const BenchClock::time_point movesStart = BenchClock::now();
+                level.board->calculateAllMoves();
+                allMovesMicros.push_back(microsSince(movesStart));
+            }
+            level.model->setDelegate(nullptr);
+        }
+        const std::string key = "8 growth " + std::string(side < 10 ? "0" : "") + std::to_string(side);
+        const std::string name = std::to_string(side) + "x" + std::to_string(side);
+        report(key + " 1", name + ": play median", percentile(playMicros, 0.5), 0.0);
+        report(key + " 2", name + ": play 99th percentile", percentile(playMicros, 0.99), 0.0);
+        report(key + " 3", name + ": calculateAllMoves median", percentile(allMovesMicros, 0.5), 0.0);
+        report(key + " 4", name + ": board start median", percentile(startMicros, 0.5), 0.0);
+        state.counters["play_median_us"] = percentile(playMicros, 0.5);
+        state.counters["allmoves_median_us"] = percentile(allMovesMicros, 0.5);
+        state.counters["start_median_us"] = percentile(startMicros, 0.5);
+    }
+}
+BENCHMARK(BM_EngineGrowth)->Arg(9)->Arg(16)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -575,9 +797,38 @@ int main(int argc, char** argv)
     }
     benchmark::Shutdown();
 
-    std::printf("\n9x9 board, %d colours, seed %llu, %d random plays:\n", kColours,
-                static_cast<unsigned long long>(kSeed), kPlays);
-    for (const auto& entry : g_lines)
-        std::printf("  %s\n", entry.second.c_str());
+    std::printf("\n9x9 board of type count %d (the engine's boards have %d colours, the game's %d: colours 0 to the "
+                "type count), seed %llu, %d random plays:\n",
+                kColours, kColours, kColours + 1, static_cast<unsigned long long>(kSeed), kPlays);
+    for (const auto& [key, figure] : g_figures)
+    {
+        if (key.rfind("8 growth", 0) != 0)
+            std::printf("  %s\n", formatFigure(figure).c_str());
+    }
+    auto growth = [](const std::string& key) {
+        auto it = g_figures.find(key);
+        return it == g_figures.end() ? std::string("      -") : [&]() {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%9.2f", percentile(it->second.measured, 0.5));
+            return std::string(text);
+        }();
+    };
+    bool header = false;
+    for (const char* side : {"09", "16", "32"})
+    {
+        const std::string key = std::string("8 growth ") + side;
+        if (g_figures.count(key + " 1") == 0)
+            continue;
+        if (!header)
+        {
+            std::printf("\nGrowth with the engine's factories, type count %d (medians of the runs, us):\n", kColours);
+            std::printf("  %-8s %9s %9s %9s %9s\n", "board", "play", "play p99", "allMoves", "start");
+            header = true;
+        }
+        const int n = std::atoi(side);
+        std::printf("  %-8s %s %s %s %s\n", (std::to_string(n) + "x" + std::to_string(n)).c_str(),
+                    growth(key + " 1").c_str(), growth(key + " 2").c_str(), growth(key + " 3").c_str(),
+                    growth(key + " 4").c_str());
+    }
     return 0;
 }

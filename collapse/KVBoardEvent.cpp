@@ -2,7 +2,6 @@
 
 #include "collapse/KVBoardInterpreterDelegate.h"
 
-#include <sstream>
 
 namespace korvane::collapse {
 
@@ -61,9 +60,12 @@ void BoardEvent::notifyDelegateWithSelf(BoardInterpreterDelegate* delegate, std:
 
 std::string describeAt(const std::string& prefix, const Point& location)
 {
-    std::ostringstream out;
-    out << prefix << location;
-    return out.str();
+    // Built without a string stream: the driver's trace asks for a description of every event.
+    std::string text;
+    text.reserve(prefix.size() + 16);
+    text += prefix;
+    text += toString(location);
+    return text;
 }
 
 } // namespace korvane::collapse

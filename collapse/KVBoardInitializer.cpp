@@ -7,6 +7,7 @@
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVMatch.h"
 #include "collapse/KVNewPieceFiller.h"
+#include "collapse/KVShape.h"
 #include "platform/system/Random.h"
 #include "utility/KVLog.h"
 
@@ -94,6 +95,43 @@ void RandomBoardInitializer::addPollens()
     }
 }
 
+Point fixedMatchRoot(const MatchBoardModel& model)
+{
+    BoardDataSource* source = model.getSource();
+    const std::shared_ptr<BoardState>& state = model.getState();
+    if (source == nullptr || !state)
+        return Point::NULL_POINT;
+    const std::map<Point, PieceDescription> pieces = source->getPieces();
+    auto fixedType = [&](const Point& p) {
+        auto description = pieces.find(p);
+        const std::shared_ptr<Piece>& piece = state->pieceAt(p);
+        if (description == pieces.end() || description->second.getType() == Piece::kNoType || !piece ||
+            !piece->isMatchable())
+            return Piece::kNoType;
+        return piece->getType();
+    };
+    for (const auto& [root, description] : pieces)
+    {
+        const int type = fixedType(root);
+        if (type < 0)
+            continue;
+        for (Shape* shape : model.getShapes())
+        {
+            if (shape == nullptr)
+                continue;
+            for (const Shape::Orientation& offsets : shape->getOrientations())
+            {
+                bool fits = !offsets.empty();
+                for (const Point& offset : offsets)
+                    fits = fits && fixedType(root + offset) == type;
+                if (fits)
+                    return root;
+            }
+        }
+    }
+    return Point::NULL_POINT;
+}
+
 void RandomBoardInitializer::initialize()
 {
     if (!m_matchModel)
@@ -111,6 +149,18 @@ void RandomBoardInitializer::initialize()
     for (int fill = 1; fill <= kMaxFills; ++fill)
     {
         fillRandom();
+        if (fill == 1)
+        {
+            const Point fixed = fixedMatchRoot(*m_matchModel);
+            if (fixed)
+            {
+                utility::kverror("RandomBoardInitializer: no fair start: the level's own pieces match at (%d, %d), "
+                                 "which no fill changes; keeping the first fill",
+                                 fixed.x, fixed.y);
+                addPollens();
+                return;
+            }
+        }
         int repairs = 0;
         for (std::shared_ptr<Match> match = m_matchModel->anyMatch(); match && repairs < kMaxRepairs;
              match = m_matchModel->anyMatch(), ++repairs)

@@ -1,6 +1,8 @@
 // Fills the board at level start; the game installs its own.
 #pragma once
 
+#include "collapse/DataModels/Board/KVPoint.h"
+
 #include <memory>
 
 namespace korvane::collapse {
@@ -37,5 +39,9 @@ public:
 protected:
     std::shared_ptr<MatchBoardModel> m_matchModel;
 };
+
+// Where a configured shape fits over pieces that the level itself places with a colour: no fill
+// and no repair moves them, so such a match outlasts every attempt. NULL_POINT when there is none.
+Point fixedMatchRoot(const MatchBoardModel& model);
 
 } // namespace korvane::collapse

@@ -12,6 +12,14 @@
 
 namespace korvane::collapse {
 
+namespace {
+
+// The trace is buffered (no flush per line) and its descriptions are built only while standard
+// output still takes text: a runner that sends the trace nowhere does not pay for formatting it.
+bool tracing() { return std::cout.good(); }
+
+} // namespace
+
 BoardInterpreter::BoardInterpreter(std::shared_ptr<BoardDataModel> model) : m_model(std::move(model)) {}
 
 BoardInterpreter::~BoardInterpreter()
@@ -40,18 +48,23 @@ void BoardInterpreter::releaseMovements()
 
 bool BoardInterpreter::beginPlay(std::shared_ptr<Play> play, std::function<void()> done)
 {
-    std::cout << std::endl << "**********" << std::endl;
+    const bool trace = tracing();
+    if (trace)
+        std::cout << "\n**********\n";
     if (play == nullptr)
     {
-        std::cout << "Failed play (none)" << std::endl;
+        if (trace)
+            std::cout << "Failed play (none)\n";
         return false;
     }
     if (!play->canPlay() || m_model == nullptr)
     {
-        std::cout << "Failed play " << play->getDescription() << std::endl;
+        if (trace)
+            std::cout << "Failed play " << play->getDescription() << '\n';
         return false;
     }
-    std::cout << "Starting play " << play->getDescription() << std::endl;
+    if (trace)
+        std::cout << "Starting play " << play->getDescription() << '\n';
     m_playCompletion = std::move(done);
     std::shared_ptr<BoardDelta> delta = m_model->boardDeltaForPlay(play);
     if (delta != nullptr)
@@ -70,10 +83,13 @@ void BoardInterpreter::takeSteps(BoardDelta& delta)
 
 void BoardInterpreter::processCollapse()
 {
-    std::cout << "Processing collapse" << std::endl;
+    const bool trace = tracing();
+    if (trace)
+        std::cout << "Processing collapse\n";
     if (m_pendingSteps.empty())
     {
-        std::cout << "All collapses processed" << std::endl << std::endl;
+        if (trace)
+            std::cout << "All collapses processed\n\n";
         m_replaying = false;
         if (!m_moved && m_delegate != nullptr)
             m_delegate->zeroPiecesMoved();
@@ -104,14 +120,18 @@ void BoardInterpreter::processCollapse()
         if (event->getParent() == nullptr)
             roots.push_back(event);
     }
-    for (auto& root : roots)
-        std::cout << "Adding root event " << root->getDescription() << std::endl;
+    if (trace)
+    {
+        for (auto& root : roots)
+            std::cout << "Adding root event " << root->getDescription() << '\n';
+    }
 
     if (roots.empty())
     {
         // A step whose events all have parents would never complete; go straight to its movements.
         m_outstandingEvents.clear();
-        std::cout << "All events completed" << std::endl;
+        if (trace)
+            std::cout << "All events completed\n";
         prepareCollapse();
         return;
     }
@@ -143,7 +163,8 @@ void BoardInterpreter::processEvent(std::shared_ptr<BoardEvent> event)
 {
     if (event == nullptr)
         return;
-    std::cout << "Processing " << event->getDescription() << std::endl;
+    if (tracing())
+        std::cout << "Processing " << event->getDescription() << '\n';
     if (m_delegate != nullptr)
         event->notifyDelegate(m_delegate, completionFor(event));
     else
@@ -156,14 +177,19 @@ void BoardInterpreter::eventCompleted(const std::shared_ptr<BoardEvent>& event)
     if (it != m_outstandingEvents.end())
         m_outstandingEvents.erase(it);
     event->clear();
-    if (!m_outstandingEvents.empty())
-        std::cout << "First : " << m_outstandingEvents.front()->getDescription() << "\n";
-    std::cout << "Event completed; " << m_outstandingEvents.size() << " remaining" << std::endl;
+    const bool trace = tracing();
+    if (trace)
+    {
+        if (!m_outstandingEvents.empty())
+            std::cout << "First : " << m_outstandingEvents.front()->getDescription() << '\n';
+        std::cout << "Event completed; " << m_outstandingEvents.size() << " remaining\n";
+    }
     // Only the completion that empties a step moves the replay on: a stray event handed in while
     // the movements run must not start them twice.
     if (m_outstandingEvents.empty() && m_awaitingEvents)
     {
-        std::cout << "All events completed" << std::endl;
+        if (trace)
+            std::cout << "All events completed\n";
         prepareCollapse();
     }
 }
@@ -171,15 +197,19 @@ void BoardInterpreter::eventCompleted(const std::shared_ptr<BoardEvent>& event)
 void BoardInterpreter::prepareCollapse()
 {
     m_awaitingEvents = false;
-    std::cout << "Processing movements before collapse" << std::endl;
+    if (tracing())
+        std::cout << "Processing movements before collapse\n";
     processMovements([this]() { processCollapse(); });
 }
 
 void BoardInterpreter::processMovements(std::function<void()> continuation)
 {
-    std::cout << "Processing movements: " << std::endl;
-    for (PieceMovement* movement : m_currentMovements)
-        std::cout << movement->from << " -> " << movement->to << std::endl;
+    if (tracing())
+    {
+        std::cout << "Processing movements: \n";
+        for (PieceMovement* movement : m_currentMovements)
+            std::cout << movement->from << " -> " << movement->to << '\n';
+    }
     unsigned serial = m_stepSerial;
     auto called = std::make_shared<bool>(false);
     auto completion = [this, serial, called, continuation]() {

@@ -71,17 +71,23 @@ std::vector<Point> Match::getLocations() const
     if (m_shape == nullptr || m_orientation < 0 ||
         static_cast<size_t>(m_orientation) >= m_shape->getOrientations().size())
         return locations;
-    for (const Point& offset : m_shape->getOrientations()[static_cast<size_t>(m_orientation)])
+    const Shape::Orientation& offsets = m_shape->getOrientations()[static_cast<size_t>(m_orientation)];
+    locations.reserve(offsets.size());
+    for (const Point& offset : offsets)
         locations.push_back(m_root + offset);
     return locations;
 }
 
 Point Match::getRandomLocationInMatch() const
 {
-    std::vector<Point> locations = getLocations();
-    if (locations.empty())
+    // Every match of a move search is built with one: picked without listing the locations.
+    if (m_shape == nullptr || m_orientation < 0 ||
+        static_cast<size_t>(m_orientation) >= m_shape->getOrientations().size())
         return m_root;
-    return locations[static_cast<size_t>(platform::random::lrand48() % static_cast<long>(locations.size()))];
+    const Shape::Orientation& offsets = m_shape->getOrientations()[static_cast<size_t>(m_orientation)];
+    if (offsets.empty())
+        return m_root;
+    return m_root + offsets[static_cast<size_t>(platform::random::lrand48() % static_cast<long>(offsets.size()))];
 }
 
 void Match::setCausalPoint(const Point& point)

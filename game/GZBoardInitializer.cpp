@@ -105,6 +105,18 @@ void BoardInitializer::initialize()
     for (int fill = 1; fill <= kMaxFills; ++fill)
     {
         fillRandom();
+        if (fill == 1)
+        {
+            const collapse::Point fixed = collapse::fixedMatchRoot(*m_matchModel);
+            if (fixed)
+            {
+                utility::kverror("BoardInitializer: no viable start: the level's own pieces match at (%d, %d), "
+                                 "which no fill changes; keeping the first fill",
+                                 fixed.x, fixed.y);
+                addPollens();
+                break;
+            }
+        }
         int attempts = 0;
         int repairs = 0;
         // A match made only of the level's own pieces cannot be repaired: the repairs are bounded too.

@@ -3,6 +3,8 @@
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
 #include "game/GZResources.h"
+#include "userinterface/Character/KVCharactersManager.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/Utility/KVAssetConfig.h"
 #include "utility/KVLog.h"
 
@@ -36,11 +38,32 @@ data::Value readProtectedObject(const char* file)
 
 } // namespace
 
+namespace {
+
+// The characters manager start-up installed in the user-interface services; null before that.
+userinterface::CharactersManager* charactersManager()
+{
+    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
+        return nullptr;
+    return userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
+}
+
+} // namespace
+
 void Economy::init()
 {
     Resources::init();
+    userinterface::CharactersManager* characters = charactersManager();
+    if (characters != nullptr)
+        characters->initCustomResources();
     initTransactions();
     addInitialResources();
+    // The saved amounts are in: the characters can now tell which are usable.
+    if (characters != nullptr)
+    {
+        characters->sortCharacters();
+        characters->recoverSelectedCharacter();
+    }
 }
 
 void Economy::initTransactions()

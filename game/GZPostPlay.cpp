@@ -45,7 +45,7 @@ void PostPlay::doEvent()
             const Point p(x, y);
             if (!model->locationIsUsed(p))
                 continue;
-            if (auto* piece = dynamic_cast<Piece*>(state->pieceAt(p).get()))
+            if (auto* piece = gamePiece(state->pieceAt(p).get()))
             {
                 if (piece->canBePaused() && piece->isPaused())
                 {
@@ -66,7 +66,7 @@ void PostPlay::doEvent()
                 if (piece->isZombie())
                     ++zombies;
             }
-            if (auto cell = state->cellAt(p))
+            if (const auto& cell = state->cellAt(p))
             {
                 if (cell->isMole() || cell->isMoleHole())
                     moles = true;

@@ -4,6 +4,7 @@
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
 #include "game/GZResourceProducers.h"
 #include "level/KVLevelManager.h"
+#include "tournament/KVResources.h"
 #include "utility/KVLog.h"
 
 #include <algorithm>
@@ -136,5 +137,7 @@ bool Resources::startUnlimitedLives()
 }
 
 uint64_t Resources::getGoldenGlazonCount() { return amountOf(s_goldenGlazons); }
+
+uint64_t Resources::getTicketCount() { return amountOf(tournament::Resources::s_tickets); }
 
 } // namespace korvane::glazons

@@ -36,6 +36,8 @@ public:
     static bool startUnlimitedLives();
 
     static uint64_t getGoldenGlazonCount();
+    // The tournament tickets held.
+    static uint64_t getTicketCount();
 
 private:
     static uint64_t amountOf(const economy::Resource& resource);

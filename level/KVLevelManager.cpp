@@ -1,5 +1,7 @@
 #include "level/KVLevelManager.h"
 
+#include "collapse/DataModels/KVLevelDataSource.h"
+
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
@@ -17,6 +19,7 @@
 #include "utility/KVVersionNumber.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -777,14 +780,33 @@ Value LevelManager::getLevelData(const LevelId& id)
 {
     if (id.isNull() || m_protectionSalt.empty() || utility::FileUtil::getInstance()->getWriteablePath().empty())
         return Value();
-    std::ifstream in(getLevelDataFilePath(id), std::ios::binary);
-    if (!in)
-        return Value();
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!utility::Sha1ContentProtector(m_protectionSalt).unlock(text))
-        return Value();
-    Value parsed = data::JsonValueFormatter().parseString(text);
-    return isMap(parsed) ? parsed : Value();
+    const std::string path = getLevelDataFilePath(id);
+    // A cached file past the bound of a level file is not read: parsing costs many times its size.
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    const bool tooLarge = !failed && size > collapse::LevelDataSource::kMaxLevelFileBytes;
+    if (tooLarge)
+        utility::kverror("Level data %s is %ju bytes, more than a level file may hold", id.asString().c_str(), size);
+    std::ifstream in;
+    if (!tooLarge)
+        in.open(path, std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Value parsed;
+    if (!tooLarge && in && utility::Sha1ContentProtector(m_protectionSalt).unlock(text))
+        parsed = data::JsonValueFormatter().parseString(text);
+    if (isMap(parsed))
+        return parsed;
+    // A cached file that is gone or fails its trailer (tampered, or written with another salt) is
+    // fetched again at the next refresh: the refresh skips a level whose stored time is current.
+    std::string updatedAtKey = getLevelProgressInfoKey(id) + "/" + kDataKeyUpdatedAt;
+    if (store()->hasValue(updatedAtKey))
+    {
+        kvlog("Level data %s failed to verify: it is downloaded again at the next refresh", id.asString().c_str());
+        store()->removeValue(updatedAtKey);
+    }
+    return Value();
 }
 
 void LevelManager::onEventMasterJsonUpdated(const std::string&, const Value&)

@@ -83,7 +83,7 @@ public:
     const MoveList& getAllMovesCache() const { return m_allMovesCache; }
     bool needsScramble() const;
 
-    std::shared_ptr<BoardState> getState() const { return m_state; }
+    const std::shared_ptr<BoardState>& getState() const { return m_state; }
     BoardDataSource* getSource() const { return m_source; }
     BoardGeometry* getGeometry() const { return m_geometry; }
     std::shared_ptr<NewPieceFiller> getNewPieceFiller() const { return m_newPieceFiller; }

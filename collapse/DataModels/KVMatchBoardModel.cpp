@@ -78,24 +78,39 @@ struct MoveSearchBoard
         bool colourBomb = false;
     };
 
-    explicit MoveSearchBoard(const BoardState& state) : width(state.getWidth()), height(state.getHeight())
+    // Without squares, only the colours: what a fit test reads.
+    explicit MoveSearchBoard(const BoardState& state, bool withSquares = true)
+        : width(state.getWidth()), height(state.getHeight())
     {
         const size_t count = static_cast<size_t>(width > 0 && height > 0 ? width * height : 0);
-        squares.resize(count);
         colour.assign(count, kNoPiece);
         matchColour.assign(count, -1);
+        if (!withSquares)
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                const std::shared_ptr<Piece>& piece = state.getPieces().atIndex(static_cast<int>(i));
+                if (!piece)
+                    continue;
+                colour[i] = piece->getType();
+                if (piece->getType() >= 0 && piece->isMatchable())
+                    matchColour[i] = piece->getType();
+            }
+            return;
+        }
+        squares.resize(count);
         for (size_t i = 0; i < count; ++i)
         {
             const Point p(static_cast<int>(i) % width, static_cast<int>(i) / width);
-            const std::shared_ptr<Piece> piece = state.pieceAt(p);
-            const std::shared_ptr<Cell> cell = state.cellAt(p);
+            const std::shared_ptr<Piece>& piece = state.pieceAt(p);
+            const std::shared_ptr<Cell>& cell = state.cellAt(p);
             Square& square = squares[i];
             square.cellSwappable = cell && cell->isSwappable();
             if (!piece)
                 continue;
             square.piece = piece.get();
             square.pieceSwappable = piece->isSwappable();
-            const std::shared_ptr<Powerup> powerup = piece->getPowerup();
+            const Powerup* powerup = piece->getPowerup().get();
             square.hasPowerup = powerup != nullptr;
             square.colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
             colour[i] = piece->getType();
@@ -167,8 +182,12 @@ struct MatchBoardModel::SwapPatterns
         int rank;
     };
 
-    explicit SwapPatterns(const std::vector<Shape*>& configured) : shapes(configured)
+    SwapPatterns(const std::vector<Shape*>& configured, std::vector<Point> lineDirections)
+        : shapes(configured), directions(std::move(lineDirections))
     {
+        for (Shape* shape : shapes)
+            orientations.push_back(shape != nullptr ? shape->getOrientations() : std::vector<Shape::Orientation>());
+        lineBound = !directions.empty();
         std::map<std::vector<Element>, int> firstRank;
         for (Shape* shape : shapes)
         {
@@ -179,6 +198,7 @@ struct MatchBoardModel::SwapPatterns
             {
                 const Shape::Orientation& offsets = orientations[i];
                 const bool rootListed = std::find(offsets.begin(), offsets.end(), Point(0, 0)) != offsets.end();
+                lineBound = lineBound && rootListed && everyCellOnALineOfThree(offsets);
                 for (const Point& offset : offsets)
                 {
                     const int rank = static_cast<int>(candidates.size());
@@ -203,6 +223,65 @@ struct MatchBoardModel::SwapPatterns
             entries.push_back({pattern.first, pattern.second});
         nodes.emplace_back();
         grow(0, std::move(entries));
+    }
+
+    // Whether every cell of the offsets lies on three consecutive cells of the offsets along one
+    // line direction.
+    bool everyCellOnALineOfThree(const Shape::Orientation& offsets) const
+    {
+        auto listed = [&offsets](const Point& p) { return std::find(offsets.begin(), offsets.end(), p) != offsets.end(); };
+        for (const Point& cell : offsets)
+        {
+            bool onLine = false;
+            for (const Point& d : directions)
+            {
+                for (int start = -2; start <= 0 && !onLine; ++start)
+                    onLine = listed(cell + start * d) && listed(cell + (start + 1) * d) && listed(cell + (start + 2) * d);
+                if (onLine)
+                    break;
+            }
+            if (!onLine)
+                return false;
+        }
+        return true;
+    }
+
+    // With every shape made of lines of three, a fit over q puts q on a line of at least three
+    // matchable pieces of its type; most swaps fail this plain test, as a brute-force finder's do,
+    // and skip the walk of the tree.
+    bool onLineOfThree(const MoveSearchBoard& board, const Point& q, int type) const
+    {
+        for (const Point& d : directions)
+        {
+            int run = 1;
+            for (int sign = -1; sign <= 1; sign += 2)
+            {
+                for (int step = 1; step <= 2; ++step)
+                {
+                    const int x = q.x + sign * step * d.x;
+                    const int y = q.y + sign * step * d.y;
+                    if (!board.contains(x, y) || board.matchColour[board.index(x, y)] != type)
+                        break;
+                    ++run;
+                }
+            }
+            if (run >= 3)
+                return true;
+        }
+        return false;
+    }
+
+    // Built for these shapes and line directions.
+    bool builtFor(const std::vector<Shape*>& configured, const std::vector<Point>& lineDirections) const
+    {
+        if (configured != shapes || lineDirections != directions)
+            return false;
+        for (size_t i = 0; i < shapes.size(); ++i)
+        {
+            if (shapes[i] != nullptr && shapes[i]->getOrientations() != orientations[i])
+                return false;
+        }
+        return true;
     }
 
     // Hangs the patterns under node, each branch taking first the cell that most remaining
@@ -279,9 +358,22 @@ struct MatchBoardModel::SwapPatterns
     {
         const int type = board.matchColour[board.index(q.x, q.y)];
         int best = limit;
-        if (type >= 0)
+        if (type >= 0 && (!lineBound || onLineOfThree(board, q, type)))
             search(0, board, q, type, best);
         return best;
+    }
+
+    // Whether exchanging the pieces of a and b makes a fit over either, the shapes' test only.
+    bool fitsAfterExchange(MoveSearchBoard& board, const Point& a, const Point& b) const
+    {
+        const size_t ia = board.index(a.x, a.y);
+        const size_t ib = board.index(b.x, b.y);
+        std::swap(board.colour[ia], board.colour[ib]);
+        std::swap(board.matchColour[ia], board.matchColour[ib]);
+        const bool fits = firstFit(board, a, kNone) != kNone || firstFit(board, b, kNone) != kNone;
+        std::swap(board.colour[ia], board.colour[ib]);
+        std::swap(board.matchColour[ia], board.matchColour[ib]);
+        return fits;
     }
 
     // What matchForSwap(a, b) answers once its tests of b and of colour bombs have passed.
@@ -310,6 +402,9 @@ struct MatchBoardModel::SwapPatterns
     }
 
     std::vector<Shape*> shapes;
+    std::vector<std::vector<Shape::Orientation>> orientations;
+    std::vector<Point> directions;
+    bool lineBound = false;
     std::vector<Candidate> candidates;
     std::vector<Node> nodes;
 };
@@ -331,22 +426,37 @@ std::shared_ptr<Match> MatchBoardModel::orientedShapeAt(Shape* shape, int orient
 {
     if (shape == nullptr || orientation < 0 || static_cast<size_t>(orientation) >= shape->getOrientations().size())
         return nullptr;
-    std::shared_ptr<Piece> rootPiece = m_state->pieceAt(root);
-    if (!rootPiece || rootPiece->getType() < 0)
+    if (!fitsOrientedShape(shape, orientation, root))
         return nullptr;
+    return std::make_shared<Match>(nullptr, shape, orientation, root, m_state->pieceAt(root)->getType(), false, 1);
+}
+
+bool MatchBoardModel::fitsOrientedShape(Shape* shape, int orientation, const Point& root) const
+{
+    if (shape == nullptr || orientation < 0 || static_cast<size_t>(orientation) >= shape->getOrientations().size())
+        return false;
+    const std::shared_ptr<Piece>& rootPiece = m_state->pieceAt(root);
+    if (!rootPiece || rootPiece->getType() < 0)
+        return false;
     const int type = rootPiece->getType();
     for (const Point& offset : shape->getOrientations()[static_cast<size_t>(orientation)])
     {
-        std::shared_ptr<Piece> piece = m_state->pieceAt(root + offset);
+        const std::shared_ptr<Piece>& piece = m_state->pieceAt(root + offset);
         if (!piece || piece->getType() != type || !piece->isMatchable())
-            return nullptr;
+            return false;
     }
-    return std::make_shared<Match>(nullptr, shape, orientation, root, type, false, 1);
+    return true;
 }
 
 bool MatchBoardModel::isOrientedShape(Shape* shape, int orientation, const Point& root) const
 {
-    return orientedShapeAt(shape, orientation, root) != nullptr;
+    if (!fitsOrientedShape(shape, orientation, root))
+        return false;
+    // A fit draws once, as building its match (which picks a random causal point) always has:
+    // the games of a seed depend on every draw.
+    if (!shape->getOrientations()[static_cast<size_t>(orientation)].empty())
+        platform::random::lrand48();
+    return true;
 }
 
 std::vector<Point> MatchBoardModel::rootsForMatchFinding() const
@@ -373,7 +483,7 @@ std::vector<Point> MatchBoardModel::rootsForMatchFinding() const
                     int run = 0;
                     for (Point c = origin; isOnBoard(c); c = c + d)
                     {
-                        std::shared_ptr<Piece> piece = m_state->pieceAt(c);
+                        const std::shared_ptr<Piece>& piece = m_state->pieceAt(c);
                         if (!piece)
                             continue;
                         if (piece->getType() != currentType)
@@ -426,7 +536,7 @@ BoardDataModel::EventList MatchBoardModel::derivedRootEvents()
                 bool overlaps = false;
                 for (const Point& offset : shape->getOrientations()[i])
                 {
-                    std::shared_ptr<Piece> piece = m_state->pieceAt(root + offset);
+                    const std::shared_ptr<Piece>& piece = m_state->pieceAt(root + offset);
                     piece->setPowerupPending(false);
                     const bool wasInMatch = piece->isInMatch();
                     allFlagged = allFlagged && wasInMatch;
@@ -530,12 +640,64 @@ std::shared_ptr<Swap> MatchBoardModel::getPowerupSwap(const Point& a, const Poin
     return std::make_shared<Swap>(a, b, std::make_shared<Match>(nullptr, shape, direction, a, type, false, 1));
 }
 
+std::vector<char> MatchBoardModel::cellsInFits(bool& any) const
+{
+    const int width = m_state->getWidth();
+    const int height = m_state->getHeight();
+    const size_t count = static_cast<size_t>(width > 0 && height > 0 ? width * height : 0);
+    MoveSearchBoard board(*m_state, false);
+    std::vector<char> covered(count, 0);
+    any = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int type = board.colour[i];
+        if (type < 0)
+            continue;
+        const int rootX = static_cast<int>(i) % width;
+        const int rootY = static_cast<int>(i) / width;
+        for (Shape* shape : m_shapes)
+        {
+            if (shape == nullptr)
+                continue;
+            for (const Shape::Orientation& offsets : shape->getOrientations())
+            {
+                bool fits = true;
+                for (const Point& offset : offsets)
+                {
+                    const int x = rootX + offset.x;
+                    const int y = rootY + offset.y;
+                    if (!board.contains(x, y) || board.matchColour[board.index(x, y)] != type)
+                    {
+                        fits = false;
+                        break;
+                    }
+                }
+                if (!fits)
+                    continue;
+                any = true;
+                for (const Point& offset : offsets)
+                    covered[board.index(rootX + offset.x, rootY + offset.y)] = 1;
+            }
+        }
+    }
+    return covered;
+}
+
 std::shared_ptr<Match> MatchBoardModel::anyMatch() const
 {
     const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
-    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
+    // The walk's order is drawn first, whatever the board holds; then only the cells that lie in
+    // some fit can answer, and a board without any fit answers at once.
+    RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false);
+    bool any = false;
+    const std::vector<char> covered = cellsInFits(any);
+    if (!any)
+        return nullptr;
+    for (; it.getPosition() < pieces.size(); ++it)
     {
-        std::shared_ptr<Piece> piece = it.getElement();
+        if (!covered[static_cast<size_t>(it.getIndex())])
+            continue;
+        const std::shared_ptr<Piece>& piece = it.getElement();
         if (!piece || !piece->isMatchable())
             continue;
         const Point cell = it.getPoint();
@@ -562,20 +724,38 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
         return nullptr;
     const std::vector<Point> half = m_geometry->getHalfDirections();
     const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
-    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
+    const SwapPatterns& patterns = swapPatterns();
+    MoveSearchBoard board(*m_state);
+    // The cells in the random order a randomized board walk draws, without its copy of every piece.
+    std::vector<int> cells(static_cast<size_t>(pieces.size() > 0 ? pieces.size() : 0));
+    if (pieces.size() > 0)
+        shuffleIndices(cells.data(), pieces.size());
+    const int width = pieces.getWidth();
+    for (int index : cells)
     {
-        const Point cell = it.getPoint();
-        std::shared_ptr<Piece> piece = it.getElement();
-        std::shared_ptr<Cell> boardCell = m_state->cellAt(cell);
+        const Point cell(index % width, index / width);
+        const std::shared_ptr<Piece>& piece = pieces.atIndex(index);
+        const std::shared_ptr<Cell>& boardCell = m_state->cellAt(cell);
         if (!piece || !piece->isSwappable() || !boardCell || !boardCell->isSwappable())
             continue;
         for (int k : shuffledVector<int>(static_cast<int>(half.size())))
         {
             const Point other = cell + half[static_cast<size_t>(k)];
-            if (std::shared_ptr<Match> match = matchForSwap(cell, other))
-                return std::make_shared<Swap>(cell, other, match);
-            if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
-                return swap;
+            const MoveSearchBoard::Square* to = board.squareAt(other);
+            if (to == nullptr || to->piece == nullptr)
+                continue;
+            // The full tests run only where the plain ones found something: they draw when they
+            // find a match, and the games of a seed depend on every draw.
+            if (patterns.fitsAfterExchange(board, cell, other))
+            {
+                if (std::shared_ptr<Match> match = matchForSwap(cell, other))
+                    return std::make_shared<Swap>(cell, other, match);
+            }
+            if (board.squareAt(cell)->hasPowerup || to->hasPowerup)
+            {
+                if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
+                    return swap;
+            }
         }
     }
     return nullptr;
@@ -583,8 +763,15 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
 
 const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns() const
 {
-    if (!m_swapPatterns || m_swapPatterns->shapes != m_shapes)
-        m_swapPatterns = std::make_shared<const SwapPatterns>(m_shapes);
+    const std::vector<Point> directions = m_geometry != nullptr ? m_geometry->getHalfDirections() : std::vector<Point>();
+    if (m_swapPatterns && m_swapPatterns->builtFor(m_shapes, directions))
+        return *m_swapPatterns;
+    // Every board of a level has the same shapes: the last tree built is shared by the next model
+    // rather than grown again for every board start (main thread only, as the models are).
+    static std::shared_ptr<const SwapPatterns> s_lastBuilt;
+    if (!s_lastBuilt || !s_lastBuilt->builtFor(m_shapes, directions))
+        s_lastBuilt = std::make_shared<const SwapPatterns>(m_shapes, directions);
+    m_swapPatterns = s_lastBuilt;
     return *m_swapPatterns;
 }
 
@@ -601,10 +788,15 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
     const SwapPatterns& patterns = swapPatterns();
     MoveSearchBoard board(*m_state);
     std::vector<int> order(half.size());
-    const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
-    for (RandomizedBoardIterator<std::shared_ptr<Piece>> it(&pieces, false); it.getPosition() < pieces.size(); ++it)
+    // The cells in the random order a randomized board walk draws, without its copy of every piece.
+    const int count = m_state->getPieces().size();
+    std::vector<int> cells(static_cast<size_t>(count > 0 ? count : 0));
+    if (count > 0)
+        shuffleIndices(cells.data(), count);
+    const int width = m_state->getWidth();
+    for (int index : cells)
     {
-        const Point cell = it.getPoint();
+        const Point cell(index % width, index / width);
         const MoveSearchBoard::Square* from = board.squareAt(cell);
         if (from == nullptr || from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
             continue;

@@ -47,6 +47,12 @@ protected:
     int m_matchCount = 0;
 
 private:
+    // Whether the shape fits at root, without the draw that finding a match makes.
+    bool fitsOrientedShape(Shape* shape, int orientation, const Point& root) const;
+    // By cell index: whether the cell lies in some fit of a configured shape; any tells whether
+    // there is a fit at all.
+    std::vector<char> cellsInFits(bool& any) const;
+
     // The swap patterns of the configured shapes, kept with the shape list they were built from.
     struct SwapPatterns;
     const SwapPatterns& swapPatterns() const;

@@ -98,6 +98,9 @@ TEST(BoardInitializerTest, unrepairableBoardEndsWithTheLastFillAndAnErrorLog)
     korvane::test::LogCapture log;
     level.initializer->initialize();
     EXPECT_TRUE(log.contains("no fair start"));
+    // Seen on the first fill, so the attempts stop at once instead of after every fill allowed.
+    EXPECT_TRUE(log.contains("pieces match at (0, 0), which no fill changes"));
+    EXPECT_FALSE(log.contains("after 200 fills"));
     EXPECT_TRUE(level.model->anyMatch());
 }
 

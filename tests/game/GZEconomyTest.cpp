@@ -1,6 +1,7 @@
 #include "collapse/KVResources.h"
 #include "data/KVDataManager.h"
 #include "economy/KVEconomy.h"
+#include "game/GZCharacterManager.h"
 #include "game/GZEconomy.h"
 #include "game/GZResourceProducers.h"
 #include "game/GZResources.h"
@@ -8,6 +9,7 @@
 #include "platform/stage/FileUtilities.h"
 #include "platform/system/Clock.h"
 #include "tests/support/KVLogCapture.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/Utility/KVAssetConfig.h"
 #include "utility/KVSha1ContentProtector.h"
 
@@ -150,6 +152,8 @@ TEST_F(GlazonsEconomyTest, aFirstStartHoldsTheFileAmountsAndALaterOneTheSavedAmo
     EXPECT_EQ(amount(Resources::s_bowlingBalls), 3u);
     EXPECT_EQ(amount(collapse::Resources::s_lives), 5u);
     EXPECT_EQ(amount(Resources::s_worldKey), 0u);
+    EXPECT_EQ(Resources::getGoldenGlazonCount(), 20u);
+    EXPECT_EQ(Resources::getTicketCount(), 0u);
 
     ASSERT_TRUE(perform("spend", {ResourceAmount(Resources::s_goldenGlazons, 8)}, {}));
     economy::Economy::getInstance()->saveResources();
@@ -321,6 +325,37 @@ TEST_F(GlazonsEconomyTest, unreadableOrEmptyTimingsStartNoProducer)
     EXPECT_FALSE(producers->isProducingLives());
     EXPECT_FALSE(producers->isProducingWorldKey());
     EXPECT_TRUE(log.contains("no world key times"));
+}
+
+TEST_F(GlazonsEconomyTest, theCharactersGetTheirResourcesAndTheSavedSelectionBack)
+{
+    std::ofstream(m_root / "availableCharacters.json")
+        << R"([{"internalName": "glazy", "unlockType": {"type": "norules"}, "order": 2},
+               {"internalName": "frosty", "unlockType": {"type": "level", "value": [1, 5]}, "order": 1}])";
+    auto startWithCharacters = [this] {
+        userinterface::UserInterfaceServiceLocator::init(nullptr, nullptr, new glazons::CharacterManager(), nullptr);
+        startGame();
+    };
+    auto stopWithCharacters = [this] {
+        stopGame();
+        userinterface::UserInterfaceServiceLocator::destroy();
+    };
+    startWithCharacters();
+    auto* characters = userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
+    const economy::Resource* glazy = economy::Economy::getInstance()->getResourceStorage()->getResource("character_glazy");
+    ASSERT_NE(glazy, nullptr); // the characters' storage was added
+    EXPECT_FALSE(data::DataManager::getInstance()->hasValue("kCharacter")); // none usable yet
+    ASSERT_TRUE(perform("unlock", {}, {ResourceAmount(*glazy, 1)}));
+    economy::Economy::getInstance()->saveResources();
+    stopWithCharacters();
+
+    startWithCharacters();
+    characters = userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
+    // The usable one sorts first and becomes the saved selection.
+    EXPECT_EQ(characters->getCharacterAtIndex(0).getInternalName(), "glazy");
+    EXPECT_EQ(characters->getCurrentCharacter().getInternalName(), "glazy");
+    EXPECT_EQ(data::DataManager::getInstance()->getString("kCharacter", ""), "glazy");
+    stopWithCharacters();
 }
 
 } // namespace

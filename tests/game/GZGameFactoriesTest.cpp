@@ -467,5 +467,23 @@ TEST_F(GameFactoriesTest, startFillLeavesNoMatchAndGivesUpOnABoardThatCannotStar
     EXPECT_EQ(lone->getState()->pieceAt(Point(0, 0))->getType(), 0);
 }
 
+TEST_F(GameFactoriesTest, startFillStopsAtOnceWhenTheLevelsOwnPiecesAlreadyMatch)
+{
+    build({"...", "..."});
+    // The bottom row is placed by the level in one colour: no fill or repair can break that line.
+    auto fixedSource = std::make_unique<collapse::BoardDataSource>(
+        parseJson(R"({"board-cells": {"0,0": {}, "1,0": {}, "2,0": {}, "0,1": {}, "1,1": {}, "2,1": {}},
+                      "pieces": {"0,0": {"type": 1}, "1,0": {"type": 1}, "2,0": {"type": 1}}})"),
+        definition(), nullptr, 5, 1.0f);
+    auto fixed = std::make_shared<glazons::BoardDataModel>(fixedSource.get(), matchDefinition(), definition());
+    LogCapture log;
+    glazons::BoardInitializer initializer(fixed);
+    initializer.initialize();
+    EXPECT_TRUE(log.contains("pieces match at (0, 0), which no fill changes")) << "the first fill is kept";
+    EXPECT_FALSE(log.contains("after 200 fills"));
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(fixed->getState()->pieceAt(Point(x, 0))->getType(), 1);
+}
+
 } // namespace
 } // namespace korvane::test

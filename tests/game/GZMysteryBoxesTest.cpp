@@ -197,6 +197,13 @@ TEST_F(GlazonsMysteryBoxTest, aFullHighDropListLeavesTheOthersTheirShare)
     drops.setDrawSource([] { return drawFor(0.95); });
     EXPECT_EQ(characters->getCharacterAtIndex(drops.getNextCharacterDrop()).getInternalName(), "a12");
 
+    // An unlocked favourite leaves the list and a locked one takes its place.
+    give(*characters->getCharacterAtIndex(characters->getIndexForName("a3")).getCharacterResource(), 1);
+    high = drops.getHighDropCharacters();
+    EXPECT_EQ(high.size(), 10u);
+    EXPECT_FALSE(high.exists("a3"));
+    EXPECT_TRUE(high.exists("a11"));
+
     glazons::CardDropManager none(nullptr);
     EXPECT_EQ(none.getNextCharacterDrop(), -1);
 }

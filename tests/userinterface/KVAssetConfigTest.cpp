@@ -2,8 +2,10 @@
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Programs.h"
+#include "tests/support/KVArchivePacker.h"
 #include "tests/support/KVLogCapture.h"
 #include "userinterface/Utility/KVAssetConfig.h"
+#include "userinterface/Utility/KVFlatFileSystem.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVSha1ContentProtector.h"
 
@@ -171,6 +173,74 @@ TEST_F(AssetConfigTest, aMissingExpansionArchiveAddsNoFileSystem)
     EXPECT_TRUE(log.contains("Attempting to add expansion: main"));
     EXPECT_FALSE(log.contains("Added File System"));
     EXPECT_EQ(stage::FileUtilities::getInstance().getFileSystemCount(), before);
+}
+
+// The device's answers as the Java side would give them.
+class DeviceAssetConfig : public userinterface::AssetConfig
+{
+public:
+    DeviceAssetConfig(std::string suggestion, bool tablet) : m_suggestion(std::move(suggestion)), m_tablet(tablet) {}
+
+protected:
+    std::string suggestedResolution() const override { return m_suggestion; }
+    bool isDeviceConsideredTablet() const override { return m_tablet; }
+
+private:
+    std::string m_suggestion;
+    bool m_tablet;
+};
+
+TEST_F(AssetConfigTest, aTabletMeasuresItsLargerSideAndOnlyAnExactSdSuggestionForcesStandardDefinition)
+{
+    struct Case
+    {
+        float width, height;
+        const char* suggestion;
+        bool tablet;
+        bool hd;
+    };
+    const Case cases[] = {
+        {2048, 1536, "", true, true},    // 2048 / 1136
+        {2048, 1536, "", false, false},  // 1536 / 1136 on a phone
+        {1080, 1920, "SD", false, false},
+        {1080, 1920, "sd", false, true}, // the suggestion is case-sensitive
+        {1080, 1920, "SD", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        stage::HeadlessHost host(stage::Size(c.width, c.height));
+        stage::Director::getInstance().getView()->setDesignResolutionSize(640, 1136, stage::View::kPolicyFixedHeight);
+        stage::FileUtilities::getInstance().setSearchPaths({});
+        DeviceAssetConfig config(c.suggestion, c.tablet);
+        EXPECT_EQ(config.needsHdAssets(), c.hd) << c.width << "x" << c.height << " " << c.suggestion;
+        config.selectResourcesForDevice(false);
+        std::vector<std::string> expected = {c.hd ? "res/HD/" : "res/SD/"};
+        if (c.tablet)
+            expected.push_back("ccs/tablet/");
+        expected.push_back("ccs/common/");
+        EXPECT_EQ(stage::FileUtilities::getInstance().getSearchPaths(), expected);
+    }
+}
+
+TEST_F(AssetConfigTest, aFileInsideTheExpansionArchiveIsFoundThroughTheEngineFileLookup)
+{
+    ArchivePacker packer;
+    packer.addPlain("ui/world/map.json", "{\"pages\": 8}");
+    packer.addLz4("ui/world/long.txt", makeCompressibleText(5000, 3));
+    const std::string archive = (m_root / "main.obb").string();
+    ASSERT_TRUE(packer.write(archive));
+    auto fileSystem = std::make_shared<userinterface::FlatFileSystem>(archive);
+    ASSERT_TRUE(fileSystem->isOpen());
+    stage::FileUtilities::getInstance().addFileSystem(fileSystem);
+    EXPECT_EQ(stage::FileUtilities::getInstance().getStringFromFile("ui/world/map.json"), "{\"pages\": 8}");
+    EXPECT_EQ(stage::FileUtilities::getInstance().getStringFromFile("ui/world/long.txt"), makeCompressibleText(5000, 3));
+    EXPECT_EQ(stage::FileUtilities::getInstance().getFileSize("ui/world/map.json"), 12);
+    EXPECT_FALSE(stage::FileUtilities::getInstance().isFileExist("ui/world/missing.json"));
+
+    // A damaged archive is not added.
+    std::ofstream(m_root / "broken.obb") << "not an archive";
+    userinterface::FlatFileSystem broken((m_root / "broken.obb").string());
+    EXPECT_FALSE(broken.isOpen());
 }
 
 } // namespace

@@ -21,9 +21,13 @@ AssetConfig* AssetConfig::getInstance()
 
 AssetConfig::AssetConfig() : m_mapping(std::make_shared<AssetMapping>()) {}
 
+std::string AssetConfig::suggestedResolution() const { return native::getSuggestedResolution(); }
+
+bool AssetConfig::isDeviceConsideredTablet() const { return native::isDeviceConsideredTablet(); }
+
 bool AssetConfig::needsHdAssets() const
 {
-    if (native::getSuggestedResolution() == "SD")
+    if (suggestedResolution() == "SD")
         return false;
     stage::View* view = stage::Director::getInstance().getView();
     if (view == nullptr)
@@ -31,7 +35,7 @@ bool AssetConfig::needsHdAssets() const
     const stage::Size frame = view->getFrameSize();
     const stage::Size design = view->getDesignResolutionSize();
     float height = frame.height;
-    if (native::isDeviceConsideredTablet())
+    if (isDeviceConsideredTablet())
         height = std::max(frame.width, frame.height);
     const float scale = design.height > 0.0f ? height / design.height : 0.0f;
     utility::kvlog("SD Texture to Resolution Scale: %f", scale);
@@ -80,7 +84,7 @@ void AssetConfig::selectResourcesForDevice(bool applyMapping)
         stage::Director::getInstance().setContentScaleFactor(1.0f);
         paths.push_back("res/SD");
     }
-    if (native::isDeviceConsideredTablet())
+    if (isDeviceConsideredTablet())
         paths.push_back("ccs/tablet");
     paths.push_back("ccs/common");
     files.setSearchPaths(paths);

@@ -44,6 +44,10 @@ public:
 protected:
     AssetConfig();
 
+    // The platform's answers about the device (the Java side's); tests replace them.
+    virtual std::string suggestedResolution() const;
+    virtual bool isDeviceConsideredTablet() const;
+
 private:
     std::shared_ptr<AssetMapping> m_mapping;
     int m_resolution = 0;

@@ -28,18 +28,19 @@ public:
 
     bool contains(const Point& p) const { return p.x >= 0 && p.x < m_width && p.y >= 0 && p.y < m_height; }
 
-    // An empty value outside the grid.
-    T at(const Point& p) const
+    // An empty value outside the grid. A reference into the grid: scans read cells and pieces
+    // without copying (and counting) shared pointers; a caller that keeps a value copies it.
+    const T& at(const Point& p) const
     {
         if (!contains(p))
-            return T();
+            return empty();
         return m_values[index(p)];
     }
 
-    T atIndex(int i) const
+    const T& atIndex(int i) const
     {
         if (i < 0 || i >= size())
-            return T();
+            return empty();
         return m_values[static_cast<size_t>(i)];
     }
 
@@ -61,6 +62,12 @@ public:
     BoardIterator<T> end() const { return BoardIterator<T>(this, true); }
 
 private:
+    static const T& empty()
+    {
+        static const T value{};
+        return value;
+    }
+
     size_t index(const Point& p) const
     {
         return static_cast<size_t>(p.x) + static_cast<size_t>(m_width) * static_cast<size_t>(p.y);

@@ -22,8 +22,10 @@ public:
     void setPieceAt(std::shared_ptr<Piece> piece, const Point& p);
     void exchangePieces(const Point& a, const Point& b);
 
-    std::shared_ptr<Piece> pieceAt(const Point& p) const { return m_pieces.at(p); }
-    std::shared_ptr<Cell> cellAt(const Point& p) const { return m_cells.at(p); }
+    // References into the grid (an empty pointer outside it): valid until the point's piece or
+    // cell is replaced, so a caller that changes the board while holding one copies it first.
+    const std::shared_ptr<Piece>& pieceAt(const Point& p) const { return m_pieces.at(p); }
+    const std::shared_ptr<Cell>& cellAt(const Point& p) const { return m_cells.at(p); }
     const BoardArray<std::shared_ptr<Piece>>& getPieces() const { return m_pieces; }
     const BoardArray<std::shared_ptr<Cell>>& getCells() const { return m_cells; }
     int getWidth() const { return m_pieces.getWidth(); }

@@ -24,8 +24,8 @@ Piece::Piece(const PieceDescription& description, int zombieType)
     m_powerup = description.getPowerup();
     if (m_powerup && m_powerup->shouldRemovePieceType())
         m_type = kNoType;
-    m_counters[kPieceAttributeZombie] = description.getCountForKey("zombie");
-    m_counters[kPieceAttributeWater] = description.getCountForKey("water");
+    setCountForKey(kPieceAttributeZombie, description.getCountForKey("zombie"));
+    setCountForKey(kPieceAttributeWater, description.getCountForKey("water"));
     if (isZombie())
         m_type = zombieType;
 }
@@ -49,9 +49,9 @@ bool Piece::isCoswappable() { return m_coswappable; }
 bool Piece::willDestroyOnMatch() { return true; }
 bool Piece::isPowerupStopper() { return isZombie(); }
 bool Piece::isPollen() const { return false; }
-bool Piece::isWater() { return getCountForKey(kPieceAttributeWater) > 0; }
-bool Piece::isZombie() { return getCountForKey(kPieceAttributeZombie) > 0; }
-bool Piece::isIce() { return getCountForKey(kPieceAttributeWater) > 1; }
+bool Piece::isWater() { return m_waterCount > 0; }
+bool Piece::isZombie() { return m_zombieCount > 0; }
+bool Piece::isIce() { return m_waterCount > 1; }
 bool Piece::canAcceptWagglePowerup() { return m_type != kNoType && !m_powerup; }
 bool Piece::isInsidePunk() { return false; }
 bool Piece::canRemovePieceWithBooster() { return true; }
@@ -62,7 +62,19 @@ int Piece::getCountForKey(const std::string& key) const
     return it == m_counters.end() ? 0 : it->second;
 }
 
-void Piece::setCountForKey(const std::string& key, int value) { m_counters[key] = value; }
+void Piece::setCountForKey(const std::string& key, int value)
+{
+    m_counters[key] = value;
+    mirrorCounter(key, value);
+}
+
+void Piece::mirrorCounter(const std::string& key, int value)
+{
+    if (key == kPieceAttributeWater)
+        m_waterCount = value;
+    else if (key == kPieceAttributeZombie)
+        m_zombieCount = value;
+}
 
 bool Piece::decrementCountForKey(const std::string& key)
 {
@@ -76,6 +88,7 @@ bool Piece::decrementCountForKey(const std::string& key)
     if (it->second < 1)
         return false;
     --it->second;
+    mirrorCounter(key, it->second);
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
     void setType(int type) { m_type = type; }
     void removeType() { m_type = kNoType; }
 
-    std::shared_ptr<Powerup> getPowerup() const { return m_powerup; }
+    const std::shared_ptr<Powerup>& getPowerup() const { return m_powerup; }
     void setPowerup(std::shared_ptr<Powerup> powerup) { m_powerup = std::move(powerup); }
 
     int getCountForKey(const std::string& key) const;
@@ -101,6 +101,13 @@ protected:
     std::map<std::string, int> m_counters;
     bool m_launched = false;
     Blob* m_blob = nullptr;
+
+private:
+    // The water and zombie counters, mirrored out of the map: every match and move search asks
+    // isMatchable and isSwappable of every piece, and a lookup by text key costs far more.
+    void mirrorCounter(const std::string& key, int value);
+    int m_waterCount = 0;
+    int m_zombieCount = 0;
 };
 
 // A typeless piece brought in by pollen sources.

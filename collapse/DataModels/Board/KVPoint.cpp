@@ -93,25 +93,12 @@ Point::Point(const char* text)
 
 Point::Point(const std::string& text) : Point(text.c_str()) {}
 
-Point operator+(const Point& p) { return p; }
-Point operator-(const Point& p) { return Point(wrap(-static_cast<int64_t>(p.x)), wrap(-static_cast<int64_t>(p.y))); }
-Point operator+(const Point& a, const Point& b)
-{
-    return Point(wrap(static_cast<int64_t>(a.x) + b.x), wrap(static_cast<int64_t>(a.y) + b.y));
-}
-Point operator-(const Point& a, const Point& b)
-{
-    return Point(wrap(static_cast<int64_t>(a.x) - b.x), wrap(static_cast<int64_t>(a.y) - b.y));
-}
 Point operator*(int factor, const Point& p)
 {
     return Point(wrap(static_cast<int64_t>(factor) * p.x), wrap(static_cast<int64_t>(factor) * p.y));
 }
 Point operator*(const Point& p, float factor) { return Point(truncated(p.x, factor), truncated(p.y, factor)); }
 Point operator*(float factor, const Point& p) { return p * factor; }
-bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
-bool operator!=(const Point& a, const Point& b) { return !(a == b); }
-bool operator<(const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
 std::ostream& operator<<(std::ostream& out, const Point& p)
 {
@@ -120,9 +107,12 @@ std::ostream& operator<<(std::ostream& out, const Point& p)
 
 std::string toString(const Point& p)
 {
-    std::ostringstream out;
-    out << p;
-    return out.str();
+    std::string text = "{";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += "}";
+    return text;
 }
 
 } // namespace korvane::collapse

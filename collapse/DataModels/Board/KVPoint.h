@@ -32,17 +32,32 @@ public:
 };
 
 // Coordinate arithmetic wraps instead of overflowing: off-board points such as NULL_POINT plus a
-// direction must stay harmless.
-Point operator+(const Point& p);
-Point operator-(const Point& p);
-Point operator+(const Point& a, const Point& b);
-Point operator-(const Point& a, const Point& b);
+// direction must stay harmless. The sums and comparisons are inline: every board scan makes them.
+namespace detail {
+inline int wrapped(unsigned value) { return static_cast<int>(value); }
+} // namespace detail
+
+inline Point operator+(const Point& p) { return p; }
+inline Point operator-(const Point& p)
+{
+    return Point(detail::wrapped(0u - static_cast<unsigned>(p.x)), detail::wrapped(0u - static_cast<unsigned>(p.y)));
+}
+inline Point operator+(const Point& a, const Point& b)
+{
+    return Point(detail::wrapped(static_cast<unsigned>(a.x) + static_cast<unsigned>(b.x)),
+                 detail::wrapped(static_cast<unsigned>(a.y) + static_cast<unsigned>(b.y)));
+}
+inline Point operator-(const Point& a, const Point& b)
+{
+    return Point(detail::wrapped(static_cast<unsigned>(a.x) - static_cast<unsigned>(b.x)),
+                 detail::wrapped(static_cast<unsigned>(a.y) - static_cast<unsigned>(b.y)));
+}
 Point operator*(int factor, const Point& p);
 Point operator*(const Point& p, float factor);
 Point operator*(float factor, const Point& p);
-bool operator==(const Point& a, const Point& b);
-bool operator!=(const Point& a, const Point& b);
-bool operator<(const Point& a, const Point& b);
+inline bool operator==(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator!=(const Point& a, const Point& b) { return !(a == b); }
+inline bool operator<(const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
 std::ostream& operator<<(std::ostream& out, const Point& p);
 

@@ -22,9 +22,10 @@ std::vector<collapse::PieceMovement*> BoardDataModel::preCollapseMoves()
     {
         for (int x = 0; x < m_state->getWidth(); ++x)
         {
-            auto piece = std::dynamic_pointer_cast<Piece>(m_state->pieceAt(Point(x, y)));
-            if (piece && piece->isClimber())
-                climbers.push_back(piece);
+            const std::shared_ptr<collapse::Piece>& piece = m_state->pieceAt(Point(x, y));
+            Piece* game = gamePiece(piece.get());
+            if (game != nullptr && game->isClimber())
+                climbers.push_back(std::static_pointer_cast<Piece>(piece));
         }
     }
 
@@ -84,8 +85,8 @@ void BoardDataModel::notifyPieceFallen(const collapse::Piece* piece)
 
 bool BoardDataModel::shouldFallSourcePiece(const Point& source)
 {
-    auto piece = std::dynamic_pointer_cast<Piece>(m_state->pieceAt(source));
-    if (!piece)
+    Piece* piece = gamePiece(m_state->pieceAt(source).get());
+    if (piece == nullptr)
         return true;
     auto isBarrierAt = [this](const Point& p) {
         auto cell = m_state->cellAt(p);

@@ -15,8 +15,8 @@ MatchBoardModel::EventList MatchBoardModel::specialPiecesEvents()
         for (int x = 0; x < m_state->getWidth(); ++x)
         {
             const Point p(x, y);
-            auto piece = std::dynamic_pointer_cast<Piece>(m_state->pieceAt(p));
-            if (!piece || !piece->isClimber())
+            Piece* piece = gamePiece(m_state->pieceAt(p).get());
+            if (piece == nullptr || !piece->isClimber())
                 continue;
             const Point above = p + Point(0, 1);
             if (isOnBoard(above) && locationIsUsed(above))

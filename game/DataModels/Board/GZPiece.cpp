@@ -18,6 +18,7 @@ Piece::Piece(const collapse::PieceDescription& description, int colour) : collap
     m_climberId = description.getCountForKey("climber");
     for (const std::string* key : {&kPieceAttributeMagic, &kPieceAttributeDino, &kPieceAttributeClimberNeighbor})
         m_counters[*key] = description.getCountForKey(*key);
+    m_climberNeighbor = getCountForKey(kPieceAttributeClimberNeighbor) != 0;
     if (m_type == kNoType && m_powerup && !m_powerup->shouldRemovePieceType())
         m_type = colour;
     loadDefinitions();

@@ -5,6 +5,7 @@
 #include "collapse/DataModels/Board/KVPiece.h"
 
 #include <string>
+#include <typeinfo>
 
 namespace korvane::glazons {
 
@@ -44,16 +45,31 @@ public:
     int getClimberId() const { return m_climberId; }
     int getPauseCounter() const { return m_pauseCounter; }
     bool isMagic() const { return m_magic; }
-    bool isClimberNeighbor() const { return getCountForKey(kPieceAttributeClimberNeighbor) != 0; }
+    // Read once from the piece's description, the only place the counter is set: every move search
+    // asks it of every piece, through isSwappable.
+    bool isClimberNeighbor() const { return m_climberNeighbor; }
 
 protected:
     void loadDefinitions();
 
+    bool m_climberNeighbor = false;
     ProtoPiece* m_colourDefinition = nullptr;
     ProtoClimber* m_climberDefinition = nullptr;
     int m_climberId = kNoType;
     int m_pauseCounter = 0;
     bool m_magic = false;
 };
+
+// The game's piece behind a board piece, or null. Nearly every piece of a board is a plain game
+// piece, told apart by its exact type; the scans of every cell in every wave would otherwise pay a
+// full dynamic cast for each.
+inline Piece* gamePiece(collapse::Piece* piece)
+{
+    if (piece == nullptr)
+        return nullptr;
+    if (typeid(*piece) == typeid(Piece))
+        return static_cast<Piece*>(piece);
+    return dynamic_cast<Piece*>(piece);
+}
 
 } // namespace korvane::glazons

@@ -15,6 +15,7 @@
 #include "native/KVDeepLinkManager.h"
 #include "native/KVSocialManager.h"
 #include "native/Platform/android/KVJniHelper.h"
+#include "native/Platform/android/Store/KVStoreManagerGooglePlayImpl.h"
 #include "native/Quests/KVQuestManager.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVConfigToken.h"
@@ -275,6 +276,8 @@ TEST(PlatformServicesJniTest, aStoreSaleCancelledOrFailedInTheStoreReportsTwoOrT
     storage->addType(lives);
     economy::Economy::getInstance()->getResourceStorage()->addStorage(storage);
     setAnswer("isNetworkAvailable", true);
+    // The store takes no order before start-up has given it its order-id salt.
+    native::StoreManagerGooglePlayImpl::setOrderIdSalt("test-order-id-salt");
     native::StoreManager* store = native::StoreManager::getInstance();
     for (const char* product : {"cancel.sale", "fail.sale"})
         store->registerProduct(0, product, [] {}, "Sale", "A sale", "$1");
