@@ -6,14 +6,17 @@
 #include "economy/Transactions/KVTransactionType.h"
 #include "game/GZAnalyticsListeners.h"
 #include "game/GZResources.h"
+#include "level/KVLevelManager.h"
 #include "native/KVSocialManager.h"
 #include "native/Store/KVStoreManager.h"
 #include "network/KVGameServerSessionManager.h"
 #include "tests/native/KVNativeTestStore.h"
+#include "userinterface/KVUserInterfaceState.h"
 #include "utility/KVEventDispatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -46,6 +49,16 @@ protected:
         return found == products.end() ? native::StoreManager::ProductInfo() : found->second;
     }
     PlayContext getPlayContext() override { return play; }
+};
+
+// Only the analytics are recorded: the play context is the game's own.
+class EventsOnly : public AnalyticsListeners
+{
+public:
+    std::vector<Value> params;
+
+protected:
+    void trackEvent(const std::string&, const Value& event) override { params.push_back(event); }
 };
 
 class GlazonsAnalyticsTest : public testing::Test
@@ -223,6 +236,38 @@ TEST_F(GlazonsAnalyticsTest, aCompletedPurchaseTracksAKnownProductAndIsAlwaysOnD
         EXPECT_EQ(data->getString("marker", ""), c.name);
         EXPECT_EQ(data->getValue(economy::Economy::kDataKeyResources).at("goldenGlazons").asInt(), 100) << c.name;
     }
+}
+
+TEST_F(GlazonsAnalyticsTest, theGamesPlayContextHasLevelFieldsOnlyWhileALevelIsPlayed)
+{
+    analytics.clear();
+    EventsOnly events;
+    events.registerListeners();
+    level::LevelId& current = userinterface::UserInterfaceState::getInstance()->getCurrentLevel();
+    struct Case
+    {
+        level::LevelId level;
+        std::vector<std::string> levelFields;
+    };
+    const Case cases[] = {
+        {level::LevelId::Null, {}},
+        {level::LevelId(2, 5), {"global_level_number"}},
+        {level::LevelId(level::LevelManager::kTournamentVaultId, 1), {"tournament_id", "tournament_level_number"}},
+    };
+    for (const Case& c : cases)
+    {
+        current = c.level;
+        events.params.clear();
+        ASSERT_TRUE(perform(economy::TransactionType::Purchase, {}, {gold(10)}));
+        ASSERT_EQ(events.params.size(), 1u);
+        const Value& params = events.params[0];
+        EXPECT_TRUE(params.exists("context"));
+        for (const char* field : {"global_level_number", "tournament_id", "tournament_level_number"})
+            EXPECT_EQ(params.exists(field),
+                      std::find(c.levelFields.begin(), c.levelFields.end(), field) != c.levelFields.end())
+                << c.level.asString() << " " << field;
+    }
+    current = level::LevelId::Null;
 }
 
 } // namespace
