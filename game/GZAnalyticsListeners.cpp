@@ -168,15 +168,22 @@ native::StoreManager::ProductInfo AnalyticsListeners::getProductInfo(const std::
 AnalyticsListeners::PlayContext AnalyticsListeners::getPlayContext()
 {
     PlayContext play;
-    // The interface state keeps the current level; a level of the tournament vault is a tournament's.
-    const level::LevelId level = userinterface::UserInterfaceState::getInstance()->getCurrentLevel();
-    play.context = "unknown";
+    userinterface::UserInterfaceState* state = userinterface::UserInterfaceState::getInstance();
+    play.context = state->getCurrentContext();
+    const level::LevelId level = state->getCurrentLevel();
     play.inLevel = !level.isNull();
     if (!play.inLevel)
         return play;
-    play.tournament = level.getWorldNumber() == level::LevelManager::kTournamentVaultId;
-    if (!play.tournament)
+    play.tournament = state->isCurrentLevelTournament();
+    if (play.tournament)
+    {
+        play.tournamentId = state->getCurrentLevelTournamentId();
+        play.tournamentLevelNumber = state->getCurrentLevelTournamentLevelNumber();
+    }
+    else
+    {
         play.globalLevelNumber = level::LevelManager::getInstance()->getAbsoluteLevelNumber(level);
+    }
     return play;
 }
 

@@ -243,31 +243,41 @@ TEST_F(GlazonsAnalyticsTest, theGamesPlayContextHasLevelFieldsOnlyWhileALevelIsP
     analytics.clear();
     EventsOnly events;
     events.registerListeners();
-    level::LevelId& current = userinterface::UserInterfaceState::getInstance()->getCurrentLevel();
+    userinterface::UserInterfaceState* state = userinterface::UserInterfaceState::getInstance();
     struct Case
     {
         level::LevelId level;
+        int tournamentId; // -1: not a tournament level
         std::vector<std::string> levelFields;
     };
     const Case cases[] = {
-        {level::LevelId::Null, {}},
-        {level::LevelId(2, 5), {"global_level_number"}},
-        {level::LevelId(level::LevelManager::kTournamentVaultId, 1), {"tournament_id", "tournament_level_number"}},
+        {level::LevelId::Null, -1, {}},
+        {level::LevelId(2, 5), -1, {"global_level_number"}},
+        {level::LevelId(level::LevelManager::kTournamentVaultId, 1), 7, {"tournament_id", "tournament_level_number"}},
     };
     for (const Case& c : cases)
     {
-        current = c.level;
+        state->clearCurrentLevel();
+        state->setCurrentLevel(c.level);
+        if (c.tournamentId >= 0)
+            state->setCurrentLevelTournament(c.tournamentId, 2);
         events.params.clear();
         ASSERT_TRUE(perform(economy::TransactionType::Purchase, {}, {gold(10)}));
         ASSERT_EQ(events.params.size(), 1u);
         const Value& params = events.params[0];
-        EXPECT_TRUE(params.exists("context"));
+        // Without a running scene the context reads "unknown".
+        EXPECT_EQ(params.at("context"), Value("unknown"));
         for (const char* field : {"global_level_number", "tournament_id", "tournament_level_number"})
             EXPECT_EQ(params.exists(field),
                       std::find(c.levelFields.begin(), c.levelFields.end(), field) != c.levelFields.end())
                 << c.level.asString() << " " << field;
+        if (c.tournamentId >= 0)
+        {
+            EXPECT_EQ(params.at("tournament_id"), Value(c.tournamentId));
+            EXPECT_EQ(params.at("tournament_level_number"), Value(2));
+        }
     }
-    current = level::LevelId::Null;
+    state->clearCurrentLevel();
 }
 
 } // namespace
