@@ -1,33 +1,56 @@
 #include "userinterface/Utility/KVPerformTransaction.h"
 
 #include "economy/KVEconomy.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Modals/Base/KVModalFactory.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
 #include "utility/KVLog.h"
 
 namespace korvane::userinterface {
 
+namespace {
+
+ModalFactory* modalFactory()
+{
+    if (!UserInterfaceServiceLocator::isInitialized())
+        return nullptr;
+    return UserInterfaceServiceLocator::getInstance()->getModalFactory();
+}
+
+} // namespace
+
 void checkCanPerformTransaction(const std::shared_ptr<economy::Transaction>& transaction,
                                 const std::function<void()>& callback)
 {
-    economy::Economy* economy = economy::Economy::getInstance();
+    ModalFactory* factory = modalFactory();
     if (!transaction)
     {
-        utility::kverror("Transaction is null!");
+        if (factory != nullptr)
+            ModalQueue::getInstance()->pushModal(factory->createGenericMessageModal(
+                "Internal Error", "Transaction is null!\nThis should be fixed", "OK"));
+        else
+            utility::kverror("Transaction is null!");
         return;
     }
+    economy::Economy* economy = economy::Economy::isInitialized() ? economy::Economy::getInstance() : nullptr;
     if (economy != nullptr && economy->getTransactionManager()->canPerform(transaction))
     {
         if (callback)
             callback();
         return;
     }
-    utility::kvlog("Cannot afford the transaction %s", transaction->getConcept().c_str());
+    if (factory != nullptr)
+        ModalQueue::getInstance()->pushModal(factory->createCantAffordTransactionModal(transaction->getIncome()));
+    else
+        utility::kverror("Cannot afford transaction %s", transaction->getConcept().c_str());
 }
 
 void performTransaction(const std::shared_ptr<economy::Transaction>& transaction,
                         const std::function<void()>& completion)
 {
     checkCanPerformTransaction(transaction, [transaction, completion] {
-        economy::Economy::getInstance()->getTransactionManager()->perform(transaction);
+        if (!economy::Economy::getInstance()->getTransactionManager()->perform(transaction))
+            return;
         if (completion)
             completion();
     });
