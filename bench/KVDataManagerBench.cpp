@@ -1,5 +1,6 @@
 // Main-thread cost of a non-waiting flush of a 200 KB save tree (target: under 2 ms), next to the cost
 // of only writing the same tree as JSON, which is the floor of that cost.
+#include "bench/KVBenchSummary.h"
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
 #include "utility/KVFileUtil.h"
@@ -81,34 +82,19 @@ void BM_SerializeTreeOnly(benchmark::State& state)
 }
 BENCHMARK(BM_SerializeTreeOnly)->Unit(benchmark::kMillisecond);
 
-class BudgetReporter : public benchmark::ConsoleReporter
+void printRatios(const bench::SummaryReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_millis[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void printRatios() const
-    {
-        auto flush = m_millis.find("BM_FlushWithoutWaiting");
-        auto serialize = m_millis.find("BM_SerializeTreeOnly");
-        if (flush == m_millis.end())
-            return;
-        std::printf("\nflush(false) on the main thread: %.3f ms; budget 2 ms, ratio budget / cost %.2f "
-                    "(target >= 1)\n",
-                    flush->second, 2.0 / flush->second);
-        if (serialize != m_millis.end())
-            std::printf("JSON writing alone: %.3f ms, so flush costs %.2f times the bare writing\n",
-                        serialize->second, flush->second / serialize->second);
-    }
-
-private:
-    std::map<std::string, double> m_millis;
-};
+    const bench::Figure* flush = reporter.find("BM_FlushWithoutWaiting");
+    const bench::Figure* serialize = reporter.find("BM_SerializeTreeOnly");
+    if (!flush)
+        return;
+    std::printf("\nflush(false) on the main thread: %.3f ms (%s); budget 2 ms, ratio budget / cost %.2f "
+                "(target >= 1)\n",
+                flush->realTime, flush->spread().c_str(), 2.0 / flush->realTime);
+    if (serialize)
+        std::printf("JSON writing alone: %.3f ms (%s), so flush costs %.2f times the bare writing\n",
+                    serialize->realTime, serialize->spread().c_str(), flush->realTime / serialize->realTime);
+}
 
 } // namespace
 
@@ -117,9 +103,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    BudgetReporter reporter;
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Cost of the event bus and of guarded callbacks, each against a plain reference doing the same work
 // without the guarding: a dispatch against calling std::functions with the same copies of name and
 // payload, a handle call against a std::function call. Prints the ratios at the end.
+#include "bench/KVBenchSummary.h"
 #include "data/KVValue.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVEventDispatcher.h"
@@ -131,29 +132,15 @@ void BM_ReferenceCreateAndCall(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceCreateAndCall);
 
-// Keeps the time per iteration of every run, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatio(const korvane::bench::SummaryReporter& reporter, const std::string& measured,
+                const std::string& reference)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& reporter, const std::string& measured, const std::string& reference)
-{
-    auto m = reporter.times.find(measured);
-    auto r = reporter.times.find(reference);
-    if (m == reporter.times.end() || r == reporter.times.end() || r->second <= 0)
+    const korvane::bench::Figure* m = reporter.find(measured);
+    const korvane::bench::Figure* r = reporter.find(reference);
+    if (!m || !r)
         return;
-    std::printf("%-28s / %-28s = %.2f\n", measured.c_str(), reference.c_str(), m->second / r->second);
+    std::printf("%-28s / %-28s = %.2f  (%s; reference %s)\n", measured.c_str(), reference.c_str(),
+                m->realTime / r->realTime, m->spread().c_str(), r->spread().c_str());
 }
 
 } // namespace
@@ -161,7 +148,7 @@ void printRatio(const RatioReporter& reporter, const std::string& measured, cons
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    korvane::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (time against the unguarded reference; 1.00 means no overhead):\n");
     for (const char* listeners : {"1", "8", "32"})

@@ -1,13 +1,17 @@
 // Reading a 32 MB LZ4 entry through the packed archive against a bare frame-decoding loop over the
 // same bytes of the same file. Prints the ratio of the two; the archive should cost at most 10% more.
+// The ratio comes from a benchmark that runs the two sides in turn within each iteration, so that the
+// machine's load at any moment weighs on both alike.
+#include "bench/KVBenchSummary.h"
 #include "utility/KVFlatFile.h"
 
 #include <benchmark/benchmark.h>
 #include <lz4frame.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -100,45 +104,106 @@ void BM_FlatFileGetData(benchmark::State& state)
 
 // The reference: one self-contained read of the frame from the same file in the same steps, decoded
 // straight into a new buffer of the entry's size, with nothing around it.
-void BM_PlainLz4fLoop(benchmark::State& state)
+// One read of the whole entry by the bare loop; false when the frame does not decode.
+bool plainLz4fRead()
 {
     const Archive& a = archive();
+    std::unique_ptr<char[]> block(new char[kStep]);
+    std::unique_ptr<char[]> output(new char[kEntrySize + 1]);
+    FILE* file = std::fopen(a.path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::fseek(file, static_cast<long>(a.header.size() + 4), SEEK_SET);
+    LZ4F_dctx* context = nullptr;
+    LZ4F_createDecompressionContext(&context, LZ4F_VERSION);
+    size_t produced = 0;
+    size_t left = a.frameSize;
+    size_t result = 1;
+    bool ok = true;
+    while (ok && left > 0 && result != 0)
+    {
+        const size_t got = std::fread(block.get(), 1, std::min(left, kStep), file);
+        if (got == 0)
+            break;
+        left -= got;
+        size_t offset = 0;
+        while (offset < got && result != 0)
+        {
+            size_t used = got - offset;
+            size_t written = kEntrySize - produced;
+            result = LZ4F_decompress(context, output.get() + produced, &written, block.get() + offset, &used, nullptr);
+            if (LZ4F_isError(result))
+            {
+                ok = false;
+                break;
+            }
+            offset += used;
+            produced += written;
+        }
+    }
+    LZ4F_freeDecompressionContext(context);
+    std::fclose(file);
+    output[produced] = '\0';
+    benchmark::DoNotOptimize(output.get());
+    return ok && produced == kEntrySize;
+}
+
+bool archiveRead(korvane::utility::FlatFile& flatFile)
+{
+    int64_t size = 0;
+    std::unique_ptr<char[]> data(flatFile.getData("big.json", size));
+    benchmark::DoNotOptimize(data.get());
+    return data && size == static_cast<int64_t>(kEntrySize);
+}
+
+// The reference: one self-contained read of the frame from the same file in the same steps, decoded
+// straight into a new buffer of the entry's size, with nothing around it.
+void BM_PlainLz4fLoop(benchmark::State& state)
+{
     for (auto _ : state)
     {
-        std::unique_ptr<char[]> block(new char[kStep]);
-        std::unique_ptr<char[]> output(new char[kEntrySize + 1]);
-        FILE* file = std::fopen(a.path.c_str(), "rb");
-        std::fseek(file, static_cast<long>(a.header.size() + 4), SEEK_SET);
-        LZ4F_dctx* context = nullptr;
-        LZ4F_createDecompressionContext(&context, LZ4F_VERSION);
-        size_t produced = 0;
-        size_t left = a.frameSize;
-        size_t result = 1;
-        while (left > 0 && result != 0)
+        if (!plainLz4fRead())
         {
-            const size_t got = std::fread(block.get(), 1, std::min(left, kStep), file);
-            left -= got;
-            size_t offset = 0;
-            while (offset < got && result != 0)
-            {
-                size_t used = got - offset;
-                size_t written = kEntrySize - produced;
-                result = LZ4F_decompress(context, output.get() + produced, &written, block.get() + offset, &used, nullptr);
-                if (LZ4F_isError(result))
-                {
-                    state.SkipWithError("decode failed");
-                    return;
-                }
-                offset += used;
-                produced += written;
-            }
+            state.SkipWithError("decode failed");
+            return;
         }
-        LZ4F_freeDecompressionContext(context);
-        std::fclose(file);
-        output[produced] = '\0';
-        benchmark::DoNotOptimize(output.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kEntrySize));
+}
+
+// Both sides in every iteration, in alternating order, each timed on its own; the counter "ratio" is
+// the archive's total time over the bare loop's.
+void BM_InterleavedRatio(benchmark::State& state)
+{
+    korvane::utility::FlatFile flatFile(archive().path);
+    if (!flatFile.isOpen())
+    {
+        state.SkipWithError("archive did not open");
+        return;
+    }
+    flatFile.setCompressionCache(state.range(0) != 0);
+    double archiveSeconds = 0;
+    double plainSeconds = 0;
+    bool archiveFirst = false;
+    for (auto _ : state)
+    {
+        archiveFirst = !archiveFirst;
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool archiveSide = (side == 0) == archiveFirst;
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = archiveSide ? archiveRead(flatFile) : plainLz4fRead();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!ok)
+            {
+                state.SkipWithError("read failed");
+                return;
+            }
+            (archiveSide ? archiveSeconds : plainSeconds) += seconds;
+        }
+    }
+    if (plainSeconds > 0)
+        state.counters["ratio"] = archiveSeconds / plainSeconds;
 }
 
 // Page faults of the 32 MB output dominate both sides and vary with the machine's load, so each side
@@ -152,28 +217,14 @@ BENCHMARK(BM_FlatFileGetData)
     ->MinTime(0.5)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-
-// Keeps each benchmark's median time per iteration (or its single run's time, when it is not
-// repeated) so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            if (run.run_type == Run::RT_Iteration && times.count(name) == 0)
-                times[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_InterleavedRatio)
+    ->ArgName("cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
@@ -181,17 +232,17 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     archive();
-    RatioReporter reporter;
+    korvane::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto reference = reporter.times.find("BM_PlainLz4fLoop");
-    if (reference != reporter.times.end() && reference->second > 0)
+    std::printf("\n");
+    for (const char* cache : {"0", "1"})
     {
-        for (const char* name : {"BM_FlatFileGetData/cache:0", "BM_FlatFileGetData/cache:1"})
-        {
-            const auto run = reporter.times.find(name);
-            if (run != reporter.times.end())
-                std::printf("ratio %s / BM_PlainLz4fLoop: %.3f (target <= 1.1)\n", name, run->second / reference->second);
-        }
+        const std::string name = std::string("BM_InterleavedRatio/cache:") + cache;
+        const korvane::bench::Figure* figure = reporter.find(name);
+        if (figure && figure->counter("ratio") > 0)
+            std::printf("ratio BM_FlatFileGetData/cache:%s / BM_PlainLz4fLoop, interleaved: %.3f (median, %s) "
+                        "(target <= 1.1)\n",
+                        cache, figure->counter("ratio"), figure->counterSpread("ratio").c_str());
     }
     std::remove(archive().path.c_str());
     benchmark::Shutdown();

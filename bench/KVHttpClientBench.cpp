@@ -1,6 +1,9 @@
-// Requests per second of HttpClient against a plain loop of libcurl easy handles on four threads doing
-// the same work (one handle per request, the same options), over loopback HTTP and HTTPS to the local
-// test server. Prints each rate and the ratio reference / client (target: at most 1.2).
+// HttpClient against a plain loop of libcurl easy handles on four threads doing the same work (one
+// handle per request, the same options), over loopback HTTP and HTTPS to the local test server. The
+// local server, a separate process, bounds the wall time of both sides, so the comparison is of this
+// process's CPU time per request (all its threads): the ratio client / plain loop, target at most 1.2.
+// Requests per second are printed beside it. Both figures are medians when the run is repeated.
+#include "bench/KVBenchSummary.h"
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
@@ -31,7 +34,6 @@ constexpr int kRequests = 1000;
 constexpr int kThreads = 4;
 
 korvane::test::TestServer* g_server = nullptr;
-std::map<std::string, double> g_rates; // benchmark name -> requests per second
 
 std::string urlFor(bool https, int i)
 {
@@ -141,51 +143,47 @@ int clientRun(bool https)
     return succeeded;
 }
 
-void run(benchmark::State& state, const char* name, int (*body)(bool), bool https)
+void run(benchmark::State& state, int (*body)(bool), bool https)
 {
     if (g_server == nullptr || !g_server->running())
     {
         state.SkipWithError("the local test server could not be started (python3 and openssl are needed)");
         return;
     }
-    double seconds = 0;
     int64_t requests = 0;
     for (auto _ : state)
     {
-        auto start = std::chrono::steady_clock::now();
         int succeeded = body(https);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         requests += kRequests;
         if (succeeded != kRequests)
             state.SkipWithError("some requests failed");
     }
     state.counters["requests/s"] =
         benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate);
-    if (seconds > 0)
-        g_rates[name] = static_cast<double>(requests) / seconds;
 }
 
 void BM_CurlLoopHttp(benchmark::State& state)
 {
-    run(state, "curl http", &curlLoop, false);
+    run(state, &curlLoop, false);
 }
 void BM_HttpClientHttp(benchmark::State& state)
 {
-    run(state, "client http", &clientRun, false);
+    run(state, &clientRun, false);
 }
 void BM_CurlLoopHttps(benchmark::State& state)
 {
-    run(state, "curl https", &curlLoop, true);
+    run(state, &curlLoop, true);
 }
 void BM_HttpClientHttps(benchmark::State& state)
 {
-    run(state, "client https", &clientRun, true);
+    run(state, &clientRun, true);
 }
 
-BENCHMARK(BM_CurlLoopHttp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HttpClientHttp)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurlLoopHttps)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HttpClientHttps)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU column is the whole process's: the client's own threads and the reference's workers count.
+BENCHMARK(BM_CurlLoopHttp)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_HttpClientHttp)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CurlLoopHttps)->Iterations(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_HttpClientHttps)->Iterations(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
@@ -195,18 +193,22 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     korvane::test::TestServer server;
     g_server = &server;
-    benchmark::RunSpecifiedBenchmarks();
-    for (const char* scheme : {"http", "https"})
+    korvane::bench::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nCPU time of this process per request (ratio HttpClient / plain libcurl loop, target <= 1.2):\n");
+    for (const char* scheme : {"Http", "Https"})
     {
-        std::string curlName = std::string("curl ") + scheme;
-        std::string clientName = std::string("client ") + scheme;
-        if (g_rates.count(curlName) && g_rates.count(clientName) && g_rates[clientName] > 0)
-        {
-            double ratio = g_rates[curlName] / g_rates[clientName];
-            std::printf("%-5s: HttpClient %.0f requests/s, plain libcurl loop %.0f requests/s, ratio %.2f "
-                        "(target <= 1.2)\n",
-                        scheme, g_rates[clientName], g_rates[curlName], ratio);
-        }
+        const korvane::bench::Figure* curl = reporter.find(std::string("BM_CurlLoop") + scheme);
+        const korvane::bench::Figure* client = reporter.find(std::string("BM_HttpClient") + scheme);
+        if (!curl || !client || curl->cpuTime <= 0)
+            continue;
+        // Times are per iteration of kRequests requests, in milliseconds.
+        const double toMicrosPerRequest = 1000.0 / kRequests;
+        std::printf("%-5s: HttpClient %.1f us (%s), plain loop %.1f us (%s), ratio %.2f; "
+                    "wall: %.0f against %.0f requests/s\n",
+                    scheme, client->cpuTime * toMicrosPerRequest, client->spread(true).c_str(),
+                    curl->cpuTime * toMicrosPerRequest, curl->spread(true).c_str(), client->cpuTime / curl->cpuTime,
+                    kRequests * 1000.0 / client->realTime, kRequests * 1000.0 / curl->realTime);
     }
     g_server = nullptr;
     benchmark::Shutdown();

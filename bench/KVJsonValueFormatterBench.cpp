@@ -2,7 +2,8 @@
 // a rapidjson::Document, and writing a Value against writing that Document with rapidjson::Writer.
 // The inputs are made here: a master-configuration-like document of about 2 MB (worlds of levels with
 // their download data, remote settings, products) and a level-like document of about 20 KB.
-// Prints the ratios at the end; the aim is at most 1.5 for each.
+// Prints the ratios at the end: parsing aims at most 1.5 (1.2 at best), writing at most 1.1.
+#include "bench/KVBenchSummary.h"
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
 
@@ -12,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -314,41 +315,89 @@ void BM_ValueWrite(benchmark::State& state)
 }
 BENCHMARK(BM_ValueWrite)->Arg(0)->Arg(1);
 
-// Keeps the time per iteration of every run for the ratios; with --benchmark_repetitions the median
-// of the repetitions is used, which steadies the ratios on a busy machine.
-class RatioReporter : public benchmark::ConsoleReporter
+// Both sides of one comparison in every iteration, in alternating order, each timed on its own, so
+// that the machine's load weighs on both alike; the counter "ratio" is ours over RapidJSON's.
+template <class Ours, class Theirs>
+void interleaved(benchmark::State& state, Ours ours, Theirs theirs)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    double oursSeconds = 0;
+    double theirSeconds = 0;
+    bool oursFirst = false;
+    for (auto _ : state)
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
+        oursFirst = !oursFirst;
+        for (int side = 0; side < 2; ++side)
         {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-            {
-                times[name] = run.GetAdjustedRealTime();
-                medians[name] = true;
-            }
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians[name])
-            {
-                times[name] = run.GetAdjustedRealTime();
-            }
+            const bool oursSide = (side == 0) == oursFirst;
+            const auto start = std::chrono::steady_clock::now();
+            if (oursSide)
+                ours();
+            else
+                theirs();
+            (oursSide ? oursSeconds : theirSeconds) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
-    std::map<std::string, double> times;
-    std::map<std::string, bool> medians;
-};
+    if (theirSeconds > 0)
+        state.counters["ratio"] = oursSeconds / theirSeconds;
+}
 
-void printRatio(const RatioReporter& reporter, const char* label, const std::string& measured,
-                const std::string& reference)
+void BM_ParseRatio(benchmark::State& state)
 {
-    auto m = reporter.times.find(measured);
-    auto r = reporter.times.find(reference);
-    if (m == reporter.times.end() || r == reporter.times.end() || r->second <= 0)
+    const std::string& json = input(static_cast<int>(state.range(0)));
+    JsonValueFormatter formatter;
+    interleaved(
+        state,
+        [&] {
+            Value value = formatter.parseString(json);
+            benchmark::DoNotOptimize(value.getType());
+        },
+        [&] {
+            rapidjson::Document document;
+            document.Parse(json.c_str());
+            benchmark::DoNotOptimize(document.IsObject());
+        });
+}
+BENCHMARK(BM_ParseRatio)->Arg(0)->Arg(1);
+
+void BM_WriteRatio(benchmark::State& state)
+{
+    const std::string& json = input(static_cast<int>(state.range(0)));
+    JsonValueFormatter formatter;
+    const Value value = formatter.parseString(json);
+    rapidjson::Document document;
+    document.Parse(json.c_str());
+    interleaved(
+        state,
+        [&] {
+            std::string text = formatter.serializeToString(value);
+            benchmark::DoNotOptimize(text.size());
+        },
+        [&] {
+            rapidjson::StringBuffer buffer;
+            Writer writer(buffer);
+            document.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetSize());
+        });
+}
+BENCHMARK(BM_WriteRatio)->Arg(0)->Arg(1);
+
+// The ratio of the interleaved run, with the ratio of the separate runs beside it.
+void printRatio(const korvane::bench::SummaryReporter& reporter, const char* label, const std::string& pair,
+                const std::string& measured, const std::string& reference, double target)
+{
+    const korvane::bench::Figure* both = reporter.find(pair);
+    if (!both || both->counter("ratio") <= 0)
         return;
-    double ratio = m->second / r->second;
-    std::printf("%-34s %6.2f  (target <= 1.50%s)\n", label, ratio, ratio <= 1.5 ? "" : ", MISSED");
+    const double ratio = both->counter("ratio");
+    std::printf("%-34s %6.2f  (target <= %.2f%s; ratio %s)", label, ratio, target, ratio <= target ? "" : ", MISSED",
+                both->counterSpread("ratio").c_str());
+    const korvane::bench::Figure* m = reporter.find(measured);
+    const korvane::bench::Figure* r = reporter.find(reference);
+    if (m && r)
+        std::printf("  separate runs: %.2f (ours %s, RapidJSON %s)", m->realTime / r->realTime, m->spread().c_str(),
+                    r->spread().c_str());
+    std::printf("\n");
 }
 
 } // namespace
@@ -358,13 +407,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     std::printf("Inputs: master configuration %zu bytes, level %zu bytes\n", input(0).size(),
                 input(1).size());
-    RatioReporter reporter;
+    korvane::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (JsonValueFormatter time / raw RapidJSON time):\n");
-    printRatio(reporter, "parse, master configuration (2 MB)", "BM_ValueParse/0", "BM_RawParse/0");
-    printRatio(reporter, "parse, level (20 KB)", "BM_ValueParse/1", "BM_RawParse/1");
-    printRatio(reporter, "write, master configuration (2 MB)", "BM_ValueWrite/0", "BM_RawWrite/0");
-    printRatio(reporter, "write, level (20 KB)", "BM_ValueWrite/1", "BM_RawWrite/1");
+    printRatio(reporter, "parse, master configuration (2 MB)", "BM_ParseRatio/0", "BM_ValueParse/0", "BM_RawParse/0",
+               1.5);
+    printRatio(reporter, "parse, level (20 KB)", "BM_ParseRatio/1", "BM_ValueParse/1", "BM_RawParse/1", 1.5);
+    printRatio(reporter, "write, master configuration (2 MB)", "BM_WriteRatio/0", "BM_ValueWrite/0", "BM_RawWrite/0",
+               1.1);
+    printRatio(reporter, "write, level (20 KB)", "BM_WriteRatio/1", "BM_ValueWrite/1", "BM_RawWrite/1", 1.1);
     benchmark::Shutdown();
     return 0;
 }

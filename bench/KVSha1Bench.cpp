@@ -1,5 +1,6 @@
 // Throughput of the program's SHA-1 against OpenSSL's on the buffer sizes of save files, printed as a
 // ratio (ours / OpenSSL; 1.0 means as fast).
+#include "bench/KVBenchSummary.h"
 #include "utility/KVSha1.h"
 
 #include <benchmark/benchmark.h>
@@ -9,7 +10,6 @@
 #endif
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
@@ -66,43 +66,30 @@ void BM_OpenSslSha1(benchmark::State& state)
 BENCHMARK(BM_OpenSslSha1)->Arg(64 << 10)->Arg(1 << 20);
 #endif
 
-// Keeps the time per iteration of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatios(const korvane::bench::SummaryReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    std::printf("\nSHA-1 speed ratio (ours / OpenSSL, target >= 0.9); hardware path %s\n",
+                korvane::utility::sha1_detail::hardwareAvailable() ? "in use" : "not available");
+    for (const char* size : {"65536", "1048576"})
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-
-    void printRatios() const
-    {
-        std::printf("\nSHA-1 speed ratio (ours / OpenSSL, target >= 0.9); hardware path %s\n",
-                    korvane::utility::sha1_detail::hardwareAvailable() ? "in use" : "not available");
-        for (const char* size : {"65536", "1048576"})
+        const korvane::bench::Figure* ours = reporter.find(std::string("BM_KorvaneSha1/") + size);
+        const korvane::bench::Figure* portable = reporter.find(std::string("BM_KorvaneSha1Portable/") + size);
+        const korvane::bench::Figure* theirs = reporter.find(std::string("BM_OpenSslSha1/") + size);
+        if (!theirs)
         {
-            auto ours = m_seconds.find(std::string("BM_KorvaneSha1/") + size);
-            auto portable = m_seconds.find(std::string("BM_KorvaneSha1Portable/") + size);
-            auto theirs = m_seconds.find(std::string("BM_OpenSslSha1/") + size);
-            if (theirs == m_seconds.end())
-            {
-                std::printf("  %8s bytes: OpenSSL not available\n", size);
-                continue;
-            }
-            if (ours != m_seconds.end())
-                std::printf("  %8s bytes: %.3f", size, theirs->second / ours->second);
-            if (portable != m_seconds.end())
-                std::printf("  (portable path alone: %.3f)", theirs->second / portable->second);
-            std::printf("\n");
+            std::printf("  %8s bytes: OpenSSL not available or not run\n", size);
+            continue;
         }
+        std::printf("  %8s bytes:", size);
+        if (ours)
+            std::printf(" %.3f (ours %s, OpenSSL %s)", theirs->realTime / ours->realTime, ours->spread().c_str(),
+                        theirs->spread().c_str());
+        if (portable)
+            std::printf("  (portable path alone: %.3f, %s)", theirs->realTime / portable->realTime,
+                        portable->spread().c_str());
+        std::printf("\n");
     }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
+}
 
 } // namespace
 
@@ -111,9 +98,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    korvane::bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "collapse/Goals/KVMultipleLevelGoal.h"
 
 #include <map>
+#include <memory>
 
 namespace korvane::collapse {
 
@@ -43,15 +44,23 @@ std::shared_ptr<BoardDataModel> CollapseFactory::createBoardDataModel(BoardDataS
     BoardGeometry* geometry = definition != nullptr ? definition->getGeometry() : nullptr;
     if (geometry == nullptr)
         return nullptr;
-    // Plain lines of three, made once per geometry and kept for the process.
-    static std::map<const BoardGeometry*, MatchGameDefinition*> definitions;
-    MatchGameDefinition*& lines = definitions[geometry];
-    if (lines == nullptr)
+    // Plain lines of three, made once per geometry and kept (and freed) with the process.
+    struct Lines
     {
-        auto* three = new LinearShape(*geometry, 3);
-        lines = new MatchGameDefinition({three}, {three}, nullptr);
+        std::unique_ptr<LinearShape> shape;
+        std::unique_ptr<LinearShape> root;
+        std::unique_ptr<MatchGameDefinition> definition;
+    };
+    static std::map<const BoardGeometry*, Lines> definitions;
+    Lines& lines = definitions[geometry];
+    if (lines.definition == nullptr)
+    {
+        lines.shape = std::make_unique<LinearShape>(*geometry, 3);
+        lines.root = std::make_unique<LinearShape>(*geometry, 3);
+        lines.definition = std::make_unique<MatchGameDefinition>(std::vector<Shape*>{lines.shape.get()},
+                                                                 std::vector<Shape*>{lines.root.get()}, nullptr);
     }
-    return std::make_shared<MatchBoardModel>(source, lines, definition);
+    return std::make_shared<MatchBoardModel>(source, lines.definition.get(), definition);
 }
 
 // The engine has no boosters of its own: an empty bar.

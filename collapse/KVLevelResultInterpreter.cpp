@@ -66,7 +66,13 @@ void LevelResultInterpreter::saveLevelResult(LevelResult& result)
     result.setExtraParam(LevelResult::kLevelResultKeyPreviousUnaidedAttempts, data::Value(0));
 
     utility::CallbackFunction<void(bool)> completion =
-        m_callbacks.create<void(bool)>([](bool) { utility::kvdebug("Level result sent to server."); });
+        m_callbacks.create<void(bool)>([](bool sent) {
+            // Only an accepted record was sent: a refusal or no sender must not read as a success.
+            if (sent)
+                utility::kvdebug("Level result sent to server.");
+            else
+                utility::kvwarn("Level result not sent to server.");
+        });
     const SendFunction& send = sendFunction();
     if (send)
         send(result, completion);

@@ -44,8 +44,12 @@ std::string nextSegment(const std::string& key, std::size_t& start, bool& last)
 
 DataManager* DataManager::getInstance()
 {
-    static std::once_flag created;
-    std::call_once(created, [] { m_instance = DataManagerFactory::createInstance(); });
+    // Made by the factory's creation function on first use, and again after a test program's reset
+    // between tests dropped it.
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
+    if (m_instance == nullptr)
+        m_instance = DataManagerFactory::createInstance();
     return m_instance;
 }
 
@@ -118,6 +122,9 @@ utility::ConfigToken<DataManager> DataManager::configure(utility::ConfigToken<ut
     m_root = emptyRoot();
     m_dirtyKeys.clear();
 
+    // The store writes first at start-up; what an earlier run left half written is of no use.
+    utility::FileUtil::getInstance()->removeAbandonedTemporaryFiles();
+
     if (m_protectionSalt.empty())
     {
         reportMissingSalt("read");
@@ -189,8 +196,13 @@ bool DataManager::flush(bool wait)
 
     if (!wait)
     {
+        // Nobody waits for this result, so a failure is logged here. The keys stay dirty in memory (a
+        // save never clears them) and the previous file stays in place, so the next save writes the
+        // same changes again.
         m_writerPool->queueJob([text = std::move(text), salt = std::move(salt), path = std::move(path)] {
-            flushToDisk(text, salt, path);
+            if (!flushToDisk(text, salt, path))
+                kverror("DataManager: the background save to %s failed; the changes wait for the next save",
+                        path.c_str());
         });
         return true;
     }

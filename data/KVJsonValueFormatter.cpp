@@ -8,8 +8,11 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -27,6 +30,110 @@ size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
 {
     const void* nul = std::memchr(text, '\0', length);
     return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+}
+
+// The number that starts the text, which the reader has checked against the grammar, read exactly
+// (correctly rounded, a subnormal included). Beyond the double range it is the largest finite double of
+// its sign: no value holds an infinity; below it, a zero of its sign.
+double exactDouble(const char* text)
+{
+    const char* end = text;
+    while ((*end >= '0' && *end <= '9') || *end == '-' || *end == '+' || *end == '.' || *end == 'e' || *end == 'E')
+        ++end;
+    double d = 0.0;
+    const std::from_chars_result result = std::from_chars(text, end, d);
+    if (result.ec == std::errc())
+        return d;
+    // Out of range, so the magnitude is beyond 1e308 or below 1e-308: the decimal exponent of the first
+    // significant digit tells which.
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    long exponent = -1;
+    bool significant = false;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        significant = significant || *p != '0';
+        if (significant)
+            ++exponent;
+    }
+    if (*p == '.')
+    {
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+        {
+            if (!significant)
+            {
+                --exponent;
+                significant = *p != '0';
+            }
+        }
+    }
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        long written = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            written = std::min(written * 10 + (*p - '0'), 100000L);
+        exponent += negativeExponent ? -written : written;
+    }
+    if (exponent >= 0)
+        return negative ? -DBL_MAX : DBL_MAX;
+    return negative ? -0.0 : 0.0;
+}
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+// The reader refuses an integer beyond the double range as a whole-document error. The text is given
+// again with every integer of more than 308 digits (outside texts) replaced by the double it reads as,
+// written shortest and padded with blanks, so the second reading sees the same document. Only integers
+// are replaced: a fraction or an exponent beyond the range stays an error, as the reader has it.
+std::string withHugeIntegersAsDoubles(const char* text)
+{
+    std::string out(text);
+    bool inText = false;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const char c = out[i];
+        if (inText)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"')
+        {
+            inText = true;
+            continue;
+        }
+        if (!(c == '-' || (c >= '0' && c <= '9')) || (i > 0 && isNumberChar(out[i - 1])))
+            continue;
+        size_t end = i + (c == '-' ? 1 : 0);
+        const size_t firstDigit = end;
+        while (end < out.size() && out[end] >= '0' && out[end] <= '9')
+            ++end;
+        const bool integer = end == out.size() || !isNumberChar(out[end]);
+        if (integer && end - firstDigit > 308 && out[firstDigit] != '0')
+        {
+            char written[32];
+            const double d = exactDouble(out.data() + i);
+            const std::to_chars_result result = std::to_chars(written, written + sizeof(written), d);
+            const size_t size = static_cast<size_t>(result.ptr - written);
+            out.replace(i, end - i, std::string(written, size) + std::string(end - i - size, ' '));
+        }
+        while (end < out.size() && isNumberChar(out[end]))
+            ++end;
+        i = end - 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -86,9 +193,13 @@ public:
         m_values.emplace_back();
         return true;
     }
-    bool Double(double d)
+    // The reader's own conversion of a decimal can be one unit off, so the number is read again from
+    // its text, exactly. The reader hands its position back to the stream only once the number's event
+    // has returned: the stream still points at the number's first character, which decoding in place
+    // has not reached yet.
+    bool Double(double)
     {
-        m_values.emplace_back(d);
+        m_values.emplace_back(exactDouble(m_stream->src_));
         return true;
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool)
@@ -152,16 +263,18 @@ public:
         case Value::kNull:
             writer.Null();
             return true;
+        // The payload is read directly: the kind is known, so the conversions' checks have nothing to do.
         case Value::kByte:
-            writer.Uint(value.asByte());
+            writer.Uint(value.m_payload.byteValue);
             return true;
         case Value::kInt:
-            writer.Int(value.asInt());
+            writer.Int(value.m_payload.intValue);
             return true;
         case Value::kFloat:
         case Value::kDouble:
         {
-            double d = value.asDouble();
+            const double d = value.getType() == Value::kFloat ? static_cast<double>(value.m_payload.floatValue)
+                                                               : value.m_payload.doubleValue;
             // JSON has no NaN or infinity; null keeps the document readable.
             if (std::isfinite(d))
                 writer.Double(d);
@@ -170,7 +283,7 @@ public:
             return true;
         }
         case Value::kBool:
-            writer.Bool(value.asBool());
+            writer.Bool(value.m_payload.boolValue);
             return true;
         case Value::kString:
         {
@@ -210,6 +323,8 @@ public:
         }
     }
 
+    void readNumbersFrom(const rapidjson::InsituStringStream* stream) { m_stream = stream; }
+
     Value takeRoot()
     {
         if (m_values.size() != 1)
@@ -238,23 +353,47 @@ private:
 
     std::vector<Value> m_values;
     std::vector<std::string_view> m_keys;
+    const rapidjson::InsituStringStream* m_stream = nullptr;
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
 
-Value JsonValueFormatter::parseString(const std::string& text) const
+namespace {
+
+// Reads the text, which ends at its first NUL byte, into value (null on any error).
+rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
 {
-    JsonValueBuilder builder(text.size(), text.find("\\u0000") != std::string::npos);
+    const void* nul = std::memchr(text, '\0', length);
+    if (nul)
+        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+    JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
-    // key onto its own stack; the grammar is the same. The copy ends at its first NUL byte, as a C
-    // string does, and so does the text the reader sees.
-    std::string buffer(text.c_str());
+    // key onto its own stack; the grammar is the same.
+    std::string buffer(text, length);
     rapidjson::InsituStringStream stream(&buffer[0]);
+    builder.readNumbersFrom(&stream);
     reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);
     if (reader.HasParseError())
-        return Value();
-    return builder.takeRoot();
+    {
+        value = Value();
+        return reader.GetParseErrorCode();
+    }
+    value = builder.takeRoot();
+    return rapidjson::kParseErrorNone;
+}
+
+} // namespace
+
+Value JsonValueFormatter::parseString(const std::string& text) const
+{
+    Value value;
+    if (parseInto(text.c_str(), text.size(), value) == rapidjson::kParseErrorNumberTooBig)
+    {
+        const std::string rewritten = withHugeIntegersAsDoubles(text.c_str());
+        parseInto(rewritten.c_str(), rewritten.size(), value);
+    }
+    return value;
 }
 
 std::string JsonValueFormatter::serializeToString(const Value& value) const

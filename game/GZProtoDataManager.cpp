@@ -77,6 +77,12 @@ ProtoDataManager* ProtoDataManager::instance()
     return s_instance;
 }
 
+void ProtoDataManager::resetInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
 ProtoDataManager::ProtoDataManager()
 {
     loadKind(kPiecesFile, "pieces", pieces);

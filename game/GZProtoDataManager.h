@@ -29,6 +29,9 @@ public:
 
     // The one manager, loaded on the first call (main thread only) and never destroyed.
     static ProtoDataManager* instance();
+    // Drops the loaded manager: the next instance() reads the files again. For a test program's reset
+    // between tests; nothing may hold a record of the old one.
+    static void resetInstance();
 
     // Loads all six files through the asset lookup. A file that is missing, is not JSON or lacks
     // its array leaves that kind empty and says so in the log. Public so that a test can load its

@@ -23,38 +23,38 @@ bool LevelId::operator==(const LevelId& other) const
     return m_worldNumber == other.m_worldNumber && m_levelNumber == other.m_levelNumber;
 }
 
+// The comparisons read the stored numbers, not the getters: an id with one negative number is null,
+// yet it still orders by what it holds (5,-1 is not less than 3,0).
 bool LevelId::operator<(const LevelId& other) const
 {
     if (other.isNull())
         return false;
-    int world = getWorldNumber();
-    return world < other.m_worldNumber || (world == other.m_worldNumber && getLevelNumber() < other.m_levelNumber);
+    return m_worldNumber < other.m_worldNumber ||
+           (m_worldNumber == other.m_worldNumber && m_levelNumber < other.m_levelNumber);
 }
 
 bool LevelId::operator>(const LevelId& other) const
 {
     if (isNull())
         return false;
-    int otherWorld = other.getWorldNumber();
-    return m_worldNumber > otherWorld || (m_worldNumber == otherWorld && m_levelNumber > other.getLevelNumber());
+    return m_worldNumber > other.m_worldNumber ||
+           (m_worldNumber == other.m_worldNumber && m_levelNumber > other.m_levelNumber);
 }
 
 bool LevelId::operator<=(const LevelId& other) const
 {
     if (isNull() && other.isNull())
         return true;
-    int world = getWorldNumber();
-    int otherWorld = other.getWorldNumber();
-    return world < otherWorld || (world == otherWorld && getLevelNumber() <= other.getLevelNumber());
+    return m_worldNumber < other.m_worldNumber ||
+           (m_worldNumber == other.m_worldNumber && m_levelNumber <= other.m_levelNumber);
 }
 
 bool LevelId::operator>=(const LevelId& other) const
 {
     if (isNull() && other.isNull())
         return true;
-    int world = getWorldNumber();
-    int otherWorld = other.getWorldNumber();
-    return world > otherWorld || (world == otherWorld && getLevelNumber() >= other.getLevelNumber());
+    return m_worldNumber > other.m_worldNumber ||
+           (m_worldNumber == other.m_worldNumber && m_levelNumber >= other.m_levelNumber);
 }
 
 } // namespace korvane::level

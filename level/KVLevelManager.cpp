@@ -778,13 +778,23 @@ Value LevelManager::getLevelData(const LevelId& id)
     if (id.isNull() || m_protectionSalt.empty() || utility::FileUtil::getInstance()->getWriteablePath().empty())
         return Value();
     std::ifstream in(getLevelDataFilePath(id), std::ios::binary);
-    if (!in)
-        return Value();
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!utility::Sha1ContentProtector(m_protectionSalt).unlock(text))
-        return Value();
-    Value parsed = data::JsonValueFormatter().parseString(text);
-    return isMap(parsed) ? parsed : Value();
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Value parsed;
+    if (in && utility::Sha1ContentProtector(m_protectionSalt).unlock(text))
+        parsed = data::JsonValueFormatter().parseString(text);
+    if (isMap(parsed))
+        return parsed;
+    // A cached file that is gone or fails its trailer (tampered, or written with another salt) is
+    // fetched again at the next refresh: the refresh skips a level whose stored time is current.
+    std::string updatedAtKey = getLevelProgressInfoKey(id) + "/" + kDataKeyUpdatedAt;
+    if (store()->hasValue(updatedAtKey))
+    {
+        kvlog("Level data %s failed to verify: it is downloaded again at the next refresh", id.asString().c_str());
+        store()->removeValue(updatedAtKey);
+    }
+    return Value();
 }
 
 void LevelManager::onEventMasterJsonUpdated(const std::string&, const Value&)

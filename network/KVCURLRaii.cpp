@@ -80,6 +80,7 @@ bool CURLRaii::setMethodOptions(HttpRequest* request, const TransferSettings& se
     {
         // A followed redirect never downgrades to plain HTTP, unless a test build allows it.
         return ok(curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L)) &&
+               ok(curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, settings.maxRedirects)) &&
                ok(curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR,
                                    settings.plainHttpRedirects ? "http,https" : "https"));
     };
@@ -107,7 +108,8 @@ bool CURLRaii::setMethodOptions(HttpRequest* request, const TransferSettings& se
 
 bool CURLRaii::perform(long* status)
 {
-    if (curl_easy_perform(m_curl) != CURLE_OK)
+    m_lastResult = curl_easy_perform(m_curl);
+    if (m_lastResult != CURLE_OK)
         return false;
     long code = -1;
     CURLcode info = curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &code);

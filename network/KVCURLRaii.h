@@ -18,6 +18,7 @@ struct TransferSettings
     const char* caFile = nullptr;     // null: libcurl's own trust store
     const char* cookieFile = nullptr; // null: no cookies
     bool plainHttpRedirects = false;  // redirects to plain HTTP (test builds only)
+    long maxRedirects = 10;           // a longer chain, or a loop, fails the request
 };
 
 class CURLRaii
@@ -37,12 +38,15 @@ public:
     bool setMethodOptions(HttpRequest* request, const TransferSettings& settings);
     // Runs the transfer; true for a completed transfer with a status from 200 to 299.
     bool perform(long* status);
+    // The result of the last perform (CURLE_OK before any).
+    CURLcode lastResult() const { return m_lastResult; }
 
     CURL* handle() const { return m_curl; }
 
 private:
     CURL* m_curl = nullptr;
     curl_slist* m_headers = nullptr;
+    CURLcode m_lastResult = CURLE_OK;
 };
 
 } // namespace korvane::network

@@ -237,7 +237,7 @@ bool GameServerSessionManager::connectToGameServer(ConnectCallback callback)
     FormBody body;
     body.add("device[uuid]", deviceId)
         .add("device[gcm_token]", native::getDevicePushToken())
-        .add("game_bundle_id", native::getPackageName())
+        .add("game_bundle_id", gameServerPackageName())
         .add("country_code", native::getCountryCode())
         .add("language", native::getLanguageCode())
         .add("timezone", std::to_string(native::getTimezoneMinutesFromUtc()))

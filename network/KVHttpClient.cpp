@@ -8,9 +8,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace korvane::network
 {
@@ -42,6 +45,28 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target)
     size_t bytes = size * count;
     auto* buffer = static_cast<std::vector<char>*>(target);
     buffer->insert(buffer->end(), data, data + bytes);
+    return bytes;
+}
+
+// The body as it arrives, cut off at the request's limit: a short return makes the transfer fail
+// at once, before the body can hold more than the limit.
+struct BoundedBody
+{
+    std::vector<char>* bytes = nullptr;
+    size_t limit = 0;
+    bool exceeded = false;
+};
+
+size_t appendBoundedBytes(char* data, size_t size, size_t count, void* target)
+{
+    size_t bytes = size * count;
+    auto* body = static_cast<BoundedBody*>(target);
+    if (bytes > body->limit - std::min(body->limit, body->bytes->size()))
+    {
+        body->exceeded = true;
+        return 0;
+    }
+    body->bytes->insert(body->bytes->end(), data, data + bytes);
     return bytes;
 }
 
@@ -140,13 +165,18 @@ void HttpClient::runTransfer(HttpRequest* request)
     auto* response = new HttpResponse(request);
     long status = -1;
     bool success = false;
+    int32_t transferError = CURLE_OK;
+    BoundedBody body;
+    body.bytes = &response->body();
+    body.limit = request->getMaxBodyBytes();
     {
         CURLRaii curl;
-        if (curl.init(request, settings, &appendBytes, &response->body(), &appendBytes, &response->headers(),
+        if (curl.init(request, settings, &appendBoundedBytes, &body, &appendBytes, &response->headers(),
                       errorBuffer) &&
             curl.setMethodOptions(request, settings))
         {
             success = curl.perform(&status);
+            transferError = static_cast<int32_t>(curl.lastResult());
         }
         else if (request->getMethod() != HttpRequest::GET && request->getMethod() != HttpRequest::POST &&
                  request->getMethod() != HttpRequest::PUT && request->getMethod() != HttpRequest::DELETE)
@@ -154,7 +184,17 @@ void HttpClient::runTransfer(HttpRequest* request)
             std::strncpy(errorBuffer, "HTTP method not set", sizeof(errorBuffer) - 1);
         }
     }
+    if (body.exceeded)
+    {
+        success = false;
+        std::snprintf(errorBuffer, sizeof(errorBuffer), "the answer's body is larger than the limit of %zu bytes",
+                      body.limit);
+        // What was received is cut off: no caller may take it for the answer.
+        response->body().clear();
+        response->body().shrink_to_fit();
+    }
     response->setStatusCode(static_cast<int32_t>(status));
+    response->setTransferError(body.exceeded ? CURLE_WRITE_ERROR : transferError);
     response->setSuccess(success);
     if (!success)
         response->setErrorText(std::string(errorBuffer, strnlen(errorBuffer, sizeof(errorBuffer))));
@@ -189,6 +229,8 @@ void HttpClient::dispatchResponseCallbacks()
         state.finished.pop_front();
     }
     HttpRequest* request = response->getRequest();
+    if (m_observer)
+        m_observer(*response);
     HttpRequest::Completion completion = request->getCompletion();
     completion(response);
     delete request;
@@ -216,6 +258,11 @@ void HttpClient::setPlainHttpRedirectsAllowed(bool allowed)
     SharedState& state = shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.plainHttpRedirects = allowed;
+}
+
+void HttpClient::setResponseObserver(ResponseObserver observer)
+{
+    m_observer = std::move(observer);
 }
 
 size_t HttpClient::pendingResponseCount() const

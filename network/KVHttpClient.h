@@ -24,6 +24,8 @@ class HttpClient
 {
 public:
     using Dispatcher = std::function<void(HttpClient*)>;
+    // Sees every response on the main thread just before its completion runs.
+    using ResponseObserver = std::function<void(const HttpResponse&)>;
 
     static HttpClient* getInstance();
 
@@ -61,6 +63,10 @@ public:
     // Finished responses not yet completed.
     size_t pendingResponseCount() const;
 
+    // A tool that must say why a service failed (the service's own answer is only a yes or no) looks
+    // at the responses through this; an empty function removes it.
+    void setResponseObserver(ResponseObserver observer);
+
 private:
     HttpClient();
 
@@ -71,6 +77,7 @@ private:
     static constexpr int kWorkerCount = 4;
 
     std::atomic<bool> m_verbose{false};
+    ResponseObserver m_observer;
     std::unique_ptr<korvane::utility::ThreadPool> m_pool;
 };
 

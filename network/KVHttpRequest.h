@@ -4,6 +4,7 @@
 
 #include "utility/KVCallbackFunction.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     };
 
     using Completion = korvane::utility::CallbackFunction<void(HttpResponse*)>;
+
+    // The largest answer body a request takes unless it sets its own limit.
+    static constexpr size_t kDefaultMaxBodyBytes = 32u * 1024u * 1024u;
 
     // Takes the next id of the program-wide counter: the first request has id 1.
     HttpRequest();
@@ -56,6 +60,11 @@ public:
     void setHeaders(const std::vector<std::string>& headers) { m_headers = headers; }
     void addHeader(const std::string& line) { m_headers.push_back(line); }
 
+    // An answer whose body grows past this many bytes fails while it is received, so that no answer
+    // can hold more memory than this.
+    size_t getMaxBodyBytes() const { return m_maxBodyBytes; }
+    void setMaxBodyBytes(size_t bytes) { m_maxBodyBytes = bytes; }
+
     int32_t getId() const { return m_id; }
 
 private:
@@ -65,6 +74,7 @@ private:
     std::string m_tag;
     Completion m_completion;
     std::vector<std::string> m_headers;
+    size_t m_maxBodyBytes = kDefaultMaxBodyBytes;
     int32_t m_id;
 };
 

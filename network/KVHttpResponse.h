@@ -39,6 +39,11 @@ public:
     int32_t getStatusCode() const { return m_statusCode; }
     void setStatusCode(int32_t status) { m_statusCode = status; }
 
+    // The transfer library's result code (CURLcode): 0 for a transfer that completed, whatever its
+    // status; else why it did not (no connection, a TLS failure, a time-out, a body over the limit).
+    int32_t getTransferError() const { return m_transferError; }
+    void setTransferError(int32_t code) { m_transferError = code; }
+
     // The transfer library's message when the transfer failed, else empty.
     const std::string& getErrorText() const { return m_errorText; }
     void setErrorText(const std::string& text) { m_errorText = text; }
@@ -49,6 +54,7 @@ private:
     std::vector<char> m_body;
     std::vector<char> m_headers;
     int32_t m_statusCode = -1;
+    int32_t m_transferError = 0;
     std::string m_errorText;
 };
 

@@ -7,6 +7,7 @@
 #include "userinterface/Modals/Base/KVModalFactory.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVLocalize.h"
+#include "utility/KVStringUtil.h"
 
 #include <string>
 #include <vector>
@@ -21,12 +22,6 @@ std::string currentLanguageCode()
 {
     stage::Application* application = stage::Application::getInstance();
     return application != nullptr ? application->getCurrentLanguageCode() : std::string("en");
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 } // namespace
@@ -59,7 +54,7 @@ void UserInterfaceServiceLocator::init(ModalFactory* modalFactory, StartupBooste
     const std::string language = currentLanguageCode();
     for (std::string& file : files)
     {
-        replaceAll(file, "lan", language);
+        file = utility::StringUtil::replaceCharacters("lan", language, file);
         file = stage::FileUtilities::getInstance().fullPathForFilename(file);
     }
     utility::Localize::init(files);

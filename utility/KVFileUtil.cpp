@@ -2,12 +2,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvane::utility {
+
+namespace {
+
+constexpr const char* kAtomicWritePrefix = "atomic_write_";
+
+} // namespace
 
 std::atomic<std::uint16_t> FileUtil::s_atomicWriteOffset{0};
 
@@ -117,7 +125,7 @@ bool FileUtil::atomicWrite(const std::string& targetPath, const char* first, con
 {
     const std::uint16_t number = s_atomicWriteOffset.fetch_add(1);
     const std::string tmpPath =
-        getWriteablePath() + kTmpDirectoryName + "/atomic_write_" + std::to_string(unsigned(number));
+        getWriteablePath() + kTmpDirectoryName + "/" + kAtomicWritePrefix + std::to_string(unsigned(number));
 
     int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -141,6 +149,31 @@ bool FileUtil::atomicWrite(const std::string& targetPath, const char* first, con
     }
     syncDirectoryOf(targetPath);
     return true;
+}
+
+int FileUtil::removeAbandonedTemporaryFiles()
+{
+    const std::string directory = getWriteablePath() + kTmpDirectoryName;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return 0;
+    const size_t prefixLength = std::strlen(kAtomicWritePrefix);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, kAtomicWritePrefix, prefixLength) != 0)
+            continue;
+        const char* number = name + prefixLength;
+        if (*number == '\0' || std::strspn(number, "0123456789") != std::strlen(number))
+            continue;
+        const std::string path = directory + "/" + name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 } // namespace korvane::utility

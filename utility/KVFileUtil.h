@@ -36,6 +36,10 @@ public:
     // disk; on any failure the target keeps its previous content and false is returned.
     bool atomicWrite(const std::string& targetPath, const std::string& text);
     bool atomicWrite(const std::string& targetPath, const char* first, const char* last);
+    // Deletes the temporary files that atomic writes cut short by the end of the process left behind:
+    // the regular files of the "tmp" subdirectory named atomic_write_ and a number. Every other file
+    // there stays. Only safe before this process starts writing; returns how many were deleted.
+    int removeAbandonedTemporaryFiles();
 
 protected:
     FileUtil() = default;

@@ -3,6 +3,7 @@
 // every matched piece (the engine's own clears nothing) and a filler with scripted types.
 #pragma once
 
+#include "tests/support/KVEventTrees.h"
 #include "collapse/DataModels/Board/KVBoardDataSource.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVBoardDelta.h"
@@ -161,13 +162,9 @@ public:
     {
         // Event trees hold their parents and children; release them as the play driver would.
         for (const auto& delta : deltas)
-        {
-            for (collapse::CollapseDelta* step : delta->getCollapses())
-            {
-                for (const auto& event : step->getEvents())
-                    event->clear();
-            }
-        }
+            releaseEventTrees(delta);
+        for (const auto& event : ran)
+            releaseEventTree(event);
     }
 
     void script(std::vector<int> types) { model->setNewPieceFiller(std::make_shared<ScriptedFiller>(model.get(), types)); }
@@ -204,12 +201,15 @@ public:
     RecordingDelegate delegate;
     std::vector<std::shared_ptr<collapse::Play>> plays;
     std::vector<std::shared_ptr<collapse::BoardDelta>> deltas;
+    // The events run by themselves (run below), released with the scenario.
+    std::vector<std::shared_ptr<collapse::BoardEvent>> ran;
 };
 
 // Runs one event on the scenario's board by itself, outside a play: as the engine readies an event
 // before it does it.
 inline void run(BoardScenario& scenario, const std::shared_ptr<collapse::BoardEvent>& event)
 {
+    scenario.ran.push_back(event);
     event->setModel(scenario.model.get());
     event->prepareForUse();
     event->doEvent();

@@ -118,7 +118,16 @@ TEST(CollapseServiceLocatorTest, registersTheSixEngineResourcesOnTheEconomyOnce)
     EXPECT_FALSE(facade->hasLimitedCapacity(Resources::s_moves));
     ASSERT_EQ(facade->getStorage()->getStorages().size(), 1u);
 
-    initEngine(new CollapseFactory());  // refused: the engine is installed
+    {
+        // Refused: the engine is installed; what was offered stays the caller's.
+        CollapseFactory collapse;
+        MatchFactory match;
+        PowerupSwapConfigurator swaps;
+        PieceFactory pieces;
+        CellUtility cells;
+        CollapseServiceLocator::init(&collapse, &match, &swaps, &pieces, &cells, nullptr, nullptr);
+        EXPECT_NE(CollapseServiceLocator::getInstance()->getCollapseFactory(), &collapse);
+    }
     CollapseServiceLocator::destroy();
     initEngine(new CollapseFactory());  // a new engine on the same economy
     Resources::init();

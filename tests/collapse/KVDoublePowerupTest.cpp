@@ -1,3 +1,4 @@
+#include "tests/support/KVEventTrees.h"
 #include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/KVColorBombPowerup.h"
 #include "collapse/KVDelayedLaunchEvent.h"
@@ -211,5 +212,6 @@ TEST(DoublePowerupTest, doubleMultipleLineFiresEveryAxisThroughBothCells)
         EXPECT_EQ(std::static_pointer_cast<TriggerLinearPowerupEvent>(both->getChildren()[1])->getRotation(), 0);
         EXPECT_EQ(std::static_pointer_cast<TriggerLinearPowerupEvent>(both->getChildren()[2])->getRotation(), 1);
         EXPECT_EQ(engine.history.getValueWithKey("launched_DoubleTriLinear"), 1);
+        korvane::test::releaseEventTree(both);
     }
 }

@@ -187,6 +187,7 @@ TEST_F(LevelResultInterpreterTest, aResultWithoutLevelIsIgnoredAndLateOrMissingS
     // Without a sender the record counts as not sent and nothing else changes.
     LevelResultInterpreter::setSendFunction(LevelResultInterpreter::SendFunction());
     play(LevelId(0, 0), level::kLevelFinishStatusWon, 1);
-    EXPECT_TRUE(log.contains("Level result sent to server."));
+    EXPECT_FALSE(log.contains("Level result sent to server."));
+    EXPECT_TRUE(log.contains("Level result not sent to server."));
     EXPECT_TRUE(levels->isLevelUnlocked(LevelId(0, 1)));
 }

@@ -1,3 +1,4 @@
+#include "tests/support/KVEventTrees.h"
 #include "collapse/DataModels/Board/KVBoardGeometry.h"
 #include "collapse/KVAddPowerupEvent.h"
 #include "collapse/KVBoxerPowerup.h"
@@ -232,5 +233,6 @@ TEST(LinePowerupTest, triLineFiresAFullLineAlongEveryAxisOfTheGeometry)
         for (size_t i = 0; i < c.lines; ++i)
             EXPECT_EQ(std::static_pointer_cast<TriggerLinearPowerupEvent>(tri->getChildren()[i])->getRotation(),
                       static_cast<int>(i));
+        korvane::test::releaseEventTree(tri);
     }
 }

@@ -1,5 +1,6 @@
 // Level files come from the game server: damaged ones must load and play on the engine's own
 // factories with a fallback and a log line, never a crash, a wrapped number or an unbounded loop.
+#include "tests/support/KVEventTrees.h"
 #include "collapse/DataModels/KVBoardDataModel.h"
 #include "collapse/DataModels/KVLevelDataModel.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
@@ -73,6 +74,7 @@ protected:
         play->setModel(board.get());
         std::shared_ptr<BoardDelta> delta = board->boardDeltaForPlay(play);
         ASSERT_NE(delta, nullptr);
+        releaseEventTrees(delta);
     }
 
     std::unique_ptr<LevelDataSource> source;

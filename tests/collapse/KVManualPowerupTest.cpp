@@ -74,6 +74,7 @@ TEST(ManualPowerupTest, eachManualKindWalksItsBeamsFromTheReleasedAndLaunchedOri
         c.powerup->getDirections() = c.directions;
         std::shared_ptr<BoardEvent> trigger = c.powerup->eventAt(Point(4, 4), nullptr);
         ASSERT_TRUE(trigger);
+        scenario.ran.push_back(trigger);
         trigger->setModel(scenario.model.get());
         trigger->doEvent();
         EXPECT_EQ(trigger->getChildren().front()->getDescription(), "Protect at {4, 4}");
@@ -95,6 +96,7 @@ TEST(ManualPowerupTest, triggerReadsTheDirectionListWhenItRunsAndOutlivesItsPiec
     // The piece drops its powerup (as a colour-bomb combination may do) before the trigger runs.
     piece->setPowerup(nullptr);
     powerup.reset();
+    scenario.ran.push_back(trigger);
     trigger->setModel(scenario.model.get());
     trigger->doEvent();
     EXPECT_EQ(launchesAmong(trigger->getChildren()), (std::vector<Point>{{4, 4}, {3, 4}, {2, 4}, {1, 4}, {0, 4}}));

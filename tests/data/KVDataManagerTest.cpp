@@ -11,6 +11,7 @@
 
 #include <limits>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -471,6 +472,56 @@ TEST_F(DataManagerTest, aFailedWaitingWriteIsReported)
     EXPECT_FALSE(store->flush(true));
 }
 
+TEST_F(DataManagerTest, aFailedBackgroundSaveIsLoggedAndLeavesTheKeysDirtyAndTheOldFileIntact)
+{
+    auto store = loadedStore();
+    store->setInt("saved", 1);
+    ASSERT_TRUE(store->flush(true));
+    const std::string before = readFile(m_path);
+
+    // A file where the temporary directory should be makes the writer fail before it touches the
+    // target, as a full disk or a lost permission would.
+    const std::string tmp = m_folder + "/tmp";
+    fs::remove_all(tmp);
+    writeFile(tmp, "not a directory");
+    store->setInt("later", 2);
+    {
+        test::LogCapture capture;
+        EXPECT_TRUE(store->flush(false));
+        for (int spin = 0; spin < 100000 && !capture.contains("background save"); ++spin)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        EXPECT_TRUE(capture.contains("background save"));
+    }
+    EXPECT_EQ(readFile(m_path), before);
+    const std::vector<std::string> dirty = store->dirtyKeys();
+    EXPECT_NE(std::find(dirty.begin(), dirty.end(), "later"), dirty.end());
+
+    // Once the disk is usable again, the next save holds the change and lists the key as dirty.
+    fs::remove(tmp);
+    fs::create_directory(tmp);
+    ASSERT_TRUE(store->flush(true));
+    auto reader = loadedStore();
+    EXPECT_EQ(reader->getInt("later", 0), 2);
+    const std::vector<std::string> reloaded = reader->dirtyKeys();
+    EXPECT_NE(std::find(reloaded.begin(), reloaded.end(), "later"), reloaded.end());
+}
+
+TEST_F(DataManagerTest, startingRemovesOnlyTheTemporaryFilesOfAbandonedWrites)
+{
+    const std::string tmp = m_folder + "/tmp/";
+    for (const char* name : {"atomic_write_0", "atomic_write_65535", "atomic_write_", "atomic_write_1x",
+                             "other_file", "atomic_write_7.keep"})
+        writeFile(tmp + name, "x");
+    fs::create_directory(tmp + "atomic_write_3");
+    auto store = loadedStore();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"atomic_write_", "atomic_write_1x", "atomic_write_3",
+                                              "atomic_write_7.keep", "other_file"}));
+}
+
 TEST(DataManagerFactoryTest, anEmptyCreateFunctionIsRefusedAndTheSingletonIsMadeOnce)
 {
     static DataManager* made = nullptr;
@@ -609,6 +660,8 @@ TEST_F(DataManagerTest, aSaveFileSurvivesTheWriterBeingKilledAtAnyMoment)
 
         auto store = loadedStore();
         ASSERT_GE(store->getSessionCount(), 1) << "round " << round << ": the file did not load";
+        for (const auto& entry : fs::directory_iterator(m_folder + "/tmp"))
+            ADD_FAILURE() << "round " << round << ": left behind " << entry.path();
         const int counter = store->getInt("crash/counter", -1);
         ASSERT_GE(counter, reported) << "round " << round << ": a finished save was lost";
         ASSERT_GE(counter, previous) << "round " << round;

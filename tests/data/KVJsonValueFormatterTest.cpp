@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -106,6 +108,17 @@ TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
         {"past the unsigned 64-bit range", "18446744073709551616", Value(18446744073709551616.0)},
         {"smallest signed 64-bit integer", "[-9223372036854775808]", vectorOf({Value()})},
         {"below the signed 64-bit range", "-9223372036854775809", Value(-9223372036854775809.0)},
+        {"integer beyond the double range", "[1" + std::string(400, '0') + "]",
+         vectorOf({std::numeric_limits<double>::max()})},
+        {"negative integer beyond the double range", "{\"a\":-9" + std::string(308, '9') + ",\"b\":\"-1" +
+                                                          std::string(400, '0') + "\"}",
+         mapOf({{"a", -std::numeric_limits<double>::max()}, {"b", "-1" + std::string(400, '0')}})},
+        {"integer of 309 digits inside the range", "1" + std::string(308, '0'), Value(1e308)},
+        {"huge integer after a leading zero stays invalid", "[0" + std::string(400, '1') + "]", Value()},
+        {"exponent beyond the double range stays invalid", "[1e400]", Value()},
+        {"decimal just past the largest double", "1.8e308", Value(std::numeric_limits<double>::max())},
+        {"underflow reads as zero", "[1e-400, -0.00000000000000000001e-320]", vectorOf({0.0, -0.0})},
+        {"decimal beyond the range after zeros", "-0.0018e311", Value(-std::numeric_limits<double>::max())},
         {"fraction makes a double", "1.0", Value(1.0)},
         {"exponent makes a double", "1E2", Value(100.0)},
         {"negative exponent", "-2.5e-3", Value(-0.0025)},
@@ -340,6 +353,30 @@ TEST(JsonValueFormatterTest, doublesReadBackToTheSameDouble)
         Value read = json.parseString(json.serializeToString(Value(d)));
         ASSERT_EQ(read.getType(), Value::kDouble);
         EXPECT_EQ(read.asDouble(), d) << json.serializeToString(Value(d));
+    }
+}
+
+TEST(JsonValueFormatterTest, randomDoublesOfEveryMagnitudeSurviveAWriteAndARead)
+{
+    // Uniform bit patterns cover every exponent, subnormals included; the comparison is of the bits, as
+    // Value's own tolerance would hide a unit in the last place.
+    JsonValueFormatter json;
+    std::mt19937_64 generator(20261227);
+    for (int i = 0; i < 20000; ++i)
+    {
+        uint64_t bits = generator();
+        if (i % 4 == 0)
+            bits &= 0x800FFFFFFFFFFFFFull; // subnormal (or zero)
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d))
+            continue;
+        const std::string text = json.serializeToString(vectorOf({d}));
+        const Value read = json.parseString(text);
+        ASSERT_EQ(read.size(), 1u) << text;
+        ASSERT_EQ(read.at(0u).getType(), Value::kDouble) << text;
+        const double back = read.at(0u).asDouble();
+        ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0) << text;
     }
 }
 

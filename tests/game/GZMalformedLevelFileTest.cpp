@@ -1,5 +1,6 @@
 // Level files come from the game server: damaged ones must load and play on the game's factories
 // and its shipped definitions with a fallback and a log line, never a crash or an unbounded loop.
+#include "tests/support/KVEventTrees.h"
 #include "collapse/DataModels/KVBoardDataModel.h"
 #include "collapse/DataModels/KVLevelDataModel.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
@@ -82,7 +83,7 @@ protected:
         {
             std::shared_ptr<Play> play = board->getAllMovesCache().front();
             play->setModel(board.get());
-            board->boardDeltaForPlay(play);
+            releaseEventTrees(board->boardDeltaForPlay(play));
         }
         return board;
     }

@@ -292,6 +292,50 @@ TEST_F(LevelDataTest, levelFilesReadBackOnlyWithTheirOwnSaltAndIntact)
     EXPECT_FALSE(std::ifstream(manager->getLevelDataFilePath(LevelId(0, 1))).good());
 }
 
+// A cache that fails its trailer must not keep the level unplayable for good: its stored time is
+// forgotten when it fails, so the next refresh downloads it again.
+TEST_F(LevelDataTest, aCachedFileThatFailsItsTrailerIsDownloadedAgainAtTheNextRefresh)
+{
+    auto manager = makeSaltedManager(makeMasterJson({makeWorldEntry(0, 2, true, kOld)}));
+    std::vector<int> results;
+    manager->refreshAllLevelData(recordResult(results));
+    ASSERT_EQ(manager->requests.size(), 2u);
+    manager->answer(urlOf(0, 0), 200, kLevelFile);
+    manager->answer(urlOf(0, 1), 200, kLevelFile);
+    ASSERT_EQ(results, std::vector<int>{2});
+
+    const struct
+    {
+        const char* name;
+        std::string content;
+    } damages[] = {
+        {"tampered", std::string(kLevelFile) + test::referenceSha1(std::string(kLevelFile) + kSalt).replace(0, 1, "x")},
+        {"other salt", kLevelFile + test::referenceSha1(std::string(kLevelFile) + "another-salt")},
+    };
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.name);
+        writeFile(manager->getLevelDataFilePath(LevelId(0, 1)), damage.content);
+        manager->requests.clear();
+        // Nothing is fetched while the damage is not seen.
+        manager->refreshAllLevelData(recordResult(results));
+        EXPECT_TRUE(manager->requests.empty());
+
+        EXPECT_EQ(manager->getLevelData(LevelId(0, 1)).getType(), Value::kNull);
+        EXPECT_FALSE(DataManager::getInstance()->hasValue("level_progress/0-1/updated_at"));
+        // The good file keeps its time.
+        EXPECT_EQ(manager->getLevelData(LevelId(0, 0)).getType(), Value::kMap);
+        EXPECT_EQ(DataManager::getInstance()->getString("level_progress/0-0/updated_at", ""), kOld);
+
+        manager->refreshAllLevelData(recordResult(results));
+        ASSERT_EQ(manager->requests.size(), 1u);
+        EXPECT_EQ(manager->requests[0].url, urlOf(0, 1));
+        manager->answer(urlOf(0, 1), 200, kLevelFile);
+        EXPECT_EQ(manager->getLevelData(LevelId(0, 1)), data::JsonValueFormatter().parseString(kLevelFile));
+        EXPECT_EQ(DataManager::getInstance()->getString("level_progress/0-1/updated_at", ""), kOld);
+    }
+}
+
 TEST_F(LevelDataTest, configureListensValidatesAndConfiguresOnlyFromAStoredConfiguration)
 {
     const auto file = utility::ConfigToken<utility::FileUtil>::valid();

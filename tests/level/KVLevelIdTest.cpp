@@ -45,10 +45,14 @@ TEST(LevelIdTest, comparesWorldFirstThenLevelWithNullBelowEveryId)
         {LevelId(1, 9), LevelId(2, 0), false, true, true, false, false},
         {LevelId(2, 3), LevelId(2, 3), true, false, true, false, true},
         {LevelId(2, 4), LevelId(2, 3), false, false, false, true, true},
+        // An id with one negative number is null, yet orders by the numbers it stores.
+        {LevelId(5, -1), LevelId(3, 0), false, false, false, false, true},
+        {LevelId(3, 0), LevelId(5, -1), false, false, true, false, false},
+        {LevelId(2, -1), LevelId(2, 0), false, true, true, false, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.a.asString() + " vs " + c.b.asString());
+        SCOPED_TRACE(std::to_string(&c - cases));
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.a != c.b, !c.equal);
         EXPECT_EQ(c.a < c.b, c.less);

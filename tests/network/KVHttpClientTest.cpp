@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -240,6 +241,70 @@ TEST_F(HttpClientTest, deliversALargeBodyByteForByte)
     ASSERT_EQ(answer.body.size(), size);
     for (size_t i = 0; i < size; i += 4099)
         ASSERT_EQ(static_cast<unsigned char>(answer.body[i]), i % 256) << i;
+}
+
+// A redirect chain is followed for at most ten hops; a longer one, or a loop, fails the request.
+TEST_F(HttpClientTest, followsAtMostTenRedirectsAndEndsALoopAsAFailure)
+{
+    Answer ten = run(HttpRequest::GET, s_server->httpUrl("/hops/10"));
+    EXPECT_TRUE(ten.success) << ten.error;
+    EXPECT_EQ(ten.body, "arrived");
+
+    for (const char* path : {"/hops/11", "/loop"})
+    {
+        SCOPED_TRACE(path);
+        Answer answer = run(HttpRequest::GET, s_server->httpsUrl(path));
+        EXPECT_FALSE(answer.success);
+        EXPECT_FALSE(answer.error.empty());
+        EXPECT_NE(answer.body, "arrived");
+    }
+}
+
+// The body limit is checked while the answer arrives: a gigabyte answer fails after the limit, and
+// the process never holds more than about the limit for it.
+TEST_F(HttpClientTest, anAnswerLargerThanTheRequestsLimitFailsWhileItArrives)
+{
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        size_t limit; // 0: the default
+        bool success;
+    };
+    const Case cases[] = {
+        {"at the limit", "/bytes/1000", 1000, true},
+        {"one byte over", "/bytes/1001", 1000, false},
+        {"a gigabyte under the default limit", "/stream/1073741824", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        Answer answer;
+        HttpRequest* request = makeRequest(HttpRequest::GET, s_server->httpUrl(c.path), &answer);
+        if (c.limit != 0)
+            request->setMaxBodyBytes(c.limit);
+        const size_t limit = request->getMaxBodyBytes();
+        client->send(request);
+        ASSERT_TRUE(waitForQueued(1));
+        client->dispatchResponseCallbacks();
+        ASSERT_TRUE(answer.called);
+        EXPECT_EQ(answer.success, c.success) << answer.error;
+        if (c.success)
+        {
+            EXPECT_EQ(answer.body.size(), limit);
+            continue;
+        }
+        EXPECT_NE(answer.error.find("larger than the limit of " + std::to_string(limit) + " bytes"), std::string::npos)
+            << answer.error;
+        EXPECT_TRUE(answer.body.empty());
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        // ru_maxrss is in KiB; the body's buffer may double once past the limit.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 4 * static_cast<long>(limit / 1024) + 64 * 1024);
+    }
+    EXPECT_EQ(HttpRequest().getMaxBodyBytes(), 32u * 1024u * 1024u);
 }
 
 TEST_F(HttpClientTest, completesResponsesInTheOrderTheyFinished)

@@ -5,12 +5,16 @@ Plain HTTP on the loopback address, on a port chosen by the system. The signing 
 on the command line (test values only) and must match those the client under test is given:
 
     kv_game_server.py --package <name> --sign-prefix <p> --sign-constant <c> --grant-constant <g>
-                      [--master FILE] [--levels DIR] [--tls-dir DIR]
+                      [--master FILE] [--levels DIR] [--tls-dir DIR] [--strict-results]
 
     --master FILE   the master configuration served at start; the "descriptor_file_url" of every
                     level is pointed at this server's /levels/<world>-<level>.json
     --levels DIR    the folder of the level files served at /levels/ (named <world>-<level>.json)
     --tls-dir DIR   serve HTTPS instead, with a throw-away certificate authority made there by openssl
+    --strict-results  a level result is answered 422 {"error": what is wrong} unless it carries what a
+                    played level records: "start_time" and "end_time" (whole seconds, end not before
+                    start), "moves_played" and "board_scrambles" (counts), the device id the user signed
+                    in with, and that sign-in named this package as its "game_bundle_id"
 
 When it listens it prints one line:  READY http=<port>   (with --tls-dir: READY https=<port> ca=<path>)
 
@@ -188,12 +192,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 user = state["users"].get(device)
                 if user is None:
                     user = {"id": state["next_id"], "token": os.urandom(12).hex(), "data": {},
-                            "purchases": [], "created": int(time.time())}
+                            "purchases": [], "created": int(time.time()), "device": device}
                     state["next_id"] += 1
                     state["users"][device] = user
                 payload = {"id": user["id"], "authentication_token": user["token"],
                            "server_time": server_time(), "iap_count": len(user["purchases"]),
                            "created_at_int": user["created"]}
+                user["bundle"] = form.get("game_bundle_id")
                 payload.update(state["signin_extra"])
             return self.answer("signin", 200, payload)
 
@@ -250,6 +255,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 user = self.user_for_token(form.get("auth_token"))
             if user is None:
                 return self.answer("level_result", 401, {"error": "unauthorized"})
+            problem = result_problem(form, user) if settings.get("strict_results") else None
+            if problem:
+                return self.answer("level_result", 422, {"error": problem})
             return self.answer("level_result", 201, {})
 
         if tournaments.handle(self, lock, rest, form, query, raw):
@@ -257,6 +265,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.send_raw(404, b'{"error":"not found"}')
 
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+
+def result_problem(form, user):
+    """What a level result lacks of a played level's record, or None."""
+    def count(name):
+        text = form.get("level_result[%s]" % name)
+        return int(text) if text is not None and re.fullmatch(r"[0-9]{1,12}", text) else None
+    for name in ("start_time", "end_time", "moves_played", "board_scrambles"):
+        if count(name) is None:
+            return "level_result[%s] is missing or not a count" % name
+    if count("start_time") == 0 or count("end_time") < count("start_time"):
+        return "level_result[end_time] is before level_result[start_time]"
+    if not form.get("user_info[device_uuid]"):
+        return "user_info[device_uuid] is missing"
+    if form.get("user_info[device_uuid]") != user.get("device"):
+        return "user_info[device_uuid] is not the device that signed in"
+    if user.get("bundle") != settings["package"]:
+        return "the sign-in's game_bundle_id %r is not the package %r" % (user.get("bundle"), settings["package"])
+    return None
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -335,9 +362,10 @@ def main():
     parser.add_argument("--master")
     parser.add_argument("--levels")
     parser.add_argument("--tls-dir")
+    parser.add_argument("--strict-results", action="store_true")
     options = parser.parse_args()
     settings.update(package=options.package, prefix=options.sign_prefix, constant=options.sign_constant,
-                    grant=options.grant_constant, levels=options.levels)
+                    grant=options.grant_constant, levels=options.levels, strict_results=options.strict_results)
 
     if options.tls_dir:
         sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

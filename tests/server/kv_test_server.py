@@ -18,6 +18,10 @@ Routes (any method):
     /gate/<name>              answers 200 "gate <name>" once "release <name>" was read
     /redirect/<code>?to=<url> answers <code> with Location <url> ("/..." is taken on the same server)
     /bytes/<n>                answers n bytes of the repeated pattern 0..255
+    /stream/<n>               answers n bytes (Content-Length n) written in 64 KiB pieces as they are
+                              made, so even a body of gigabytes takes no memory here
+    /hops/<n>                 answers 302 to /hops/<n-1>; /hops/0 answers 200 "arrived"
+    /loop                     answers 302 to itself
     /drop                     closes the connection without an answer
     /echo                     answers 200 with the method, the path, the request headers and the body
     /cookie/set?<name>=<val>  answers 200 with Set-Cookie <name>=<val>
@@ -113,6 +117,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pattern = bytes(range(256))
             data = (pattern * (n // 256 + 1))[:n]
             self.answer(200, data, [("Content-Type", "application/octet-stream")])
+        elif route == "stream":
+            n = int(arg)
+            piece = bytes(range(256)) * 256
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(n))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            try:
+                while n > 0:
+                    self.wfile.write(piece[:min(n, len(piece))])
+                    n -= min(n, len(piece))
+            except OSError:  # the client gave up on the body
+                pass
+        elif route == "hops":
+            n = int(arg or 0)
+            if n <= 0:
+                self.answer(200, b"arrived")
+            else:
+                self.answer(302, b"moved", [("Location", "/hops/%d" % (n - 1))])
+        elif route == "loop":
+            self.answer(302, b"moved", [("Location", "/loop")])
         elif route == "drop":
             self.close_connection = True
             try:

@@ -1,11 +1,116 @@
-// The main of every test program: a fixed seed for every random source, so a failure replays.
+// The main of every test program: a fixed seed for every random source before each test, so a
+// failure replays, and the program-wide state reset after each test and suite, so a program passes
+// when run whole as it does one case per process.
+#include "tests/support/KVTestReset.h"
+
+#include "collapse/KVCollapseServiceLocator.h"
+#include "data/KVDataManager.h"
+#include "data/KVDataManagerFactory.h"
+#include "game/GZProtoDataManager.h"
+#include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
+#include "utility/KVAssertHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvane::test {
+
+namespace {
+
+constexpr uint64_t kTestSeed = 20261227;
+
+struct NamedReset
+{
+    std::string name;
+    ResetFunction reset;
+    ResetScope scope;
+};
+
+std::vector<NamedReset>& resets()
+{
+    static std::vector<NamedReset>* list = new std::vector<NamedReset>();
+    return *list;
+}
+
+// Reaches the store's singleton, which only the store and its kind may touch.
+class StoreSingleton : public data::DataManager
+{
+public:
+    static void drop()
+    {
+        delete m_instance;
+        m_instance = nullptr;
+    }
+};
+
+// Taken before the first test, once every static initialiser has run.
+struct StartState
+{
+    data::DataManagerFactory::CreateFunc createStore;
+    std::vector<std::string> searchRoots;
+};
+
+StartState& startState()
+{
+    static StartState* state = new StartState();
+    return *state;
+}
+
+void addCoreResets()
+{
+    addReset("assertion switch", [] { utility::AssertHandler::getInstance()->setAssertThrowsException(false); });
+    addReset("board engine services", [] {
+        if (collapse::CollapseServiceLocator::peekInstance() != nullptr)
+            collapse::CollapseServiceLocator::destroy();
+    });
+    addReset("asset search roots", [] { platform::files::setSearchRoots(startState().searchRoots); });
+    addReset(
+        "data store and its factory",
+        [] {
+            StoreSingleton::drop();
+            data::DataManagerFactory::s_createFunc = startState().createStore;
+        },
+        ResetScope::kAfterEachSuite);
+    addReset("game definitions", [] { glazons::ProtoDataManager::resetInstance(); }, ResetScope::kAfterEachSuite);
+}
+
+class ResetBetweenTests : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo&) override { platform::random::seedAll(kTestSeed); }
+    void OnTestEnd(const testing::TestInfo&) override { runResets(ResetScope::kAfterEachTest); }
+    void OnTestSuiteEnd(const testing::TestSuite&) override { runResets(ResetScope::kAfterEachSuite); }
+};
+
+} // namespace
+
+bool addReset(const char* name, ResetFunction reset, ResetScope scope)
+{
+    resets().push_back({name != nullptr ? name : "", std::move(reset), scope});
+    return true;
+}
+
+void runResets(ResetScope scope)
+{
+    for (const NamedReset& entry : resets())
+        if (entry.scope == scope)
+            entry.reset();
+}
+
+} // namespace korvane::test
+
 int main(int argc, char** argv)
 {
+    using namespace korvane::test;
     testing::InitGoogleTest(&argc, argv);
-    platform::random::seedAll(20261227);
+    startState().createStore = korvane::data::DataManagerFactory::s_createFunc;
+    startState().searchRoots = platform::files::searchRoots();
+    addCoreResets();
+    platform::random::seedAll(kTestSeed);
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests());
     return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ public:
         m_child = spawn({"python3", root + "/tests/server/kv_game_server.py", "--package", kPackage, "--sign-prefix",
                          kSignInPrefix, "--sign-constant", kSignInConstant, "--grant-constant", "unused",
                          "--master", root + "/data/levels/master.json", "--levels", root + "/data/levels/server",
-                         "--tls-dir", tlsDir},
+                         "--tls-dir", tlsDir, "--strict-results"},
                         {});
         std::string line;
         int port = 0;
@@ -348,16 +349,21 @@ TEST_F(LevelRunnerServerTest, failsClearlyWithoutPlayingOrPostingWhenTheLevelOrT
         const char* signInFault; // a fault of the sign-in, or null
         const char* url;   // another server URL, or null
         std::vector<std::string> env;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"a level file answered 404", "status 404", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
         {"an HTML page with 200", "html", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
         {"a truncated level file", "truncated", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
-        {"a refused sign-in", nullptr, nullptr, nullptr, settings("another constant"), "could not sign in"},
+        {"a refused sign-in", nullptr, nullptr, nullptr, settings("another constant"),
+         "could not sign in to the game server at " + s_server->url() +
+             ": HTTP status 403 (\"bad signature\"): the server refused the sign-in's signature"},
+        {"a sign-in answer that is not JSON", nullptr, "malformed", nullptr, settings(),
+         "could not sign in to the game server at " + s_server->url() + ": the answer is not JSON"},
         {"a sign-in answered too late", nullptr, "delay 4000", nullptr, settings(),
          "did not answer the sign-in within 1 s"},
-        {"an unreachable server", nullptr, nullptr, "https://127.0.0.1:1", settings(), "could not sign in"},
+        {"an unreachable server", nullptr, nullptr, "https://127.0.0.1:1", settings(),
+         "could not sign in to the game server at https://127.0.0.1:1: connection refused ("},
         {"missing settings", nullptr, nullptr, nullptr, {std::string("GLAZONS_PACKAGE=") + kPackage},
          "GLAZONS_SIGN_IN_PREFIX, GLAZONS_SIGN_IN_CONSTANT, GLAZONS_MASTER_SALT"},
     };
@@ -383,4 +389,103 @@ TEST_F(LevelRunnerServerTest, aLevelOutsideTheCatalogueIsRefused)
     RunResult result = play(0, 7);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.err.find("level 0-7 is not in the game server's catalogue"), std::string::npos) << result.err;
+}
+
+// The other ways a server run fails name their cause too, and a refused result is never logged as sent.
+TEST_F(LevelRunnerServerTest, aFailedSignInConfigurationOrResultNamesItsCause)
+{
+    struct Case
+    {
+        const char* name;
+        const char* command; // a command for the server first
+        std::vector<std::string> extra;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a certificate from another authority", nullptr, {"--ca", runnerPath()},
+         "could not sign in to the game server at " + s_server->url() + ": TLS failure: "},
+        {"a sign-in without a token", "signin {\"authentication_token\": \"\"}", {},
+         "the sign-in answer holds no user id or token"},
+        {"a configuration that is not JSON", "fault master malformed", {},
+         "sent no valid master configuration: the answer is not JSON"},
+        {"a refused level result", "fault level_result status 500", {},
+         "the game server did not accept the level result: HTTP status 500"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        s_server->command("clear");
+        s_server->command("signin {}");
+        for (const char* route : {"signin", "master", "level_result"})
+            s_server->command(std::string("fault ") + route + " none");
+        if (c.command != nullptr)
+            s_server->command(c.command);
+        std::vector<std::string> args = {runner, "--server", s_server->url(), "--ca", s_server->ca(), "--world", "0",
+                                         "--level-number", "0", "--game", "--timeout", "20"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        RunResult result = run(args, settings());
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("Level result sent to server."), std::string::npos);
+    }
+    s_server->command("signin {}");
+    s_server->command("fault master none");
+    s_server->command("fault level_result none");
+}
+
+// The result carries what the level scene records (the server refuses it otherwise): start and end
+// times, the moves played and the scrambles, the device that signed in, with this package as the
+// bundle id. Each data folder keeps its own device id, so two folders are two players.
+TEST_F(LevelRunnerServerTest, theResultRecordsThePlayAndEachDataFolderIsAPlayerOfItsOwn)
+{
+    const std::string first = *s_dir + "/player-one";
+    const std::string second = *s_dir + "/player-two";
+    auto playIn = [&](const std::string& folder) {
+        return run({runner, "--server", s_server->url(), "--ca", s_server->ca(), "--world", "0", "--level-number", "0",
+                    "--seed", "1", "--json", "--timeout", "20", "--data-dir", folder},
+                   settings());
+    };
+    std::vector<std::string> devices;
+    for (const std::string& folder : {first, first, second})
+    {
+        SCOPED_TRACE(folder);
+        s_server->command("clear");
+        RunResult result = playIn(folder);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        // --json keeps the information lines off both outputs.
+        EXPECT_EQ(result.err.find("I/"), std::string::npos) << result.err;
+        Value summary = korvane::data::JsonValueFormatter().parseString(result.out);
+        ASSERT_EQ(summary.getType(), Value::kMap) << result.out;
+        EXPECT_EQ(summary.at("result_posted"), Value(true));
+
+        Value log = korvane::data::JsonValueFormatter().parseString(s_server->command("log"));
+        std::string body;
+        for (auto it = log.vectorConstBegin(); it != log.vectorConstEnd(); ++it)
+            if (it->at("method").asString() + " " + it->at("path").asString() == kResultPath)
+                body = it->at("body").asString();
+        ASSERT_FALSE(body.empty());
+        auto field = [&body](const std::string& name) {
+            std::string key = name + "=";
+            for (size_t at = 0; (at = body.find(key, at)) != std::string::npos; at += key.size())
+                if (at == 0 || body[at - 1] == '&')
+                {
+                    size_t end = body.find('&', at);
+                    return body.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+                }
+            return std::string("(none)");
+        };
+        EXPECT_EQ(field("level_result[moves_played]"), std::to_string(summary.at("plays").asInt()));
+        EXPECT_EQ(field("level_result[board_scrambles]"), std::to_string(summary.at("scrambles").asInt()));
+        long long start = std::atoll(field("level_result[start_time]").c_str());
+        long long end = std::atoll(field("level_result[end_time]").c_str());
+        EXPECT_GT(start, 1700000000);
+        EXPECT_GE(end, start);
+        devices.push_back(field("user_info[device_uuid]"));
+        EXPECT_EQ(devices.back().size(), 32u) << body;
+    }
+    EXPECT_EQ(devices[0], devices[1]);
+    EXPECT_NE(devices[0], devices[2]);
+    Value users = korvane::data::JsonValueFormatter().parseString(s_server->command("users"));
+    EXPECT_TRUE(users.exists(devices[0]));
+    EXPECT_TRUE(users.exists(devices[2]));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -55,34 +56,133 @@ TEST_F(LevelRunnerTest, everySampleLevelPlaysWithinTheMovesAsked)
 TEST_F(LevelRunnerTest, scriptedPlaysAreReplayedWithTheDriverTraceAndTheBoard)
 {
     RunnerResult result = run("--level " + source("data/levels/sample_score.json") + " --swap 0,0:5,5 --tap 2,2 --swap 0,0:0,1");
-    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ(5, result.status) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("Failed play Swap {0, 0} -> {5, 5}"));
     EXPECT_NE(std::string::npos, result.output.find("Starting play RemovePiece"));
     EXPECT_NE(std::string::npos, result.output.find("All collapses processed"));
-    EXPECT_NE(std::string::npos, result.output.find("refused 1"));
     EXPECT_NE(std::string::npos, result.output.find(" 0 |"));
+    EXPECT_NE(std::string::npos, result.output.find("--swap 0,0:5,5 refused: not neighbours")) << result.output;
 }
 
-TEST_F(LevelRunnerTest, brokenLevelFileAndBadOptionsGiveAClearError)
+// On seed 1 the bottom row of the sample board starts 4 3 0 0 2: exchanging its first two pieces
+// makes no match.
+TEST_F(LevelRunnerTest, aScriptedPlayTheEngineRefusesSaysWhyAndEndsTheRunWithItsOwnCode)
+{
+    struct Case
+    {
+        const char* action;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--swap 0,0:2,0", "--swap 0,0:2,0 refused: not neighbours"},
+        {"--swap -1,0:0,0", "--swap -1,0:0,0 refused: outside the grid"},
+        {"--tap 20,20", "--tap 20,20 refused: outside the grid"},
+        {"--swap 0,0:1,0", "--swap 0,0:1,0 refused: no match, swapped back"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const char* rules : {"", "--game "})
+        {
+            SCOPED_TRACE(std::string(rules) + c.action);
+            RunnerResult result =
+                run(std::string(rules) + "--level " + source("data/levels/sample_score.json") + " --seed 1 --json " + c.action);
+            EXPECT_EQ(5, result.status) << result.output;
+            EXPECT_NE(std::string::npos, result.output.find(c.reason)) << result.output;
+            // A refused play is no play: no move is spent, no between-moves play follows.
+            EXPECT_NE(std::string::npos, result.output.find("\"plays\":0,\"refused\":1,")) << result.output;
+            EXPECT_NE(std::string::npos, result.output.find("\"post_plays\":0,")) << result.output;
+            EXPECT_NE(std::string::npos, result.output.find("\"moves_left\":20,")) << result.output;
+            EXPECT_NE(std::string::npos, result.output.find("\"goal_reached\":false")) << result.output;
+        }
+    }
+    // Every automatic move is a possible one: a whole run refuses nothing and exits 0.
+    RunnerResult automatic = run("--level " + source("data/levels/sample_score.json") + " --seed 1 --json --auto 10");
+    EXPECT_EQ(0, automatic.status) << automatic.output;
+    EXPECT_NE(std::string::npos, automatic.output.find("\"refused\":0,")) << automatic.output;
+}
+
+TEST_F(LevelRunnerTest, aLevelThatCannotBeLoadedOrPlayedIsRefusedWithOneLineSayingWhy)
+{
+    const std::string fixtures = "tests/fixtures/tools/";
+    struct Case
+    {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"/no/such/level.json", "/no/such/level.json: no such file"},
+        {fixtures, ": is a directory, not a level file"},
+        {fixtures + "truncated_level.json", ": not JSON: "},
+        {fixtures + "not_an_object.json", ": it is not a JSON object"},
+        {fixtures + "level_not_object.json", ": the member \"level\" is not an object"},
+        {fixtures + "no_board.json", ": the member \"board\" is missing"},
+        {fixtures + "no_board_cells.json", ": the member \"board\".\"board-cells\" is missing"},
+        {fixtures + "empty_board_cells.json", ": the member \"board\".\"board-cells\" is empty"},
+        {fixtures + "board_cells_not_cells.json", ": the member \"board\".\"board-cells\" is not an object of cells"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const char* rules : {"", "--game "})
+        {
+            const std::string file = c.file[0] == '/' ? c.file : source(c.file);
+            RunnerResult result = run(std::string(rules) + "--level " + file);
+            SCOPED_TRACE(std::string(rules) + c.file + "\n" + result.output);
+            EXPECT_EQ(2, result.status);
+            EXPECT_NE(std::string::npos, result.output.find(c.message));
+            // One line, and nothing played.
+            EXPECT_EQ(1, std::count(result.output.begin(), result.output.end(), '\n'));
+            EXPECT_EQ(std::string::npos, result.output.find("RESULT"));
+        }
+    }
+    // The parse error's byte offset: the truncated file ends at byte 57.
+    RunnerResult truncated = run("--level " + source(fixtures + "truncated_level.json"));
+    EXPECT_NE(std::string::npos, truncated.output.find(" at byte 57")) << truncated.output;
+}
+
+TEST_F(LevelRunnerTest, badOptionsGiveAClearError)
 {
     struct Case
     {
         std::string arguments;
         std::string message;
     } cases[] = {
-        {"--level " + source("tests/fixtures/tools/truncated_level.json"), "is not a readable level file"},
-        {"--level /no/such/level.json", "is not a readable level file"},
         {"--moves", "needs a value"},
         {"--seed -3", "needs a number"},
         {"--swap 1,2", "needs x1,y1:x2,y2"},
         {"--bogus", "unknown option"},
+        {"--game --defs /no/such/folder", "--defs /no/such/folder: no such directory"},
+        {"--game --defs " + source("tests/fixtures/tools"), "lacks the definition files ProtoData/pieces.json"},
     };
     for (const Case& c : cases)
     {
         RunnerResult result = run(c.arguments);
         EXPECT_EQ(2, result.status) << c.arguments << "\n" << result.output;
         EXPECT_NE(std::string::npos, result.output.find(c.message)) << c.arguments << "\n" << result.output;
+        EXPECT_EQ(std::string::npos, result.output.find("RESULT")) << c.arguments;
     }
+}
+
+// The help lists every option and every exit code.
+TEST_F(LevelRunnerTest, helpListsEveryOptionAndTheExitCodes)
+{
+    RunnerResult result = run("--help");
+    EXPECT_EQ(0, result.status);
+    for (const char* option : {"--level", "--seed", "--moves", "--swap", "--tap", "--booster", "--auto", "--quiet", "--json",
+                               "--game", "--defs", "--checks", "--server", "--ca", "--world", "--level-number",
+                               "--package", "--data-dir", "--timeout"})
+        EXPECT_NE(std::string::npos, result.output.find(std::string("  ") + option + " ")) << option;
+    for (const char* code : {"  0  ", "  2  ", "  3  ", "  4  ", "  5  "})
+        EXPECT_NE(std::string::npos, result.output.find(code)) << code;
+}
+
+// The level's warp exit has no entry: the engine's check fails when the pieces fall.
+TEST_F(LevelRunnerTest, checksTurnAFailedCheckIntoExitCodeFour)
+{
+    const std::string level = " --quiet --level " + source("tests/fixtures/tools/warp_exit_without_entry.json");
+    RunnerResult checked = run("--checks" + level);
+    EXPECT_EQ(4, checked.status) << checked.output;
+    EXPECT_NE(std::string::npos, checked.output.find("check failed: ")) << checked.output;
+    RunnerResult unchecked = run(level);
+    EXPECT_EQ(0, unchecked.status) << unchecked.output;
 }
 
 // A 4 by 4 board of four colours soon runs out of moves: the automatic player then scrambles and

@@ -8,13 +8,22 @@
 #include "level/KVLevelManager.h"
 #include "level/KVLevelResult.h"
 #include "network/KVGameServerSessionManager.h"
+#include "native/KVHostDevice.h"
 #include "network/KVHttpClient.h"
+#include "network/KVHttpRequest.h"
+#include "network/KVHttpResponse.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVEventListenerList.h"
 #include "utility/KVFileUtil.h"
 
+#include <algorithm>
 #include <chrono>
+#include <curl/curl.h>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -53,6 +62,101 @@ std::string levelText(const level::LevelId& id)
     return std::to_string(id.getWorldNumber()) + "-" + std::to_string(id.getLevelNumber());
 }
 
+constexpr const char* kDeviceIdFile = "device_id";
+
+bool isDeviceId(const std::string& text)
+{
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The data folder's own device id: read from it, or made and written there the first time.
+std::string folderDeviceId(const std::string& directory, std::string& error)
+{
+    const std::string path = directory + "/" + kDeviceIdFile;
+    std::ifstream in(path);
+    std::string id;
+    if (in)
+        std::getline(in, id);
+    if (isDeviceId(id))
+        return id;
+    std::random_device entropy;
+    static const char kDigits[] = "0123456789abcdef";
+    id.clear();
+    for (int i = 0; i < 32; ++i)
+        id += kDigits[entropy() % 16];
+    std::ofstream out(path, std::ios::trunc);
+    out << id << "\n";
+    out.flush();
+    if (!out)
+    {
+        error = "the device id could not be written to " + path;
+        return std::string();
+    }
+    return id;
+}
+
+// The last answer to one kind of request, kept to say why a service failed.
+struct Answer
+{
+    bool seen = false;
+    int status = -1;
+    int transferError = 0;
+    std::string errorText;
+    std::string body;
+};
+
+bool isTlsFailure(int code)
+{
+    switch (code)
+    {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why a request of the kind failed, from its last answer, in a few words.
+std::string causeOf(const Answer& answer)
+{
+    if (!answer.seen)
+        return "no answer";
+    if (answer.transferError == CURLE_COULDNT_CONNECT)
+        return "connection refused (" + answer.errorText + ")";
+    if (isTlsFailure(answer.transferError))
+        return "TLS failure: " + answer.errorText;
+    if (answer.transferError == CURLE_OPERATION_TIMEDOUT)
+        return "timed out (" + answer.errorText + ")";
+    if (answer.transferError != CURLE_OK)
+        return "the transfer failed: " + answer.errorText;
+    if (answer.status < 200 || answer.status > 299)
+    {
+        std::string text = "HTTP status " + std::to_string(answer.status);
+        data::Value error = data::JsonValueFormatter().parseString(answer.body);
+        if (error.getType() == data::Value::kMap && error.at("error").getType() == data::Value::kString)
+            text += " (\"" + error.at("error").asString() + "\")";
+        return text;
+    }
+    data::Value parsed = data::JsonValueFormatter().parseString(answer.body);
+    if (parsed.getType() == data::Value::kNull)
+        return "the answer is not JSON";
+    if (parsed.getType() != data::Value::kMap)
+        return "the answer is not a JSON object";
+    return "the answer was not accepted";
+}
+
 } // namespace
 
 const char* const kServerSettingNames[] = {kEnvPackage,    kEnvSignInPrefix, kEnvSignInConstant,
@@ -66,6 +170,8 @@ public:
 
     ~Impl()
     {
+        network::HttpClient::getInstance()->setResponseObserver(network::HttpClient::ResponseObserver());
+        native::setHostDeviceId(std::string());
         collapse::LevelResultInterpreter::setSendFunction(collapse::LevelResultInterpreter::SendFunction());
         level::LevelManager::getInstance()->setMasterConfigSource(nullptr);
         discardTemporaryDir();
@@ -103,7 +209,48 @@ public:
         return true;
     }
 
+    // Keeps the last answer of the sign-in, the configuration and the level result.
+    void observe(const network::HttpResponse& response)
+    {
+        const std::string& url = response.getRequest()->getUrl();
+        std::string path = url.substr(0, url.find('?'));
+        const char* kind = nullptr;
+        if (path == options.url + "/users.json")
+            kind = "signin";
+        else if (path == options.url + "/games/" + package + ".json")
+            kind = "master";
+        else if (path.size() > 19 && path.compare(path.size() - 19, 19, "/level_results.json") == 0)
+            kind = "result";
+        if (kind == nullptr)
+            return;
+        Answer& answer = answers[kind];
+        answer.seen = true;
+        answer.status = response.getStatusCode();
+        answer.transferError = response.getTransferError();
+        answer.errorText = response.getErrorText();
+        const std::vector<char>& body = response.getBody();
+        answer.body.assign(body.begin(), body.begin() + static_cast<long>(std::min<size_t>(body.size(), 65536)));
+    }
+
+    class ResultRecorder : public PlayRecorder
+    {
+    public:
+        explicit ResultRecorder(level::LevelResult& result) : m_result(result) {}
+        void levelStarted() override { m_result.levelStarted(); }
+        void playedMove() override { m_result.playedMove(); }
+        void boardScrambled() override { m_result.boardScrambed(); }
+        void levelFinished() override { m_result.levelFinished(); }
+
+    private:
+        level::LevelResult& m_result;
+    };
+
     ServerOptions options;
+    std::string package;
+    std::string deviceId;
+    std::map<std::string, Answer> answers;
+    level::LevelResult result;
+    ResultRecorder recorder{result};
     std::string temporaryDir;
     bool storeConfigured = false;
     std::unique_ptr<RunnerSession> session;
@@ -127,6 +274,7 @@ data::Value ServerRun::prepare()
     ServerOptions& options = run.options;
 
     std::string package = options.package.empty() ? environment(kEnvPackage) : options.package;
+    run.package = package;
     std::string prefix = environment(kEnvSignInPrefix);
     std::string constant = environment(kEnvSignInConstant);
     std::string masterSalt = environment(kEnvMasterSalt);
@@ -174,8 +322,19 @@ data::Value ServerRun::prepare()
         }
     }
 
+    std::string idError;
+    run.deviceId = folderDeviceId(directory, idError);
+    if (run.deviceId.empty())
+    {
+        m_error = idError;
+        return data::Value();
+    }
+    // The app's Java side would give the device's own id; the runner is the device here.
+    native::setHostDeviceId(run.deviceId);
+
     auto fileToken = utility::FileUtil::getInstance()->configure(directory);
     network::HttpClient* http = network::HttpClient::getInstance();
+    http->setResponseObserver([&run](const network::HttpResponse& response) { run.observe(response); });
     auto httpToken = http->configure();
     // Responses are completed by this thread's pumping, never behind its back.
     http->setResposeCallbackDispatcher(nullptr);
@@ -221,7 +380,17 @@ data::Value ServerRun::prepare()
     }
     if (!ok)
     {
-        m_error = "could not sign in to the game server" + where + " (unreachable, or it refused the sign-in)";
+        const Answer& answer = run.answers["signin"];
+        m_error = "could not sign in to the game server" + where + ": " + causeOf(answer);
+        // The server answers a sign-in whose key it cannot reproduce with a refusal.
+        if (answer.seen && answer.transferError == 0 && (answer.status == 401 || answer.status == 403))
+            m_error += ": the server refused the sign-in's signature (see " + std::string(kEnvSignInPrefix) + " and " +
+                       kEnvSignInConstant + ")";
+        return data::Value();
+    }
+    if (!session.isConnectedToGameServer() || session.gameServerUserId().empty())
+    {
+        m_error = "could not sign in to the game server" + where + ": the sign-in answer holds no user id or token";
         return data::Value();
     }
 
@@ -240,7 +409,7 @@ data::Value ServerRun::prepare()
     }
     if (!ok)
     {
-        m_error = "the game server" + where + " sent no valid master configuration";
+        m_error = "the game server" + where + " sent no valid master configuration: " + causeOf(run.answers["master"]);
         return data::Value();
     }
 
@@ -288,7 +457,7 @@ bool ServerRun::record(const RunSummary& summary)
     Impl& run = *m_impl;
     level::LevelManager* levels = level::LevelManager::getInstance();
 
-    level::LevelResult result;
+    level::LevelResult& result = run.result;
     result.setLevelId(run.id);
     if (summary.goalReached)
         result.setLevelFinishStatus(level::kLevelFinishStatusWon);
@@ -334,10 +503,20 @@ bool ServerRun::record(const RunSummary& summary)
     m_outcome.posted = posted;
     if (!posted)
     {
-        m_error = "the game server did not accept the level result";
+        m_error = "the game server did not accept the level result: " + causeOf(run.answers["result"]);
         return false;
     }
     return true;
+}
+
+PlayRecorder* ServerRun::recorder()
+{
+    return &m_impl->recorder;
+}
+
+const std::string& ServerRun::deviceId() const
+{
+    return m_impl->deviceId;
 }
 
 std::string outcomeText(const ServerOutcome& outcome)

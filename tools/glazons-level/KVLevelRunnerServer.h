@@ -19,7 +19,8 @@ struct ServerOptions
     std::string url;      // scheme, host and port of the game server
     std::string caFile;   // the certificate authority for HTTPS; empty: the system's
     std::string package;  // the game's package name; empty: from the environment
-    std::string dataDir;  // the writable directory; empty: a fresh temporary one, removed at the end
+    std::string dataDir;  // the writable directory; empty: a fresh temporary one, removed at the end.
+                          // It keeps the device id, so two folders are two players.
     int world = -1;
     int levelNumber = -1;
     int timeoutSeconds = 20; // the longest wait for any one answer of the server
@@ -48,8 +49,12 @@ public:
     // Signs in, takes the configuration and refreshes the level files; the level file to play, or
     // null with the error set.
     data::Value prepare();
+    // What the play tells the level result, as the level scene tells it: start, moves, scrambles, end.
+    PlayRecorder* recorder();
     // Records the played level and waits for the server's answer; false with the error set.
     bool record(const RunSummary& summary);
+    // The device id the run signs in with: made once per data folder and kept there.
+    const std::string& deviceId() const;
 
     const std::string& error() const { return m_error; }
     // True when a wait ran out: requests may still be under way, the program must not wait for them.

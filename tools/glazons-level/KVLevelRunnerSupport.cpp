@@ -34,16 +34,23 @@
 #include "game/GZPieceFactory.h"
 #include "game/GZPostPlay.h"
 #include "game/GZPowerupSwapConfigurator.h"
+#include "game/GZProtoDataManager.h"
 #include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 namespace korvane::levelrunner {
 
@@ -90,6 +97,13 @@ public:
 class RunnerMatchFactory : public MatchFactory
 {
 public:
+    // The engine's factory keeps what it made for the life of the process; the runner's assigner is
+    // its own, and goes with the factory.
+    ~RunnerMatchFactory() override
+    {
+        delete m_assigner;
+        m_assigner = nullptr;
+    }
     MatchPieceAssigner* createAssigner() override { return new LaunchingAssigner(); }
 };
 
@@ -118,6 +132,8 @@ public:
         }
         if (auto* launched = dynamic_cast<glazons::BoosterPieceLaunchedEvent*>(event.get()))
             chargeCannons(launched->getPiece());
+        if (dynamic_cast<InvalidSwapReturnEvent*>(event.get()) != nullptr)
+            swappedBack = true;
         // Copied: replaying a child may release this event's list.
         BoardEvent::EventList children = event->getChildren();
         for (auto& child : children)
@@ -157,6 +173,8 @@ public:
 
     long long events = 0;
     bool finished = false;
+    // The play's swap was swapped back for making no match.
+    bool swappedBack = false;
     bool goalReached = false;
     bool limitReached = false;
     // By bar position: how often launched pieces made that cannon ready.
@@ -327,13 +345,135 @@ std::shared_ptr<Play> boosterShot(LevelDataModel& level, int position, std::ostr
     return nullptr;
 }
 
+// Why the engine refuses the scripted swap or tap, or null when it may be played. The engine takes
+// any tap, so the runner refuses one outside the grid or on an empty cell itself.
+const char* refusalOf(const ScriptedAction& action, BoardDataModel& board)
+{
+    BoardDataSource* source = board.getSource();
+    std::shared_ptr<BoardState> state = board.getState();
+    auto inside = [&](const Point& p) {
+        return source != nullptr && p.x >= 0 && p.y >= 0 && p.x < source->getWidth() && p.y < source->getHeight() &&
+               source->locationIsUsed(p);
+    };
+    if (!inside(action.from) || (action.swap && !inside(action.to)))
+        return "outside the grid";
+    if (!action.swap)
+        return state != nullptr && state->pieceAt(action.from) != nullptr ? nullptr : "no piece there";
+    if (!cellLocationsAreAdjacent(action.from, action.to))
+        return "not neighbours";
+    return "not swappable";
+}
+
+std::string describe(const ScriptedAction& action)
+{
+    auto point = [](const Point& p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+    return action.swap ? "--swap " + point(action.from) + ":" + point(action.to) : "--tap " + point(action.from);
+}
+
 } // namespace
 
-RunSummary playLevel(Engine& engine, const data::Value& root, const std::string& levelName,
-                     const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out)
+std::string unplayableLevel(const data::Value& root)
 {
+    if (root.getType() != data::Value::kMap)
+        return "it is not a JSON object";
+    const data::Value& level = root.at("level");
+    if (level.getType() == data::Value::kNull && !root.exists("level"))
+        return "the member \"level\" is missing";
+    if (level.getType() != data::Value::kMap)
+        return "the member \"level\" is not an object";
+    if (!root.exists("board"))
+        return "the member \"board\" is missing";
+    const data::Value& board = root.at("board");
+    if (board.getType() != data::Value::kMap)
+        return "the member \"board\" is not an object";
+    if (!board.exists("board-cells"))
+        return "the member \"board\".\"board-cells\" is missing";
+    const data::Value& cells = board.at("board-cells");
+    if (cells.getType() != data::Value::kMap)
+        return "the member \"board\".\"board-cells\" is not an object of cells";
+    if (cells.size() == 0)
+        return "the member \"board\".\"board-cells\" is empty";
+    for (auto cell = cells.mapConstBegin(); cell != cells.mapConstEnd(); ++cell)
+        if (cell->second.getType() == data::Value::kMap)
+            return std::string();
+    return "the member \"board\".\"board-cells\" holds no cell object";
+}
+
+data::Value loadLevelFile(const std::string& path, std::string& error)
+{
+    std::error_code failed;
+    std::filesystem::file_status status = std::filesystem::status(path, failed);
+    if (!std::filesystem::exists(status))
+    {
+        error = path + ": no such file";
+        return data::Value();
+    }
+    if (std::filesystem::is_directory(status))
+    {
+        error = path + ": is a directory, not a level file";
+        return data::Value();
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+    {
+        error = path + ": cannot be read";
+        return data::Value();
+    }
+    data::Value root = data::JsonValueFormatter().parseString(text);
+    if (root.getType() == data::Value::kNull)
+    {
+        // The store's parser says only that it failed; the offset comes from a second reading.
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+        if (document.HasParseError())
+            error = path + ": not JSON: " + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
+                    std::to_string(document.GetErrorOffset());
+        else
+            error = path + ": not JSON";
+        return data::Value();
+    }
+    std::string unplayable = unplayableLevel(root);
+    if (!unplayable.empty())
+    {
+        error = path + ": " + unplayable;
+        return data::Value();
+    }
+    return root;
+}
+
+std::string unusableDefinitions(const std::string& definitionsDir)
+{
+    std::error_code failed;
+    if (!std::filesystem::is_directory(definitionsDir, failed))
+        return "--defs " + definitionsDir + ": no such directory";
+    std::string missing;
+    for (const char* file : {glazons::ProtoDataManager::kPiecesFile, glazons::ProtoDataManager::kBoostersFile,
+                             glazons::ProtoDataManager::kClimbersFile, glazons::ProtoDataManager::kGoalsFile,
+                             glazons::ProtoDataManager::kStadiumsFile, glazons::ProtoDataManager::kTipsFile})
+        if (!std::filesystem::is_regular_file(std::filesystem::path(definitionsDir) / file, failed))
+            missing += std::string(missing.empty() ? "" : ", ") + file;
+    if (!missing.empty())
+        return "--defs " + definitionsDir + " lacks the definition files " + missing;
+    return std::string();
+}
+
+RunSummary playLevel(Engine& engine, const data::Value& root, const std::string& levelName,
+                     const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out,
+                     PlayRecorder* recorder)
+{
+    PlayRecorder silent;
+    PlayRecorder& record = recorder != nullptr ? *recorder : silent;
     RunSummary summary;
     summary.level = levelName;
+    std::string unplayable = unplayableLevel(root);
+    if (!unplayable.empty())
+    {
+        summary.error = "level " + levelName + " cannot be played: " + unplayable;
+        return summary;
+    }
     CollapseServiceLocator* locator = CollapseServiceLocator::getInstance();
     CollapseFactory* factory = locator->getCollapseFactory();
     std::unique_ptr<LevelDataSource> source(factory->createLevelDataSource(root));
@@ -364,6 +504,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
         writeStatus(*out, *level, *board);
     }
 
+    record.levelStarted();
     size_t scriptIndex = 0;
     int autoPlayed = 0;
     int completions = 0;
@@ -374,9 +515,13 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
         if (presenter.goalReached || presenter.limitReached)
             break;
         std::shared_ptr<Play> play;
+        const ScriptedAction* scripted = nullptr;
+        bool automatic = false;
         if (scriptIndex < script.size())
         {
             const ScriptedAction& action = script[scriptIndex++];
+            if (!action.booster)
+                scripted = &action;
             if (action.booster)
             {
                 play = boosterShot(*level, action.boosterPosition, out);
@@ -398,6 +543,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
                 if (out != nullptr)
                     *out << "No move left: scrambling the board\n";
                 ++summary.scrambles;
+                record.boardScrambled();
                 const bool scrambled = driver.scramble();
                 presenter.runPending();
                 if (!scrambled || board->needsScramble())
@@ -409,7 +555,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
             }
             const BoardDataModel::MoveList& moves = board->getAllMovesCache();
             play = moves[static_cast<size_t>(platform::random::lrand48()) % moves.size()];
-            ++autoPlayed;
+            automatic = true;
         }
         else
         {
@@ -418,14 +564,19 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
 
         play->setModel(board.get());
         presenter.finished = false;
+        presenter.swappedBack = false;
         const int completedBefore = completions;
         if (out != nullptr)
             *out << "\nPlay " << summary.plays + 1 << ": " << play->getDescription() << "\n";
         // The driver keeps the completion and calls it again after a later scramble, so it refers
         // only to what outlives the loop.
-        if (!driver.beginPlay(play, [&completions]() { ++completions; }))
+        const char* refusal = scripted != nullptr && !scripted->swap ? refusalOf(*scripted, *board) : nullptr;
+        if (refusal != nullptr || !driver.beginPlay(play, [&completions]() { ++completions; }))
         {
             ++summary.refusedPlays;
+            if (scripted != nullptr)
+                summary.refusedScript.push_back(describe(*scripted) + " refused: " +
+                                                (refusal != nullptr ? refusal : refusalOf(*scripted, *board)));
             if (out != nullptr)
                 *out << "  refused\n";
             continue;
@@ -436,7 +587,23 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
             summary.error = "the replay of a play did not complete";
             break;
         }
+        // A swap that made no match was swapped back: no move was played.
+        if (presenter.swappedBack)
+        {
+            ++summary.refusedPlays;
+            if (scripted != nullptr)
+                summary.refusedScript.push_back(describe(*scripted) + " refused: no match, swapped back");
+            if (out != nullptr)
+                *out << "  swapped back: no match\n";
+            board->calculateAllMoves();
+            continue;
+        }
         ++summary.plays;
+        ++summary.movesPlayed;
+        // A random move swapped back is drawn again; only the played ones count.
+        if (automatic)
+            ++autoPlayed;
+        record.playedMove();
         if (auto shot = std::dynamic_pointer_cast<glazons::BoosterPlay>(play))
         {
             // As the level scene does after a shot: the cannon forgets its aim and moves on to
@@ -477,6 +644,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
             writeStatus(*out, *level, *board);
     }
 
+    record.levelFinished();
     summary.events = presenter.events;
     summary.score = level->getScore();
     LevelLimit* limit = level->getLimit();

@@ -71,6 +71,9 @@ struct RunSummary
     int plays = 0;
     int refusedPlays = 0;
     int scrambles = 0;
+    // What the level scene records: the moves played (swaps, taps and shots that were played) and the
+    // scrambles, in order, for the level result.
+    int movesPlayed = 0;
     int postPlays = 0;
     long long events = 0;
     int score = 0;
@@ -83,14 +86,44 @@ struct RunSummary
     std::string goalProgress;
     std::vector<CannonSummary> cannons;
     int skippedBoosterShots = 0;
+    // One line per scripted swap or tap the engine refused (or swapped back for having no match):
+    // what it was and why.
+    std::vector<std::string> refusedScript;
     std::string error;
 };
 
+// Why a level file cannot be played, in one line naming the member at fault; empty when it can.
+// The engine would build a board without cells and report "no move left".
+std::string unplayableLevel(const data::Value& root);
+
+// Reads and parses a level file; null with the error set (one line: a missing file, a directory,
+// not JSON with the byte offset of the parse error, not an object, a member missing or of the
+// wrong kind).
+data::Value loadLevelFile(const std::string& path, std::string& error);
+
+// Why the folder cannot serve as the game's static definitions (missing, or lacking one of the
+// definition files); empty when it can.
+std::string unusableDefinitions(const std::string& definitionsDir);
+
 // Plays the level: the scripted actions first, then up to autoMoves random moves, never more than
-// maxPlays plays in all, stopping at the goal or the limit. Writes the presentation of every play to
+// maxPlays plays in all, stopping at the goal or the limit. A play that the engine refuses or that is
+// swapped back (no match) counts as refused, not as a play, and is followed by no between-moves play. Writes the presentation of every play to
 // out when it is given; the play driver's own trace goes to standard output.
+// Told what the level scene tells its level result: the start before the first move, every move
+// played (not the refused ones, not the between-moves plays), every scramble tried, and the end.
+class PlayRecorder
+{
+public:
+    virtual ~PlayRecorder() = default;
+    virtual void levelStarted() {}
+    virtual void playedMove() {}
+    virtual void boardScrambled() {}
+    virtual void levelFinished() {}
+};
+
 RunSummary playLevel(Engine& engine, const data::Value& root, const std::string& levelName,
-                     const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out);
+                     const std::vector<ScriptedAction>& script, int autoMoves, int maxPlays, std::ostream* out,
+                     PlayRecorder* recorder = nullptr);
 
 std::string summaryText(const RunSummary& summary);
 std::string summaryJson(const RunSummary& summary);

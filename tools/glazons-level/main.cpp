@@ -8,7 +8,8 @@
 //               [--timeout S] [the play options above but --level]
 //
 // Without arguments it plays the default sample level automatically. With --server the level comes
-// from the game server's catalogue and its result is recorded and posted.
+// from the game server's catalogue and its result is recorded and posted. The exit codes are listed
+// in the usage text.
 
 #include "collapse/DataModels/Board/KVPiece.h"
 #include "collapse/DataModels/KVBoardDataModel.h"
@@ -27,6 +28,7 @@
 #include "collapse/Utility/KVCellUtility.h"
 #include "collapse/Utility/KVGameHistory.h"
 #include "data/KVJsonValueFormatter.h"
+#include "platform/system/AndroidLog.h"
 #include "platform/system/Random.h"
 #include "tools/glazons-level/KVLevelRunnerServer.h"
 #include "utility/KVAssertException.h"
@@ -58,6 +60,13 @@ constexpr const char* kDefaultDefinitions = "data/assets";
 constexpr int kDefaultMaxPlays = 200;
 constexpr int kHardMaxPlays = 100000;
 
+// The exit codes, as the usage text lists them.
+constexpr int kExitPlayed = 0;
+constexpr int kExitBadInput = 2;
+constexpr int kExitServer = 3;
+constexpr int kExitFailedCheck = 4;
+constexpr int kExitRefusedScript = 5;
+
 struct Options
 {
     std::string level;
@@ -78,37 +87,50 @@ struct Options
 void usage(std::ostream& out)
 {
     out << "usage: glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
-           "                   [--auto N] [--quiet] [--json]\n"
+           "                   [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]\n"
            "  --level FILE   the level file to play (default: " << kDefaultLevel << ")\n"
            "  --seed N       seed of every random source, for repeatable runs (default 1)\n"
            "  --moves N      play at most N plays (default " << kDefaultMaxPlays << ")\n"
-           "  --swap A:B     a scripted swap of the pieces at A and B, in order with --tap\n"
-           "  --tap x,y      a scripted removal of the piece at x,y (costs no move)\n"
+           "  --swap A:B     a scripted swap of the pieces at A and B (x,y from the bottom left), in order with\n"
+           "                 --tap and --booster; one the engine refuses (outside the grid, not neighbours, not\n"
+           "                 swappable) or swaps back for making no match is said on standard error, counts as\n"
+           "                 refused and makes the exit code 5\n"
+           "  --tap x,y      a scripted removal of the piece at x,y (costs no move); outside the grid or on an\n"
+           "                 empty cell it is refused as a swap is\n"
            "  --booster POS  with --game: a scripted shot of the bar's cannon at POS (from 0), in order with\n"
            "                 --swap and --tap; skipped when that cannon is not ready; after the shot the\n"
            "                 cannon moves on to its next level\n"
            "  --auto N       then N moves chosen at random among the possible ones (default: play until the\n"
            "                 level ends when nothing is scripted)\n"
            "  --quiet        print only the result\n"
-           "  --json         print the result as JSON\n"
+           "  --json         print only the result, as JSON\n"
            "  --game         play by the game's own rules: its powerups, swap combinations, special pieces,\n"
-           "                 goals and the between-moves play after every swap\n"
-           "  --defs DIR     the folder of the game's static definitions (\"ProtoData/\") for --game\n"
+           "                 goals and the between-moves play after every valid swap\n"
+           "  --defs DIR     the folder of the game's static definitions (it holds \"ProtoData/\") for --game\n"
            "                 (default: " << kDefaultDefinitions << ")\n"
            "  --checks       a failed check stops the run with exit code 4 instead of taking its fallback\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
-           "                   [--data-dir DIR] [--timeout S] [play options]\n"
+           "                   [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
            "                 cache, record its result and post it\n"
            "  --ca FILE      the certificate authority of an HTTPS server\n"
-           "  --package NAME the game's package name (default: the environment's GLAZONS_PACKAGE)\n"
-           "  --data-dir DIR where progress, configuration and level files are kept (default: a fresh\n"
-           "                 temporary directory, removed at the end)\n"
+           "  --world W      the world of the level to play\n"
+           "  --level-number L  the level's number in its world\n"
+           "  --package NAME the game's package name, in the URLs and the sign-in (default: the\n"
+           "                 environment's GLAZONS_PACKAGE)\n"
+           "  --data-dir DIR where progress, configuration, level files and the device id are kept (default: a\n"
+           "                 fresh temporary directory, removed at the end); each folder is a player of its own\n"
            "  --timeout S    the longest wait for any one answer of the server (default 20)\n"
            "  The signing settings and salts are read from the environment:";
     for (const char* const* name = levelrunner::kServerSettingNames; *name != nullptr; ++name)
         out << " " << *name;
-    out << "\n";
+    out << "\n"
+           "exit codes:\n"
+           "  0  the level was played (won, out of moves, no move left or stopped at --moves)\n"
+           "  2  bad options, or a level or --defs folder that cannot be loaded or played\n"
+           "  3  server mode: the server could not be reached, refused a request or sent a bad answer\n"
+           "  4  with --checks: a check failed\n"
+           "  5  a scripted --swap or --tap was refused\n";
 }
 
 bool parseNumber(const char* text, long long low, long long high, long long& out)
@@ -144,6 +166,7 @@ int parseOptions(int argc, char** argv, Options& options)
             usage(std::cout);
             return -1;
         }
+
         if (arg == "--quiet")
             options.quiet = true;
         else if (arg == "--json")
@@ -288,6 +311,14 @@ int parseOptions(int argc, char** argv, Options& options)
     std::_Exit(code);
 }
 
+// Says every refused scripted play on standard error; the exit code of a played level.
+int reportRefusals(const levelrunner::RunSummary& summary)
+{
+    for (const std::string& line : summary.refusedScript)
+        std::cerr << "glazons-level: " << line << "\n";
+    return summary.refusedScript.empty() ? kExitPlayed : kExitRefusedScript;
+}
+
 int playFromServer(Options& options)
 {
     levelrunner::ServerRun run(options.server);
@@ -298,9 +329,9 @@ int playFromServer(Options& options)
         if (run.timedOut())
         {
             run.discardTemporaryDir();
-            leaveNow(3);
+            leaveNow(kExitServer);
         }
-        return 3;
+        return kExitServer;
     }
 
     std::ostream result(std::cout.rdbuf());
@@ -316,7 +347,7 @@ int playFromServer(Options& options)
     {
         levelrunner::Engine engine(options.game, options.definitions);
         summary = levelrunner::playLevel(engine, root, name, options.script, options.autoMoves, options.maxPlays,
-                                         options.quiet || options.json ? nullptr : &result);
+                                         options.quiet || options.json ? nullptr : &result, run.recorder());
     }
     std::cout.rdbuf(traceBuffer);
     if (!summary.error.empty())
@@ -336,11 +367,11 @@ int playFromServer(Options& options)
         if (run.timedOut())
         {
             run.discardTemporaryDir();
-            leaveNow(3);
+            leaveNow(kExitServer);
         }
-        return 3;
+        return kExitServer;
     }
-    return 0;
+    return reportRefusals(summary);
 }
 
 // The default level is found from the working directory (scripts/run starts at the repository
@@ -375,14 +406,52 @@ int run(Options& options);
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_RUNNER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_RUNNER_ASAN 1
+#endif
+#endif
+
+#ifdef KV_RUNNER_ASAN
+// What the match factory keeps for the life of the process is no leak (as cmake/lsan-suppressions.txt
+// says for the tests), so a run under AddressSanitizer ends with the run's own exit code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:korvane::collapse::MatchFactory::getAssigner\n"
+           "leak:korvane::collapse::MatchFactory::getPowerSwapAssigner\n"
+           "leak:korvane::collapse::MatchFactory::getMatchGameDefinition\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     Options options;
     int parsed = parseOptions(argc, argv, options);
     if (parsed != 0)
         return parsed < 0 ? 0 : parsed;
+    // --quiet and --json keep the log's information lines off the output; warnings and errors stay.
+    if (options.quiet || options.json)
+        platform::log::setSink([](int priority, const std::string& tag, const std::string& text) {
+            if (priority < platform::log::kWarn)
+                return;
+            std::string line = text;
+            if (line.empty() || line.back() != '\n')
+                line += '\n';
+            std::cerr << (priority == platform::log::kWarn ? "W/" : "E/") << tag << ": " << line << std::flush;
+        });
     if (options.game && options.definitions.empty())
         options.definitions = defaultPath(kDefaultDefinitions);
+    if (options.game)
+    {
+        std::string unusable = levelrunner::unusableDefinitions(options.definitions);
+        if (!unusable.empty())
+        {
+            std::cerr << "glazons-level: " << unusable << "\n";
+            return kExitBadInput;
+        }
+    }
     if (!options.checks)
         return run(options);
     utility::AssertHandler::getInstance()->setAssertThrowsException(true);
@@ -393,7 +462,9 @@ int main(int argc, char** argv)
     catch (const utility::AssertException& failure)
     {
         std::cerr << "glazons-level: check failed: " << failure.what() << "\n";
-        return 4;
+        // The check threw out of a play half made, whose objects nothing will release: leave at once,
+        // so that a run under the leak checker ends with this code too.
+        leaveNow(kExitFailedCheck);
     }
 }
 
@@ -418,12 +489,13 @@ int run(Options& options)
     if (options.quiet || options.json)
         std::cout.rdbuf(nowhere.rdbuf());
 
-    data::Value root = data::JsonValueFormatter().parseFile(options.level);
-    if (root.getType() != data::Value::kMap || root.at("level").getType() != data::Value::kMap)
+    std::string error;
+    data::Value root = levelrunner::loadLevelFile(options.level, error);
+    if (root.getType() != data::Value::kMap)
     {
         std::cout.rdbuf(traceBuffer);
-        std::cerr << "glazons-level: " << options.level << " is not a readable level file\n";
-        return 2;
+        std::cerr << "glazons-level: " << error << "\n";
+        return kExitBadInput;
     }
 
     levelrunner::Engine engine(options.game, options.definitions);
@@ -434,14 +506,14 @@ int run(Options& options)
     if (!summary.error.empty())
     {
         std::cerr << "glazons-level: " << summary.error << "\n";
-        return 2;
+        return kExitBadInput;
     }
     summary.seed = options.seed;
     if (options.json)
         result << levelrunner::summaryJson(summary) << std::endl;
     else
         result << levelrunner::summaryText(summary) << std::flush;
-    return 0;
+    return reportRefusals(summary);
 }
 
 } // namespace

@@ -2,12 +2,10 @@
 // it cannot be done, otherwise the step that was asked for.
 #pragma once
 
+#include "economy/Transactions/KVTransaction.h"
+
 #include <functional>
 #include <memory>
-
-namespace korvane::economy {
-class Transaction;
-}
 
 namespace korvane::userinterface {
 

@@ -1,5 +1,7 @@
 #include "native/KVNative.h"
 
+#include "native/KVHostDevice.h"
+
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
 #include "native/Platform/android/KVJniHelper.h"
@@ -272,7 +274,8 @@ void showQuitDialog(const std::string& title, const std::string& message, const 
 }
 std::string getDeviceId()
 {
-    return callActivity(std::string(), "getDeviceId", "()Ljava/lang/String;");
+    std::string id = callActivity(std::string(), "getDeviceId", "()Ljava/lang/String;");
+    return id.empty() ? hostDeviceId() : id;
 }
 std::string getPackageName()
 {

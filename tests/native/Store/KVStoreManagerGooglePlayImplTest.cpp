@@ -281,3 +281,44 @@ TEST_F(StoreTest, registrationReachesTheJavaSideOrLogsTheMissingMethod)
 }
 
 } // namespace
+
+// Delivered orders are keyed by the salt: without one, an order is neither recorded nor delivered
+// (nor consumed, so the store reports it again), and the first salt set is the one kept.
+TEST_F(StoreTest, withoutItsOrderIdSaltTheStoreRecordsAndDeliversNothingUntilTheSaltIsSet)
+{
+    StoreManagerGooglePlayImpl::setOrderIdSalt("");
+    store = std::make_unique<StoreManagerGooglePlayImpl>("");
+    store->registerProduct(0, "pack", [this] { ++delivered; }, "Pack", "A pack", "$1");
+    store->configure();
+    reportDetails();
+    helper.calls.clear();
+
+    test::LogCapture log;
+    store->purchaseProduct("pack", recorder());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].success);
+    EXPECT_EQ(answers[0].error, StoreManager::ErrorNotSupported);
+    char purchase[] = "owned";
+    native::JavaCallbacks::get().productStocked("pack", "GPA.3", purchase);
+    native::JavaCallbacks::get().productPurchased("pack", "GPA.4", purchase);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(helper.calls.empty());
+    EXPECT_TRUE(restored.empty());
+    EXPECT_TRUE(completed.empty());
+    EXPECT_FALSE(store->isPurchasing());
+    EXPECT_EQ(data::DataManager::getInstance()->getValue("iap/gp_verified_order_ids").getType(), data::Value::kNull);
+    int errors = 0;
+    for (const test::LogLine& line : log.lines())
+        errors += line.text.find("no order-id salt") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+
+    StoreManagerGooglePlayImpl::setOrderIdSalt(kSalt);
+    native::JavaCallbacks::get().productStocked("pack", "GPA.3", purchase);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(restored, std::vector<std::string>{"pack"});
+    // A salt set later does not move the one in use.
+    StoreManagerGooglePlayImpl::setOrderIdSalt("another salt");
+    native::JavaCallbacks::get().productStocked("pack", "GPA.3", purchase);
+    EXPECT_EQ(delivered, 1);
+    StoreManagerGooglePlayImpl::setOrderIdSalt("");
+}

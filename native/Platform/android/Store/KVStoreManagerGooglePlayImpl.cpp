@@ -107,8 +107,28 @@ bool StoreManagerGooglePlayImpl::purchaseAvailable()
     return helper.isPurchaseAvailable();
 }
 
+bool StoreManagerGooglePlayImpl::hasOrderIdSalt()
+{
+    if (m_orderIdSalt.empty())
+        m_orderIdSalt = orderIdSalt();
+    if (!m_orderIdSalt.empty())
+        return true;
+    if (!m_saltErrorLogged)
+    {
+        m_saltErrorLogged = true;
+        utility::kverror("The store has no order-id salt: no order is recorded or delivered until it is set");
+    }
+    return false;
+}
+
 void StoreManagerGooglePlayImpl::purchaseProduct(const std::string& productId, PurchaseCallback callback)
 {
+    // A paid order that could not be recorded would be delivered again at every start.
+    if (!hasOrderIdSalt())
+    {
+        callback(false, ErrorNotSupported);
+        return;
+    }
     ProductNode* node = getProductNode(productId);
     if (node == nullptr)
     {
@@ -279,6 +299,18 @@ void StoreManagerGooglePlayImpl::invokeCallback(const std::string& productId, bo
 void StoreManagerGooglePlayImpl::onProductPurchasedNative(const std::string& productId, const std::string& orderId,
                                                           void* purchase)
 {
+    // Without the salt the order cannot be keyed: it is neither delivered nor consumed, so the
+    // store reports it again once the salt is there.
+    if (!hasOrderIdSalt())
+    {
+        if (!isStockedOrder(orderId))
+        {
+            invokeCallback(productId, false, ErrorNotSupported);
+            m_purchasing = false;
+        }
+        forgetStockedOrder(orderId);
+        return;
+    }
     // The record goes first: content given and then lost to a crash must not be given again.
     if (!isContentProvided(orderId))
     {
@@ -306,6 +338,8 @@ void StoreManagerGooglePlayImpl::onProductPurchasedNative(const std::string& pro
 void StoreManagerGooglePlayImpl::onProductStockedNative(const std::string& productId, const std::string& orderId,
                                                         void* purchase)
 {
+    if (!hasOrderIdSalt())
+        return;
     if (isContentProvided(orderId))
     {
         consumePurchase(productId, purchase, true);

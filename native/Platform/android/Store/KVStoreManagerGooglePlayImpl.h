@@ -19,7 +19,8 @@ public:
     static constexpr const char* kDataKeyVerifiedOrders = "iap/gp_verified_order_ids";
 
     // The order-id salt must stay the same for the life of an installation, or delivered orders are
-    // delivered again. The singleton takes the one set here before its first use.
+    // delivered again. A store made without a salt takes the one set here once it is set; until then
+    // it neither records nor delivers an order (the order stays owned and is reported again).
     static void setOrderIdSalt(const std::string& salt);
     static std::string orderIdSalt();
 
@@ -77,6 +78,8 @@ protected:
     bool isStockedOrder(const std::string& orderId) const;
     void forgetStockedOrder(const std::string& orderId);
     void invokeCallback(const std::string& productId, bool success, int error);
+    // Whether orders can be keyed: takes the salt set since, if none was given; logs once when none is.
+    bool hasOrderIdSalt();
 
 private:
     class JavaReceiver;
@@ -88,6 +91,7 @@ private:
     std::set<std::string> m_stockedOrders;
     std::string m_currentProductId;
     std::string m_orderIdSalt;
+    bool m_saltErrorLogged = false;
     std::unique_ptr<JavaReceiver> m_javaReceiver;
 };
 
