@@ -136,7 +136,9 @@ float WorldBook::pageScale() const
 
 void WorldBook::adaptPagesSize()
 {
-    m_pageSize = m_config.at("pagesWidth").asFloat();
+    // A page size that is missing or not positive would put every page at 0 and the focus nowhere.
+    const float configured = m_config.at("pagesWidth").asFloat();
+    m_pageSize = configured > 0.0f && std::isfinite(configured) ? configured : kDefaultPageSize;
     if (isPortrait() && m_portraitScaleFactor != 1.0f)
         m_pageSize *= m_portraitScaleFactor;
 }

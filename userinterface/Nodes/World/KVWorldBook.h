@@ -48,6 +48,7 @@ public:
     static constexpr float kCentreOnClickDelay = 0.3f;
     static constexpr int kPageZOrderBase = 1000;
     static constexpr int kCharacterZOrder = 1001;
+    static constexpr float kDefaultPageSize = 640.0f;
 
     static WorldBook* create(const stage::Size& size, const std::string& configPath);
 
@@ -65,7 +66,10 @@ public:
     void onWorldStatusChanged();
     void updateSize(const stage::Size& size);
     stage::Node* getZoomNode() const { return m_zoomNode; }
+    // Scaling the zoom node then scales the map about the point.
     void setZoomPosition(const stage::Vector2& point);
+    // The flag the game's map passes is accepted and not used.
+    void setZoomPosition(const stage::Vector2& point, bool) { setZoomPosition(point); }
     // (before, after) around the focus; any before > 0 or after < 0 means pages around focus.
     void setPageLoadRange(int before, int after);
     bool isHorizontal() const { return m_horizontal; }
@@ -148,7 +152,7 @@ private:
     int m_loadRangeBefore = 1;
     int m_loadRangeAfter = -1;
     float m_portraitScaleFactor = 1.0f;
-    float m_pageSize = 640.0f;
+    float m_pageSize = kDefaultPageSize;
     bool m_scrollable = false;
     int m_scrollCountdown = 0;
     std::function<void()> m_pendingScrollStop;

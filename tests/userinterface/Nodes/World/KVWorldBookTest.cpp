@@ -292,6 +292,8 @@ TEST_F(WorldBookTest, resizingKeepsTheScrollAndLaysThePagesOutAgain)
     book->setZoomPosition(stage::Vector2(100, 200));
     EXPECT_EQ(book->getZoomNode()->getPosition(), stage::Vector2(100, 200));
     EXPECT_EQ(book->getZoomNode()->getChildren()[0]->getPosition(), stage::Vector2(-100, -200));
+    book->setZoomPosition(stage::Vector2(30, 300), false);
+    EXPECT_EQ(book->getZoomNode()->getChildren()[0]->getPosition(), stage::Vector2(-30, -300));
 }
 
 TEST_F(WorldBookTest, aConfigurationWithoutPagesFailsItsCheckWhenTheFirstLevelIsAsked)
@@ -303,6 +305,23 @@ TEST_F(WorldBookTest, aConfigurationWithoutPagesFailsItsCheckWhenTheFirstLevelIs
     EXPECT_EQ(book->getCharacter(), nullptr);
     book->onStepButtonClicked(nullptr);
     book->moveCharacterToNextStep(0);
+}
+
+TEST_F(WorldBookTest, aConfigurationThatIsNotJsonOrHasNoPageSizeGivesAnEmptyBookThatScrollsSafely)
+{
+    for (const char* text : {"not json {", R"({"pagesWidth": 0, "scrollable": true, "worldPagesConfig": [{"levels": []}]})",
+                             R"({"pagesWidth": "wide", "scrollable": true})"})
+    {
+        assets.writeAsset("map/bad.json", text);
+        WorldBook* book = showBook("map/bad.json");
+        ASSERT_NE(book, nullptr) << text;
+        EXPECT_FLOAT_EQ(book->getPageSize(), 640.0f) << text;
+        EXPECT_EQ(book->getPageCount(), 1) << text;
+        book->centerAtPos(-5000.0f, true);
+        host().advance(1.5);
+        EXPECT_EQ(loadedIndexes(book), std::vector<int>{0}) << text;
+        hostSlot = std::make_unique<stage::HeadlessHost>();
+    }
 }
 
 } // namespace
