@@ -2,6 +2,8 @@
 // book ending before a world that is not live), centring with its clamps and directions, step
 // clicks that walk the character and open the level, automatic advancing, enabling, resizing.
 #include "data/KVDataManager.h"
+#include "native/KVSocialUser.h"
+#include "platform/stage/Sprite.h"
 #include "tests/userinterface/Nodes/World/KVWorldBookTestSupport.h"
 #include "userinterface/Scenes/Base/KVWorldLevelLoaded.h"
 #include "utility/KVEventDispatcher.h"
@@ -14,6 +16,32 @@ namespace {
 
 using level::LevelId;
 using userinterface::WorldBook;
+
+// Opens the picture hand-over that the social manager's answer reaches.
+class PictureBook : public WorldBook
+{
+public:
+    static PictureBook* create(const stage::Size& size, const std::string& config)
+    {
+        auto* book = new PictureBook();
+        if (!book->init(size, config))
+        {
+            delete book;
+            return nullptr;
+        }
+        book->autorelease();
+        return book;
+    }
+    using WorldBook::imageLoaded;
+};
+
+// Keeps the friend picture it is given.
+class PictureStep : public TestLevelStep
+{
+public:
+    void setFriendIcon(stage::Node* icon) override { pictures.push_back(icon); }
+    std::vector<stage::Handle<stage::Node>> pictures;
+};
 
 class WorldBookTest : public WorldFixture
 {
@@ -322,6 +350,35 @@ TEST_F(WorldBookTest, aConfigurationThatIsNotJsonOrHasNoPageSizeGivesAnEmptyBook
         EXPECT_EQ(loadedIndexes(book), std::vector<int>{0}) << text;
         hostSlot = std::make_unique<stage::HeadlessHost>();
     }
+}
+
+} // namespace
+} // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(WorldBookTest, aFriendsPictureBecomesASpriteOnTheStepOfTheirLevelAndEmptyAnswersAreIgnored)
+{
+    registerReader<PictureStep>("WorldLevelStepNodeReader");
+    scene = runScene();
+    PictureBook* book = PictureBook::create(stage::Director::getInstance().getWinSize(),
+                                            writeBook({{{{0, 0}, {0, 1}}, {"level_0_0", "level_0_1"}}}));
+    ASSERT_NE(book, nullptr);
+    scene->addChild(book);
+    auto* step = dynamic_cast<PictureStep*>(book->getCharacterStep("level_0_1"));
+    ASSERT_NE(step, nullptr);
+
+    const std::string png = stage::test::TempAssets::png(50, 40);
+    book->imageLoaded(LevelId(0, 1), nullptr);
+    book->imageLoaded(LevelId(0, 1), std::make_shared<native::SocialUserImageData>(std::vector<char>()));
+    book->imageLoaded(LevelId(3, 3), std::make_shared<native::SocialUserImageData>(std::vector<char>(png.begin(), png.end())));
+    EXPECT_TRUE(step->pictures.empty());
+    book->imageLoaded(LevelId(0, 1), std::make_shared<native::SocialUserImageData>(std::vector<char>(png.begin(), png.end())));
+    ASSERT_EQ(step->pictures.size(), 1u);
+    auto* sprite = dynamic_cast<stage::Sprite*>(step->pictures[0].get());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), stage::Size(50, 40));
 }
 
 } // namespace
