@@ -10,7 +10,10 @@
 #include "levelnodes/Controllers/KVPlayModeController.h"
 #include "levelnodes/Events/KVUIEventFactory.h"
 #include "levelnodes/Views/KVLevelView.h"
+#include "level/KVLevelResult.h"
 #include "platform/stage/HeadlessHost.h"
+#include "userinterface/Modals/Base/KVModal.h"
+#include "userinterface/Modals/Base/KVModalFactory.h"
 #include "tests/levelnodes/KVLevelNodesFixture.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,71 @@ public:
 
 private:
     std::map<collapse::Point, int>* m_redraws = nullptr;
+};
+
+// A play mode that lets every level start at once and keeps what the level tells it.
+class RecordingPlayMode : public levelnodes::PlayModeController
+{
+public:
+    void startLevel(LevelCallback done) override
+    {
+        ++starts;
+        done(allowStart);
+    }
+    bool canReset() override { return allowReset; }
+    void levelEnded(level::LevelResult& result) override { results.push_back(result); }
+    void goBack(ReturnState state) override { wentBack.push_back(state); }
+
+    bool allowStart = true;
+    bool allowReset = true;
+    int starts = 0;
+    std::vector<level::LevelResult> results;
+    std::vector<ReturnState> wentBack;
+};
+
+// The framework's placeholder dialogs, each one counted by its context name when made.
+class CountingModalFactory : public userinterface::ModalFactory
+{
+public:
+    userinterface::Modal* createLevelLimitReachedModal(levelnodes::LevelController* controller) override
+    {
+        return count(ModalFactory::createLevelLimitReachedModal(controller));
+    }
+    userinterface::Modal* createLevelGoalReachedModal(levelnodes::LevelController* controller) override
+    {
+        return count(ModalFactory::createLevelGoalReachedModal(controller));
+    }
+    userinterface::Modal* createLevelLostModal(levelnodes::LevelController* controller, bool noReshuffle) override
+    {
+        if (noReshuffle)
+            ++lostWithoutReshuffle;
+        return count(ModalFactory::createLevelLostModal(controller, noReshuffle));
+    }
+    userinterface::Modal* createLevelPauseModal(levelnodes::LevelController* controller) override
+    {
+        return count(ModalFactory::createLevelPauseModal(controller));
+    }
+    userinterface::Modal* createGenericMessageModal(const std::string& title, const std::string& text,
+                                                    const std::string& buttonText) override
+    {
+        return count(ModalFactory::createGenericMessageModal(title, text, buttonText));
+    }
+    int made(const std::string& contextName) const
+    {
+        auto found = counts.find(contextName);
+        return found != counts.end() ? found->second : 0;
+    }
+
+    std::map<std::string, int> counts;
+    int lostWithoutReshuffle = 0;
+
+private:
+    userinterface::Modal* count(userinterface::Modal* modal)
+    {
+        if (modal != nullptr)
+            ++counts[modal->getContextName()];
+        return modal;
+    }
 };
 
 // Tiles at a chosen pitch from the view's origin, counting their redraws.
@@ -256,7 +324,8 @@ protected:
         scenario.engine.definition()->setTypeCount(5);
         scene = stage::Scene::create();
         stage::Director::getInstance().runWithScene(scene.get());
-        levelView = PlayLevelView::create(std::make_shared<levelnodes::PlayModeController>(), pitch, host);
+        playMode = std::make_shared<RecordingPlayMode>();
+        levelView = PlayLevelView::create(playMode, pitch, host);
         scene->addChild(levelView.get());
         controller()->wire(scenario.model);
     }
@@ -289,6 +358,7 @@ protected:
     LevelNodesSlots slots;
     BoardScenario scenario;
     stage::Handle<stage::Scene> scene;
+    std::shared_ptr<RecordingPlayMode> playMode;
     stage::Handle<PlayLevelView> levelView;
 };
 
