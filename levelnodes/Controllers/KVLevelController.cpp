@@ -257,7 +257,11 @@ void LevelController::scheduleScramble(std::function<void()> onFailure)
 {
     BoardView* boardView = m_boardController != nullptr ? m_boardController->getView() : nullptr;
     if (boardView != nullptr)
+    {
+        // The play's own completion comes after its end and would enable the board during the wait.
+        boardView->setCanEnableUIOnFinish(false);
         boardView->disableTouches();
+    }
     if (m_scramblePending || m_levelView == nullptr)
         return;
     m_scramblePending = true;
