@@ -4,6 +4,7 @@
 //
 //   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
 //               [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]
+//   glazons-level --stage [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--auto N] [--quiet]
 //   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--settings FILE] [--data-dir DIR]
 //               [--timeout S] [the play options above but --level]
 //
@@ -34,6 +35,7 @@
 #include "utility/KVAssertException.h"
 #include "utility/KVAssertHandler.h"
 #include "tools/glazons-level/KVLevelRunnerSupport.h"
+#include "tools/glazons-level/KVStageRunner.h"
 
 #include <cerrno>
 #include <climits>
@@ -78,6 +80,7 @@ struct Options
     bool game = false;
     bool checks = false;
     bool boosterShots = false;
+    bool stage = false;
     std::string definitions;
     std::vector<levelrunner::ScriptedAction> script;
     bool fromServer = false;
@@ -88,6 +91,7 @@ void usage(std::ostream& out)
 {
     out << "usage: glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
            "                   [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]\n"
+           "       glazons-level --stage [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--auto N] [--quiet]\n"
            "  --level FILE   the level file to play (default: " << kDefaultLevel << ")\n"
            "  --seed N       seed of every random source, for repeatable runs (default 1)\n"
            "  --moves N      play at most N plays (default " << kDefaultMaxPlays << ")\n"
@@ -109,6 +113,13 @@ void usage(std::ostream& out)
            "  --defs DIR     the folder of the game's static definitions (it holds \"ProtoData/\") for --game\n"
            "                 (default: " << kDefaultDefinitions << ")\n"
            "  --checks       a failed check stops the run with exit code 4 instead of taking its fallback\n"
+           "  --stage        play on the headless stage through the level scene and the generic presentations:\n"
+           "                 each --swap (neighbours only) and automatic move is a drag on the board view, the\n"
+           "                 virtual clock runs frame by frame until the play driver is idle; prints the\n"
+           "                 presentations run, the simulated time and the result; a presentation completed\n"
+           "                 twice or never, a wait of 30 simulated seconds, or piece nodes or a shown score\n"
+           "                 that left the engine's make the exit code 4 (not with --server, --game, --tap,\n"
+           "                 --booster or --json)\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
            "                   [--settings FILE] [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
@@ -178,6 +189,8 @@ int parseOptions(int argc, char** argv, Options& options)
             options.game = true;
         else if (arg == "--checks")
             options.checks = true;
+        else if (arg == "--stage")
+            options.stage = true;
         else if (arg == "--defs")
         {
             const char* text = value("--defs");
@@ -292,6 +305,17 @@ int parseOptions(int argc, char** argv, Options& options)
     {
         std::cerr << "glazons-level: --booster needs --game\n";
         return 2;
+    }
+    if (options.stage)
+    {
+        bool taps = false;
+        for (const levelrunner::ScriptedAction& action : options.script)
+            taps = taps || !action.swap;
+        if (options.fromServer || options.game || options.boosterShots || taps || options.json)
+        {
+            std::cerr << "glazons-level: --stage excludes --server, --game, --tap, --booster and --json\n";
+            return 2;
+        }
     }
     if (options.fromServer && !options.level.empty())
     {
@@ -475,8 +499,53 @@ int main(int argc, char** argv)
 
 namespace {
 
+int playStage(Options& options)
+{
+    std::string error;
+    data::Value root = levelrunner::loadLevelFile(options.level, error);
+    if (root.getType() != data::Value::kMap)
+    {
+        std::cerr << "glazons-level: " << error << "\n";
+        return kExitBadInput;
+    }
+    std::string unplayable = levelrunner::unplayableLevel(root);
+    if (!unplayable.empty())
+    {
+        std::cerr << "glazons-level: " << unplayable << "\n";
+        return kExitBadInput;
+    }
+    // The driver's trace of every step stays off the output.
+    std::ostream result(std::cout.rdbuf());
+    std::ofstream nowhere;
+    std::streambuf* traceBuffer = std::cout.rdbuf();
+    std::cout.rdbuf(nowhere.rdbuf());
+    levelrunner::StageSummary summary = levelrunner::playOnStage(root, options.level, options.script, options.autoMoves,
+                                                                 options.maxPlays, options.seed);
+    std::cout.rdbuf(traceBuffer);
+    if (!summary.error.empty())
+    {
+        std::cerr << "glazons-level: " << summary.error << "\n";
+        return kExitBadInput;
+    }
+    if (!options.quiet)
+        result << levelrunner::stageSummaryText(summary) << std::flush;
+    else
+        result << "result: " << summary.result << "\n" << std::flush;
+    for (const std::string& fault : summary.faults)
+        std::cerr << "glazons-level: " << fault << "\n";
+    return summary.faults.empty() ? kExitPlayed : kExitFailedCheck;
+}
+
 int run(Options& options)
 {
+    if (options.stage)
+    {
+        if (options.autoMoves < 0)
+            options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
+        if (options.level.empty())
+            options.level = defaultLevelPath();
+        return playStage(options);
+    }
     if (options.autoMoves < 0)
         options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
     if (options.fromServer)
