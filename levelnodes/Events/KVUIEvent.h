@@ -19,6 +19,10 @@ class LevelController;
 class UIEvent
 {
 public:
+    // Virtual, although every instance lives in a shared pointer made for its exact class: derived
+    // presentations override hooks, and destroying such a class through its own type warns otherwise.
+    virtual ~UIEvent() = default;
+
     using Completion = std::function<void()>;
     // Logged when a child is handed on after its presentation has already completed.
     static constexpr const char* kCompletedChildText = "this event had been completed before processing it";
@@ -36,10 +40,6 @@ public:
     // it on again would complete it twice.
     static void handOnChildren(const std::shared_ptr<collapse::BoardEvent>& event, const LevelController* controller);
     static void handOnChild(const std::shared_ptr<collapse::BoardEvent>& child, const LevelController* controller);
-
-protected:
-    // Instances live only in shared pointers made for their exact class.
-    ~UIEvent() = default;
 };
 
 // The plain presentation on its own, for kinds without an entry.

@@ -265,19 +265,28 @@ private:
 
 StageSummary playOnStage(const data::Value& root, const std::string& levelName,
                          const std::vector<ScriptedAction>& script, int autoMoves, int maxTurns,
-                         unsigned long long seed)
+                         unsigned long long seed, const level::LevelId* catalogued, PlayRecorder* recorder)
 {
     StageSummary summary;
     summary.level = levelName;
-    TemporaryCatalogue catalogue;
-    const level::LevelId id(0, 0);
-    std::string text = data::JsonValueFormatter().serializeToString(root);
-    if (!catalogue.ready() ||
-        !level::LevelManager::getInstance()->saveLevelData(id, std::vector<char>(text.begin(), text.end())))
+    std::unique_ptr<TemporaryCatalogue> catalogue;
+    level::LevelId id(0, 0);
+    if (catalogued != nullptr)
+        id = *catalogued;
+    else
     {
-        summary.error = "the level could not be put in a temporary catalogue";
-        return summary;
+        catalogue = std::make_unique<TemporaryCatalogue>();
+        std::string text = data::JsonValueFormatter().serializeToString(root);
+        if (!catalogue->ready() ||
+            !level::LevelManager::getInstance()->saveLevelData(id, std::vector<char>(text.begin(), text.end())))
+        {
+            summary.error = "the level could not be put in a temporary catalogue";
+            return summary;
+        }
     }
+    PlayRecorder silent;
+    if (recorder == nullptr)
+        recorder = &silent;
 
     Engine engine;
     platform::random::seedAll(seed);
@@ -310,6 +319,7 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     controller->startLevel({}, callbacks.create<void(bool)>([](bool) {}));
     // The start dialog's closing enables the level; the generic level shows none.
     scene->setEnabled(true);
+    recorder->levelStarted();
 
     std::shared_ptr<c::MatchBoardModel> model = controller->getBoardModel();
     StageBoardView* board = view->board;
@@ -366,6 +376,7 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
             ++summary.frames;
         }
         ++summary.turns;
+        recorder->playedMove();
         if (!(board->swapsDone > before && idle()))
         {
             summary.faults.push_back("turn " + std::to_string(summary.turns) + " waited 30 simulated seconds");
@@ -383,10 +394,14 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     // A scramble that cannot be made ends the level after its delay.
     host.advance(1.0);
     summary.frames += 60;
+    for (int i = 0; i < summary.scrambles; ++i)
+        recorder->boardScrambled();
+    recorder->levelFinished();
     summary.simulatedSeconds = host.getElapsed();
     if (controller->getLevelDataModel() != nullptr)
     {
         summary.score = controller->getLevelDataModel()->getScore();
+        summary.stars = controller->getLevelDataModel()->getStarsAchieved();
         if (c::LevelLimit* limit = controller->getLevelDataModel()->getLimit())
             summary.movesLeft = limit->limitRemaining();
     }
@@ -406,6 +421,25 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     userinterface::AssetManager::factory = nullptr;
     ln::AnimationFactory::factory = nullptr;
     return summary;
+}
+
+RunSummary runSummaryOf(const StageSummary& summary, unsigned long long seed)
+{
+    RunSummary run;
+    run.level = summary.level;
+    run.seed = seed;
+    run.plays = summary.turns;
+    run.movesPlayed = summary.turns;
+    run.scrambles = summary.scrambles;
+    run.score = summary.score;
+    run.movesLeft = summary.movesLeft;
+    run.hasLimit = summary.movesLeft >= 0;
+    run.stars = summary.stars;
+    run.goalReached = summary.result == "won";
+    run.limitReached = summary.result == "limit reached";
+    run.noMoveLeft = summary.result == "lost";
+    run.error = summary.error;
+    return run;
 }
 
 std::string stageSummaryText(const StageSummary& summary)

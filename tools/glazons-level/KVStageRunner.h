@@ -3,6 +3,7 @@
 // virtual clock advanced frame by frame until the play driver is idle after each turn.
 #pragma once
 
+#include "level/KVLevelId.h"
 #include "tools/glazons-level/KVLevelRunnerSupport.h"
 
 #include <map>
@@ -20,6 +21,7 @@ struct StageSummary
     long long frames = 0;
     double simulatedSeconds = 0.0;
     int score = 0;
+    int stars = 0;
     int shownScore = 0;
     int movesLeft = -1;
     // "won", "lost", "limit reached" or "stopped".
@@ -34,9 +36,16 @@ struct StageSummary
 
 // Plays the level file's description: the scripted swaps first (each must join neighbours), then
 // up to autoMoves random valid swaps (all until the level ends when negative), at most maxTurns.
+// With a catalogued level (the server mode's), the level scene loads that level from the catalogue
+// as it stands and the recorder is told the start, every turn, every scramble and the end; without
+// one the file goes into a throwaway catalogue.
 StageSummary playOnStage(const data::Value& root, const std::string& levelName,
                          const std::vector<ScriptedAction>& script, int autoMoves, int maxTurns,
-                         unsigned long long seed);
+                         unsigned long long seed, const level::LevelId* catalogued = nullptr,
+                         PlayRecorder* recorder = nullptr);
+
+// What the server mode records of a stage run.
+RunSummary runSummaryOf(const StageSummary& summary, unsigned long long seed);
 
 std::string stageSummaryText(const StageSummary& summary);
 

@@ -28,6 +28,7 @@
 #include "collapse/KVSwap.h"
 #include "collapse/Utility/KVCellUtility.h"
 #include "collapse/Utility/KVGameHistory.h"
+#include "level/KVLevelId.h"
 #include "data/KVJsonValueFormatter.h"
 #include "platform/system/AndroidLog.h"
 #include "platform/system/Random.h"
@@ -118,8 +119,8 @@ void usage(std::ostream& out)
            "                 virtual clock runs frame by frame until the play driver is idle; prints the\n"
            "                 presentations run, the simulated time and the result; a presentation completed\n"
            "                 twice or never, a wait of 30 simulated seconds, or piece nodes or a shown score\n"
-           "                 that left the engine's make the exit code 4 (not with --server, --game, --tap,\n"
-           "                 --booster or --json)\n"
+           "                 that left the engine's make the exit code 4 (not with --game, --tap, --booster or\n"
+           "                 --json; with --server the result is recorded and posted)\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
            "                   [--settings FILE] [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
@@ -311,9 +312,9 @@ int parseOptions(int argc, char** argv, Options& options)
         bool taps = false;
         for (const levelrunner::ScriptedAction& action : options.script)
             taps = taps || !action.swap;
-        if (options.fromServer || options.game || options.boosterShots || taps || options.json)
+        if (options.game || options.boosterShots || taps || options.json)
         {
-            std::cerr << "glazons-level: --stage excludes --server, --game, --tap, --booster and --json\n";
+            std::cerr << "glazons-level: --stage excludes --game, --tap, --booster and --json\n";
             return 2;
         }
     }
@@ -348,6 +349,44 @@ int reportRefusals(const levelrunner::RunSummary& summary)
     return summary.refusedScript.empty() ? kExitPlayed : kExitRefusedScript;
 }
 
+// The catalogued level played on the stage, its result recorded and posted as a played level's.
+int playStageFromServer(Options& options, levelrunner::ServerRun& run, const data::Value& root)
+{
+    std::string name =
+        std::to_string(options.server.world) + "-" + std::to_string(options.server.levelNumber) + " from " + options.server.url;
+    const level::LevelId id(options.server.world, options.server.levelNumber);
+    std::ostream result(std::cout.rdbuf());
+    std::ofstream nowhere;
+    std::streambuf* traceBuffer = std::cout.rdbuf();
+    std::cout.rdbuf(nowhere.rdbuf());
+    levelrunner::StageSummary stage = levelrunner::playOnStage(root, name, options.script, options.autoMoves,
+                                                               options.maxPlays, options.seed, &id, run.recorder());
+    std::cout.rdbuf(traceBuffer);
+    if (!stage.error.empty())
+    {
+        std::cerr << "glazons-level: " << stage.error << "\n";
+        return kExitBadInput;
+    }
+    bool recorded = run.record(levelrunner::runSummaryOf(stage, options.seed));
+    if (!options.quiet)
+        result << levelrunner::stageSummaryText(stage) << levelrunner::outcomeText(run.outcome()) << std::flush;
+    else
+        result << "result: " << stage.result << "\n" << std::flush;
+    if (!recorded)
+    {
+        std::cerr << "glazons-level: " << run.error() << "\n";
+        if (run.timedOut())
+        {
+            run.discardTemporaryDir();
+            leaveNow(kExitServer);
+        }
+        return kExitServer;
+    }
+    for (const std::string& fault : stage.faults)
+        std::cerr << "glazons-level: " << fault << "\n";
+    return stage.faults.empty() ? kExitPlayed : kExitFailedCheck;
+}
+
 int playFromServer(Options& options)
 {
     levelrunner::ServerRun run(options.server);
@@ -362,6 +401,9 @@ int playFromServer(Options& options)
         }
         return kExitServer;
     }
+
+    if (options.stage)
+        return playStageFromServer(options, run, root);
 
     std::ostream result(std::cout.rdbuf());
     std::ofstream nowhere;
@@ -538,7 +580,7 @@ int playStage(Options& options)
 
 int run(Options& options)
 {
-    if (options.stage)
+    if (options.stage && !options.fromServer)
     {
         if (options.autoMoves < 0)
             options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
