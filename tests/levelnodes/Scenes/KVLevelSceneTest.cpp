@@ -66,6 +66,7 @@ protected:
         char pattern[] = "/tmp/kv-level-scene-XXXXXX";
         if (mkdtemp(pattern) != nullptr)
             m_root = pattern;
+        m_previousWritable = utility::FileUtil::getInstance()->getWriteablePath();
         utility::FileUtil::getInstance()->configure(m_root);
         std::filesystem::create_directories(m_root + "/leveldata");
         data::DataManager::getInstance()->clear();
@@ -83,6 +84,8 @@ protected:
         scene.reset();
         stage::ReleasePool::instance().drain();
         level::LevelManager::getInstance()->setProtectionSalt(m_previousSalt);
+        if (!m_previousWritable.empty())
+            utility::FileUtil::getInstance()->configure(m_previousWritable);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
@@ -109,6 +112,7 @@ protected:
     test::ScenarioEngine engine;
     std::string m_root;
     std::string m_previousSalt;
+    std::string m_previousWritable;
     test::CountingModalFactory* modals = nullptr;
     std::shared_ptr<test::RecordingPlayMode> playMode;
     stage::Handle<TestLevelScene> scene;
