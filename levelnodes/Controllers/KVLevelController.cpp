@@ -253,6 +253,16 @@ void LevelController::zeroPiecesMoved()
         m_boardController->zeroPiecesMoved();
 }
 
+bool LevelController::boardNeedsScramble()
+{
+    if (!m_boardModel)
+        return false;
+    // The model answers from its list of possible moves, which only a scramble and the game's board
+    // start fill: a play changes the board without it, so it is made again for the board as it is now.
+    m_boardModel->calculateAllMoves();
+    return m_boardModel->needsScramble();
+}
+
 void LevelController::scheduleScramble(std::function<void()> onFailure)
 {
     BoardView* boardView = m_boardController != nullptr ? m_boardController->getView() : nullptr;
@@ -310,7 +320,7 @@ void LevelController::playDidFinish()
             enqueue(factory->createLevelLimitReachedModal(this));
         return;
     }
-    if (m_boardModel && m_boardModel->needsScramble())
+    if (boardNeedsScramble())
         scheduleScramble([this]() { levelLost(); });
 }
 
@@ -319,7 +329,7 @@ void LevelController::playDidFinish()
 void LevelController::postAddMoves()
 {
     m_limitReached = false;
-    if (m_boardModel && m_boardModel->needsScramble())
+    if (boardNeedsScramble())
     {
         scheduleScramble([this]() {
             if (userinterface::ModalFactory* factory = modalFactory())

@@ -141,6 +141,8 @@ public:
 protected:
     // For derived controllers' setUIEventFactory: takes the factory, deleting the previous one.
     void installUIEventFactory(UIEventFactory* factory);
+    // Whether no swap of the board as it stands now makes a match.
+    bool boardNeedsScramble();
     // After the scramble delay: the scramble, or onFailure when none can be made.
     void scheduleScramble(std::function<void()> onFailure);
 

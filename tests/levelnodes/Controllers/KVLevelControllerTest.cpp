@@ -65,6 +65,13 @@ protected:
     UnscramblableTest() : LevelFlowFixture({"012"}) {}
 };
 
+// Swapping the last two pieces of the bottom row makes three in a row.
+class MoveTest : public LevelFlowFixture
+{
+protected:
+    MoveTest() : LevelFlowFixture({"0010", "1221", "2302"}) {}
+};
+
 class ScoreTest : public LevelFlowFixture
 {
 protected:
@@ -75,6 +82,7 @@ protected:
 
 TEST_F(NoMoveTest, aBoardWithoutMovesIsScrambledHalfASecondLaterAndTakesTouchesAgain)
 {
+    scenario.model->calculateAllMoves();
     ASSERT_TRUE(scenario.model->needsScramble());
     board()->enableUI();
     controller()->playDidFinish();
@@ -109,6 +117,7 @@ TEST_F(NoMoveTest, movesAddedTwiceOverScheduleOneScramble)
 
 TEST_F(UnscramblableTest, aScrambleThatCannotBeMadeLosesTheLevelAfterAPlayAndOffersTheLostDialogAfterMoves)
 {
+    scenario.model->calculateAllMoves();
     ASSERT_TRUE(scenario.model->needsScramble());
     controller()->playDidFinish();
     host.advance(0.6);
@@ -149,6 +158,17 @@ TEST_F(ScoreTest, eventScoreReachesTheDisplayTimesTheMultiplierOnlyWhenItCountsA
     EXPECT_EQ(modals->made("LevelLimitReachedModal"), 0);
     ASSERT_EQ(playMode->results.size(), 1u);
     EXPECT_EQ(playMode->results[0].getLevelFinishStatus(), level::kLevelFinishStatusWon);
+}
+
+TEST_F(MoveTest, aBoardWithMovesIsNotScrambledWhateverTheModelsListOfMovesSaid)
+{
+    // The list of possible moves is empty until something fills it; the board offers moves.
+    ASSERT_TRUE(scenario.model->needsScramble());
+    controller()->playDidFinish();
+    host.advance(1.0);
+    EXPECT_EQ(controller()->playsFinished, 1);
+    EXPECT_FALSE(controller()->isBoardScrambling());
+    EXPECT_TRUE(board()->canEnableUIOnFinish());
 }
 
 TEST_F(ScoreTest, theBackKeyTwiceOpensOnePauseDialogAndNotAgainWithinASecondOfResuming)
