@@ -360,12 +360,11 @@ private:
 
 namespace {
 
-// Reads the text, which ends at its first NUL byte, into value (null on any error).
+// Reads the text, which ends at its first NUL byte, into value (null on any error). The reader itself
+// takes a NUL byte for the end of its input and never looks past it, so the bytes after one need no
+// cutting off.
 rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
 {
-    const void* nul = std::memchr(text, '\0', length);
-    if (nul)
-        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
     JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and

@@ -132,6 +132,13 @@ TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
         {"raw bytes kept unchecked", "\"\xFF\xFE\x80\"", Value("\xFF\xFE\x80")},
         {"text ends at its first NUL byte", std::string("[1]\0garbage", 11), vectorOf({1})},
         {"NUL byte inside a text cuts the document", std::string("[\"a\0\"]", 6), Value()},
+        // What follows a NUL byte is never read, whatever it holds.
+        {"NUL byte ends a number", std::string("12\0\"", 4), Value(12)},
+        {"NUL byte ends a fraction", std::string("-2.5\0" "99", 7), Value(-2.5)},
+        {"NUL byte inside a literal", std::string("tr\0ue", 5), Value()},
+        {"NUL byte inside an open array", std::string("[1,\0" "2]", 6), Value()},
+        {"NUL byte inside a key", std::string("{\"a\0\":1}", 8), Value()},
+        {"NUL byte after blanks", std::string("{} \0{}", 6), Value(Value::kMap)},
         {"nested tree", "{\"level\":{\"goal\":[1,{\"x\":null}],\"on\":true}}",
          mapOf({{"level", mapOf({{"goal", vectorOf({1, mapOf({{"x", Value()}})})}, {"on", true}})}})},
         {"empty containers", "[[],{}]", vectorOf({Value(Value::kVector), Value(Value::kMap)})},
