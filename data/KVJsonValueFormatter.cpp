@@ -247,9 +247,10 @@ public:
     {
         --m_depth;
         auto first = m_values.end() - elementCount;
-        auto* vector =
-            new ValueVector(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
+        // One block holds the vector and its elements.
+        ValueVector* vector = Value::makeVector(elementCount);
         Value container = adopt(vector);
+        vector->insert(vector->end(), std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
         m_values.erase(first, m_values.end());
         m_values.push_back(std::move(container));
         return true;

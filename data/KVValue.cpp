@@ -222,6 +222,24 @@ void Value::assignText(const char* data, size_t size)
     takeFrom(text);
 }
 
+static_assert(sizeof(ValueVector) % alignof(Value) == 0, "the elements follow the vector object in its block");
+
+ValueVector* Value::makeVector(size_t capacity)
+{
+    void* block = ::operator new(sizeof(ValueVector) + capacity * sizeof(Value));
+    Value* elements = reinterpret_cast<Value*>(static_cast<char*>(block) + sizeof(ValueVector));
+    auto* vector = ::new (block) ValueVector(detail::ValueVectorAllocator<Value>(elements, capacity));
+    // Cannot fail: the first allocation takes the buffer in the block.
+    vector->reserve(capacity);
+    return vector;
+}
+
+void Value::freeVector(ValueVector* vector) noexcept
+{
+    vector->~ValueVector();
+    ::operator delete(static_cast<void*>(vector));
+}
+
 void Value::destroyPayload() noexcept
 {
     switch (m_type)
@@ -231,7 +249,7 @@ void Value::destroyPayload() noexcept
             ::operator delete(m_payload.heapText);
         break;
     case kVector:
-        delete m_payload.vectorValue;
+        freeVector(m_payload.vectorValue);
         break;
     case kMap:
         delete m_payload.mapValue;
@@ -257,8 +275,21 @@ void Value::copyFrom(const Value& other)
         m_textLength = other.m_textLength;
         break;
     case kVector:
-        m_payload.vectorValue = new ValueVector(*other.m_payload.vectorValue);
+    {
+        const ValueVector& source = *other.m_payload.vectorValue;
+        ValueVector* vector = makeVector(source.size());
+        try
+        {
+            vector->insert(vector->end(), source.begin(), source.end());
+        }
+        catch (...)
+        {
+            freeVector(vector);
+            throw;
+        }
+        m_payload.vectorValue = vector;
         break;
+    }
     case kMap:
         m_payload.mapValue = ValueMap::copyOf(*other.m_payload.mapValue);
         break;
@@ -368,7 +399,7 @@ void Value::reset(Type type)
         initText("", 0);
         break;
     case kVector:
-        m_payload.vectorValue = new ValueVector();
+        m_payload.vectorValue = makeVector(0);
         m_type = kVector;
         break;
     case kMap:

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,61 @@ class ValueMap;
 class ValueMapIterator;
 class ValueMapConstIterator;
 
-using ValueVector = std::vector<Value>;
+namespace detail {
+
+// The allocator of a vector payload. Elements come from the heap, except the first buffer of a vector
+// made at its final size (a parsed array, a copy): that buffer shares one block with the vector object
+// itself, is handed to the vector's first allocation and is freed with the block. A copy of such a
+// vector gets a plain allocator; the vector object of a Value is never moved out of its block.
+template <class T> class ValueVectorAllocator
+{
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    ValueVectorAllocator() noexcept = default;
+    ValueVectorAllocator(T* inBlock, std::size_t capacity) noexcept : m_inBlock(inBlock), m_spare(capacity) {}
+    // Another element type never uses the buffer in the block.
+    template <class U> ValueVectorAllocator(const ValueVectorAllocator<U>&) noexcept {}
+
+    ValueVectorAllocator select_on_container_copy_construction() const noexcept { return ValueVectorAllocator(); }
+
+    T* allocate(std::size_t count)
+    {
+        if (m_spare != 0 && count <= m_spare)
+        {
+            m_spare = 0;
+            return m_inBlock;
+        }
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* elements, std::size_t) noexcept
+    {
+        if (elements != m_inBlock)
+            ::operator delete(elements);
+    }
+
+    friend bool operator==(const ValueVectorAllocator& a, const ValueVectorAllocator& b) noexcept
+    {
+        return a.m_inBlock == b.m_inBlock;
+    }
+    friend bool operator!=(const ValueVectorAllocator& a, const ValueVectorAllocator& b) noexcept
+    {
+        return !(a == b);
+    }
+
+private:
+    T* m_inBlock = nullptr;
+    // Room left in the block's buffer: its capacity until it is handed out, then 0.
+    std::size_t m_spare = 0;
+};
+
+} // namespace detail
+
+using ValueVector = std::vector<Value, detail::ValueVectorAllocator<Value>>;
 
 class Value
 {
@@ -192,6 +248,10 @@ private:
     void initText(const char* data, size_t size);
     void assignText(const char* data, size_t size);
     void destroyPayload() noexcept;
+    // A vector payload with room for capacity elements in the block of the vector object; freed with
+    // freeVector only.
+    static ValueVector* makeVector(size_t capacity);
+    static void freeVector(ValueVector* vector) noexcept;
     void copyFrom(const Value& other);
     // Takes every field of other, which becomes null; expects this value to hold no payload.
     void takeFrom(Value& other) noexcept
