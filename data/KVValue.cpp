@@ -185,7 +185,7 @@ Value::Value(const Value& other) : Value()
 
 size_t Value::textSize() const
 {
-    if (m_textLength != kHeapText)
+    if (m_textLength < kBlockText)
         return m_textLength;
     size_t size;
     std::memcpy(&size, m_payload.heapText, sizeof(size));
@@ -213,6 +213,24 @@ void Value::initText(const char* data, size_t size)
     m_type = kString;
 }
 
+void Value::takeBlockText(Value& other) noexcept
+{
+    initText(other.textData(), other.textSize());
+    other.m_type = kNull;
+    other.m_payload.raw = 0;
+    other.m_textLength = 0;
+}
+
+void Value::initBlockText(char*& area, const char* data, size_t size) noexcept
+{
+    std::memcpy(area, &size, sizeof(size));
+    std::memcpy(area + sizeof(size), data, size);
+    m_payload.heapText = area;
+    m_textLength = kBlockText;
+    m_type = kString;
+    area += blockTextBytes(size);
+}
+
 void Value::assignText(const char* data, size_t size)
 {
     // Build the new text before freeing the old one, whatever the source.
@@ -224,10 +242,12 @@ void Value::assignText(const char* data, size_t size)
 
 static_assert(sizeof(ValueVector) % alignof(Value) == 0, "the elements follow the vector object in its block");
 
-ValueVector* Value::makeVector(size_t capacity)
+ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts)
 {
-    void* block = ::operator new(sizeof(ValueVector) + capacity * sizeof(Value));
+    void* block = ::operator new(sizeof(ValueVector) + capacity * sizeof(Value) + textBytes);
     Value* elements = reinterpret_cast<Value*>(static_cast<char*>(block) + sizeof(ValueVector));
+    if (texts)
+        *texts = reinterpret_cast<char*>(elements + capacity);
     auto* vector = ::new (block) ValueVector(detail::ValueVectorAllocator<Value>(elements, capacity));
     // Cannot fail: the first allocation takes the buffer in the block.
     vector->reserve(capacity);
@@ -265,7 +285,7 @@ void Value::copyFrom(const Value& other)
     switch (other.m_type)
     {
     case kString:
-        if (other.m_textLength == kHeapText)
+        if (other.m_textLength >= kBlockText)
         {
             initText(other.textData(), other.textSize());
             return;

@@ -1,7 +1,8 @@
 // The program's one dynamic data type: configuration, saved state, server messages and event payloads
 // are all trees of Value. A value is 16 bytes: a kind tag and an 8-byte payload (a scalar, or an owning
 // pointer to a heap text, vector or map; a text of up to 14 bytes is kept in the value itself). Copies
-// are deep; moves copy the 16 bytes and leave the source null.
+// are deep; moves copy the 16 bytes and leave the source null. A parsed text may lie in the block of the
+// vector or map that holds it; moving such a text out gives the new value a heap copy of its own.
 #pragma once
 
 #include <cstddef>
@@ -220,6 +221,11 @@ private:
     // short texts cost no allocation; a longer one is one heap block: its size, then its bytes.
     static constexpr size_t kInlineTextCapacity = 14;
     static constexpr unsigned char kHeapText = 0xFF;
+    // A longer text laid out like a heap one, but in the block of the vector or map holding the value:
+    // the block frees it, and a move makes a heap copy, since the value may outlive the block.
+    static constexpr unsigned char kBlockText = 0xFE;
+    // Only inside the JSON reader: a text still in the decoded input, its size in the tail bytes.
+    static constexpr unsigned char kPendingText = 0xFD;
 
     union Payload
     {
@@ -239,8 +245,8 @@ private:
     // Text access, for a value of kind kString only.
     const char* textData() const
     {
-        return m_textLength == kHeapText ? m_payload.heapText + sizeof(size_t)
-                                         : reinterpret_cast<const char*>(this);
+        return m_textLength >= kBlockText ? m_payload.heapText + sizeof(size_t)
+                                          : reinterpret_cast<const char*>(this);
     }
     size_t textSize() const;
 
@@ -248,14 +254,19 @@ private:
     void initText(const char* data, size_t size);
     void assignText(const char* data, size_t size);
     void destroyPayload() noexcept;
-    // A vector payload with room for capacity elements in the block of the vector object; freed with
-    // freeVector only.
-    static ValueVector* makeVector(size_t capacity);
+    // A vector payload with room for capacity elements in the block of the vector object, and
+    // textBytes more behind them for the elements' block texts (at *texts); freed with freeVector only.
+    static ValueVector* makeVector(size_t capacity, size_t textBytes = 0, char** texts = nullptr);
     static void freeVector(ValueVector* vector) noexcept;
     void copyFrom(const Value& other);
     // Takes every field of other, which becomes null; expects this value to hold no payload.
     void takeFrom(Value& other) noexcept
     {
+        if (other.m_textLength == kBlockText)
+        {
+            takeBlockText(other);
+            return;
+        }
         m_payload = other.m_payload;
         for (size_t i = 0; i < sizeof(m_inlineTail); ++i)
             m_inlineTail[i] = other.m_inlineTail[i];
@@ -265,6 +276,14 @@ private:
         other.m_payload.raw = 0;
         other.m_textLength = 0;
     }
+    // A heap copy of other's block text; other becomes null. Only a failed allocation can stop it, and
+    // the program cannot go on from there.
+    void takeBlockText(Value& other) noexcept;
+    // Writes the text at area (its size, then its bytes) and makes this value, which holds no payload,
+    // that block text; area moves past it.
+    void initBlockText(char*& area, const char* data, size_t size) noexcept;
+    // The bytes initBlockText needs for a text of size bytes.
+    static constexpr size_t blockTextBytes(size_t size) { return sizeof(size_t) + size; }
     Payload& setScalar(Type type) noexcept
     {
         m_type = static_cast<unsigned char>(type);
