@@ -183,15 +183,6 @@ Value::Value(const Value& other) : Value()
     copyFrom(other);
 }
 
-size_t Value::textSize() const
-{
-    if (m_textLength < kBlockText)
-        return m_textLength;
-    size_t size;
-    std::memcpy(&size, m_payload.heapText, sizeof(size));
-    return size;
-}
-
 void Value::initText(const char* data, size_t size)
 {
     if (size <= kInlineTextCapacity)

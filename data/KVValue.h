@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -248,7 +249,14 @@ private:
         return m_textLength >= kBlockText ? m_payload.heapText + sizeof(size_t)
                                           : reinterpret_cast<const char*>(this);
     }
-    size_t textSize() const;
+    size_t textSize() const
+    {
+        if (m_textLength < kBlockText)
+            return m_textLength;
+        size_t size;
+        std::memcpy(&size, m_payload.heapText, sizeof(size));
+        return size;
+    }
 
     // Expects a value holding no payload; makes it the given text.
     void initText(const char* data, size_t size);
