@@ -249,20 +249,14 @@ public:
         const size_t textBytes = leave();
         ValueMap* map = ValueMap::create(memberCount, textBytes, &texts);
         Value container = adopt(map);
-        for (size_t i = 0; textBytes == 0 && i < memberCount; ++i)
-            map->emplaceKey(m_keys[firstKey + i], std::move(values[i]));
-        for (size_t i = 0; textBytes != 0 && i < memberCount; ++i)
+        for (size_t i = 0; i < memberCount; ++i)
         {
             // In document order, so the first of two equal keys stays.
             Value& value = values[i];
             if (value.m_textLength != Value::kPendingText)
-            {
                 map->emplaceKey(m_keys[firstKey + i], std::move(value));
-                continue;
-            }
-            auto inserted = map->emplaceKey(m_keys[firstKey + i]);
-            if (inserted.second)
-                inserted.first->second.initBlockText(texts, pendingData(value), pendingSize(value));
+            else
+                addText(*map, m_keys[firstKey + i], value, texts);
         }
         m_keys.resize(firstKey);
         m_values.resize(firstValue);
@@ -398,6 +392,9 @@ private:
         return bytes;
     }
 
+    // Kept out of the loop of every object: most have no long text.
+    static void addText(ValueMap& map, std::string_view key, const Value& text, char*& texts);
+
     static const char* pendingData(const Value& value) { return value.m_payload.heapText; }
     static size_t pendingSize(const Value& value)
     {
@@ -432,6 +429,13 @@ private:
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
+
+void JsonValueBuilder::addText(ValueMap& map, std::string_view key, const Value& text, char*& texts)
+{
+    auto inserted = map.emplaceKey(key);
+    if (inserted.second)
+        inserted.first->second.initBlockText(texts, pendingData(text), pendingSize(text));
+}
 
 namespace {
 
