@@ -1,5 +1,6 @@
 #include "userinterface/Modals/Base/KVLevelStartModal.h"
 
+#include "levelnodes/Controllers/KVLevelController.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
 #include "userinterface/Modals/Base/KVLevelStartSlotController.h"
 
@@ -73,10 +74,17 @@ void LevelStartModal::onBackClicked(stage::Node*)
 
 void LevelStartModal::onDeviceBackClicked() { onBackClicked(nullptr); }
 
-void LevelStartModal::startLevel(const std::vector<const economy::Resource*>&, utility::CallbackFunction<void(bool)>)
+void LevelStartModal::startLevel(const std::vector<const economy::Resource*>& boosters,
+                                 utility::CallbackFunction<void(bool)> started)
 {
+    if (levelnodes::LevelController* controller = getLevelController())
+        controller->startLevel(boosters, started);
 }
 
-void LevelStartModal::goToWorld() {}
+void LevelStartModal::goToWorld()
+{
+    if (levelnodes::LevelController* controller = getLevelController())
+        controller->goToWorld(false);
+}
 
 } // namespace korvane::userinterface
