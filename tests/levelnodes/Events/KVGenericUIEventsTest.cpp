@@ -10,6 +10,8 @@
 #include "tests/levelnodes/KVLevelPlayFixture.h"
 #include "tests/support/KVLogCapture.h"
 
+#include "tests/support/KVEventTrees.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -150,6 +152,7 @@ TEST_F(ScrambleTest, fiveOfThirtyPiecesTravelAndTheScrambleCompletesOnceWhenTheL
         EXPECT_EQ(entry.second->getParent(), static_cast<stage::Node*>(board()->getClippedPieceLayer()));
     }
     EXPECT_EQ(board()->getPieceNodes().size(), 30u);
+    test::releaseEventTree(scramble);
 }
 
 TEST_F(ScrambleTest, aScrambleInWhichNothingMovesCompletesAtOnceAndHandsItsChildrenOnOnce)
@@ -164,6 +167,7 @@ TEST_F(ScrambleTest, aScrambleInWhichNothingMovesCompletesAtOnceAndHandsItsChild
     host.advance(1.0);
     counter.expectEachOnce();
     EXPECT_EQ(handOns, 1);
+    test::releaseEventTree(scramble);
 }
 
 TEST_F(ScrambleTest, aChildAlreadyCompletedIsLoggedAndNotHandedOnAgain)
@@ -182,6 +186,7 @@ TEST_F(ScrambleTest, aChildAlreadyCompletedIsLoggedAndNotHandedOnAgain)
     counter.expectEachOnce();
     EXPECT_EQ(handOns, 1);
     EXPECT_TRUE(log.contains(levelnodes::UIEvent::kCompletedChildText));
+    test::releaseEventTree(match);
 }
 
 TEST_F(ScrambleTest, honeyRedrawsItsCellAndTheUsedNeighboursThatExist)
