@@ -59,7 +59,8 @@ protected:
         userinterface::AudioManager::getInstance()->configure("audioManifest.csv", "ogg", "ogg");
         scene = stage::Scene::create();
         stage::Director::getInstance().runWithScene(scene.get());
-        host.step();
+        // A sound is not played again within a tenth of a second of its last start, or of its load.
+        host.advance(0.2);
         stage::AudioPlayer::getInstance().clearJournal();
     }
 
