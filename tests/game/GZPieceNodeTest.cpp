@@ -328,6 +328,28 @@ TEST_F(PieceNodeTest, aClimberSmokesOnlyWhenMovingForwardInPointOrder)
     EXPECT_EQ(view->bounces.size(), 1u);
 }
 
+TEST_F(PieceNodeTest, withoutAPictureTheLooksAreSkippedAndOnlyTheCompletionsRun)
+{
+    auto hidden = std::make_shared<glazons::Piece>(describePiece({{"magic", 1}}), 3);
+    for (PieceNode* node : {show(piece(collapse::Piece::kNoType)), show(hidden, {0, 1})})
+    {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getDisplayNode(), nullptr);
+        EXPECT_EQ(node->getChildrenCount(), 0u);
+        node->startPulse();
+        node->stopPulse();
+        node->pausePiece();
+        node->unPausePiece();
+        int done = 0;
+        node->zombieBecomeInfected([&done]() { ++done; });
+        node->zombieUninfected([&done]() { ++done; });
+        node->zombieBecomeInfected({});
+        node->zombieUninfected({});
+        EXPECT_EQ(done, 2);
+        EXPECT_EQ(node->getChildrenCount(), 0u);
+    }
+}
+
 TEST_F(PieceNodeTest, aShuffleWaitsThenGrowsOnItsWay)
 {
     PieceNode* node = pieceNode({0, 0});
