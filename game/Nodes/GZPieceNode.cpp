@@ -57,7 +57,7 @@ void PieceNode::replaceDisplayNode(stage::Node* node)
 void PieceNode::createDisplayNode()
 {
     m_gamePiece = std::dynamic_pointer_cast<Piece>(m_piece);
-    m_temporalAction = nullptr;
+    m_temporalAction.reset();
     // The base's setPiece has removed every child, the skeleton with them.
     m_dinoAnimation = nullptr;
     if (!m_piece)
@@ -150,11 +150,11 @@ void PieceNode::unfreezeGlazon(Completion done)
 
 void PieceNode::stopPowerupAction()
 {
-    if (m_temporalAction == nullptr)
+    if (!m_temporalAction)
         return;
     if (stage::Node* target = m_temporalAction->getTarget())
-        target->stopAction(m_temporalAction);
-    m_temporalAction = nullptr;
+        target->stopAction(m_temporalAction.get());
+    m_temporalAction.reset();
 }
 
 void PieceNode::flipToPowerup(const char* sound, const char* skin, stage::Node* indicator)

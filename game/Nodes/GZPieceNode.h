@@ -5,6 +5,7 @@
 #pragma once
 
 #include "levelnodes/Nodes/KVPieceNode.h"
+#include "platform/stage/Action.h"
 #include "platform/stage/Counted.h"
 
 #include <memory>
@@ -46,7 +47,7 @@ public:
     void freezeGlazon();
     void unfreezeGlazon(Completion done);
     void setTemporalAction(stage::Action* action) { m_temporalAction = action; }
-    stage::Action* getTemporalAction() const { return m_temporalAction; }
+    stage::Action* getTemporalAction() const { return m_temporalAction.get(); }
     void stopPowerupAction();
     bool isDino() const;
     void pausePiece();
@@ -105,7 +106,9 @@ private:
 
     bool m_targetSettled = false;
     std::shared_ptr<Piece> m_gamePiece;
-    stage::Action* m_temporalAction = nullptr;
+    // Held, so that asking a finished action to stop never reaches a freed one; a finished or
+    // stopped action has no target any more.
+    stage::Handle<stage::Action> m_temporalAction;
     skeleton::SkeletonAnimation* m_dinoAnimation = nullptr;
     stage::Handle<stage::Node> m_crosshair;
     bool m_dinoIdle = false;

@@ -9,6 +9,7 @@
 #include "collapse/KVStagedBoxerPowerup.h"
 #include "game/DataModels/Board/GZClimberPiece.h"
 #include "game/DataModels/Board/GZPiece.h"
+#include "platform/stage/Actions.h"
 #include "platform/stage/ClippingNode.h"
 #include "platform/stage/Sprite.h"
 #include "tests/collapse/KVCollapseTestSupport.h"
@@ -326,6 +327,27 @@ TEST_F(PieceNodeTest, aClimberSmokesOnlyWhenMovingForwardInPointOrder)
     host.advance(0.75);
     EXPECT_EQ(node->getBoardLocation(), Point(1, 2));
     EXPECT_EQ(view->bounces.size(), 1u);
+}
+
+TEST_F(PieceNodeTest, aNewPowerupLookCutsTheTemporalActionShort)
+{
+    PieceNode* node = pieceNode({2, 1});
+    stage::Action* spin = node->runAction(stage::RotateBy::create(1.0f, 90.0f));
+    node->setTemporalAction(spin);
+    EXPECT_EQ(node->getTemporalAction(), spin);
+    host.advance(0.5);
+    node->updateToBoxerPowerup();
+    EXPECT_EQ(node->getTemporalAction(), nullptr);
+    float rotation = node->getRotation();
+    EXPECT_GT(rotation, 0.0f);
+    host.advance(1.0);
+    EXPECT_EQ(node->getRotation(), rotation);
+
+    // One that has already ended is let go without being touched.
+    node->setTemporalAction(node->runAction(stage::RotateBy::create(0.1f, 90.0f)));
+    host.advance(0.5);
+    node->updateToBoxerPowerup();
+    EXPECT_EQ(node->getTemporalAction(), nullptr);
 }
 
 TEST_F(PieceNodeTest, withoutAPictureTheLooksAreSkippedAndOnlyTheCompletionsRun)
