@@ -157,6 +157,7 @@ public:
         size_t pending = std::min<size_t>(std::max<size_t>(textLength / 128, 64), 2048);
         m_values.reserve(pending);
         m_keys.reserve(pending / 4);
+        m_pendingTextBytesBefore.reserve(16);
     }
 
     bool Null()
@@ -211,8 +212,22 @@ public:
     }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
+        const size_t size = m_mayHoldNul ? lengthUpToNul(text, length) : length;
         m_values.emplace_back();
-        m_values.back().initText(text, m_mayHoldNul ? lengthUpToNul(text, length) : length);
+        Value& value = m_values.back();
+        if (size <= Value::kInlineTextCapacity)
+        {
+            value.initText(text, size);
+            return true;
+        }
+        // A longer text waits in the decoded input until its container is made: it is then copied into
+        // the container's block instead of a heap block of its own.
+        const auto size32 = static_cast<std::uint32_t>(size);
+        value.m_payload.heapText = const_cast<char*>(text);
+        std::memcpy(value.m_inlineTail, &size32, sizeof(size32));
+        value.m_textLength = Value::kPendingText;
+        value.m_type = Value::kString;
+        m_pendingTextBytes += Value::blockTextBytes(size);
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool)
@@ -226,16 +241,22 @@ public:
 
     bool EndObject(rapidjson::SizeType memberCount)
     {
-        --m_depth;
-        // One block holds the map, its members and its index.
-        ValueMap* map = ValueMap::create(memberCount);
-        Value container = adopt(map);
         size_t firstKey = m_keys.size() - memberCount;
         size_t firstValue = m_values.size() - memberCount;
+        Value* values = m_values.data() + firstValue;
+        // One block holds the map, its members, its index and its members' longer texts.
+        char* texts = nullptr;
+        const size_t textBytes = leave();
+        ValueMap* map = ValueMap::create(memberCount, textBytes, &texts);
+        Value container = adopt(map);
         for (size_t i = 0; i < memberCount; ++i)
         {
             // In document order, so the first of two equal keys stays.
-            map->emplaceKey(m_keys[firstKey + i], std::move(m_values[firstValue + i]));
+            Value& value = values[i];
+            if (value.m_textLength != Value::kPendingText)
+                map->emplaceKey(m_keys[firstKey + i], std::move(value));
+            else
+                addText(*map, m_keys[firstKey + i], value, texts);
         }
         m_keys.resize(firstKey);
         m_values.resize(firstValue);
@@ -245,11 +266,26 @@ public:
 
     bool EndArray(rapidjson::SizeType elementCount)
     {
-        --m_depth;
         auto first = m_values.end() - elementCount;
-        auto* vector =
-            new ValueVector(std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
+        Value* values = &*first;
+        // One block holds the vector, its elements and their longer texts.
+        char* texts = nullptr;
+        const size_t textBytes = leave();
+        ValueVector* vector = Value::makeVector(elementCount, textBytes, &texts);
         Value container = adopt(vector);
+        if (textBytes == 0)
+            vector->insert(vector->end(), std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
+        for (size_t i = 0; textBytes != 0 && i < elementCount; ++i)
+        {
+            Value& value = values[i];
+            if (value.m_textLength != Value::kPendingText)
+            {
+                vector->push_back(std::move(value));
+                continue;
+            }
+            vector->emplace_back();
+            vector->back().initBlockText(texts, pendingData(value), pendingSize(value));
+        }
         m_values.erase(first, m_values.end());
         m_values.push_back(std::move(container));
         return true;
@@ -329,11 +365,43 @@ public:
     {
         if (m_values.size() != 1)
             return Value();
-        return std::move(m_values.front());
+        Value& root = m_values.front();
+        if (root.m_textLength != Value::kPendingText)
+            return std::move(root);
+        Value text;
+        text.initText(pendingData(root), pendingSize(root));
+        return text;
     }
 
 private:
-    bool enter() { return ++m_depth <= JsonValueFormatter::kMaxDepth; }
+    bool enter()
+    {
+        if (++m_depth > JsonValueFormatter::kMaxDepth)
+            return false;
+        m_pendingTextBytesBefore.push_back(m_pendingTextBytes);
+        return true;
+    }
+    // Closes the innermost container: the block bytes of the pending texts among its own members.
+    size_t leave()
+    {
+        --m_depth;
+        const size_t before = m_pendingTextBytesBefore.back();
+        m_pendingTextBytesBefore.pop_back();
+        const size_t bytes = m_pendingTextBytes - before;
+        m_pendingTextBytes = before;
+        return bytes;
+    }
+
+    // Kept out of the loop of every object: most have no long text.
+    static void addText(ValueMap& map, std::string_view key, const Value& text, char*& texts);
+
+    static const char* pendingData(const Value& value) { return value.m_payload.heapText; }
+    static size_t pendingSize(const Value& value)
+    {
+        std::uint32_t size;
+        std::memcpy(&size, value.m_inlineTail, sizeof(size));
+        return size;
+    }
 
     static Value adopt(ValueMap* map)
     {
@@ -353,19 +421,29 @@ private:
 
     std::vector<Value> m_values;
     std::vector<std::string_view> m_keys;
+    // The block bytes of every pending text on the stack, and what it was when each open container
+    // began.
+    size_t m_pendingTextBytes = 0;
+    std::vector<size_t> m_pendingTextBytesBefore;
     const rapidjson::InsituStringStream* m_stream = nullptr;
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
 
+void JsonValueBuilder::addText(ValueMap& map, std::string_view key, const Value& text, char*& texts)
+{
+    auto inserted = map.emplaceKey(key);
+    if (inserted.second)
+        inserted.first->second.initBlockText(texts, pendingData(text), pendingSize(text));
+}
+
 namespace {
 
-// Reads the text, which ends at its first NUL byte, into value (null on any error).
+// Reads the text, which ends at its first NUL byte, into value (null on any error). The reader itself
+// takes a NUL byte for the end of its input and never looks past it, so the bytes after one need no
+// cutting off.
 rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
 {
-    const void* nul = std::memchr(text, '\0', length);
-    if (nul)
-        length = static_cast<size_t>(static_cast<const char*>(nul) - text);
     JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and

@@ -183,15 +183,6 @@ Value::Value(const Value& other) : Value()
     copyFrom(other);
 }
 
-size_t Value::textSize() const
-{
-    if (m_textLength != kHeapText)
-        return m_textLength;
-    size_t size;
-    std::memcpy(&size, m_payload.heapText, sizeof(size));
-    return size;
-}
-
 void Value::initText(const char* data, size_t size)
 {
     if (size <= kInlineTextCapacity)
@@ -213,6 +204,24 @@ void Value::initText(const char* data, size_t size)
     m_type = kString;
 }
 
+void Value::takeBlockText(Value& other) noexcept
+{
+    initText(other.textData(), other.textSize());
+    other.m_type = kNull;
+    other.m_payload.raw = 0;
+    other.m_textLength = 0;
+}
+
+void Value::initBlockText(char*& area, const char* data, size_t size) noexcept
+{
+    std::memcpy(area, &size, sizeof(size));
+    std::memcpy(area + sizeof(size), data, size);
+    m_payload.heapText = area;
+    m_textLength = kBlockText;
+    m_type = kString;
+    area += blockTextBytes(size);
+}
+
 void Value::assignText(const char* data, size_t size)
 {
     // Build the new text before freeing the old one, whatever the source.
@@ -220,6 +229,26 @@ void Value::assignText(const char* data, size_t size)
     text.initText(data, size);
     destroyPayload();
     takeFrom(text);
+}
+
+static_assert(sizeof(ValueVector) % alignof(Value) == 0, "the elements follow the vector object in its block");
+
+ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts)
+{
+    void* block = ::operator new(sizeof(ValueVector) + capacity * sizeof(Value) + textBytes);
+    Value* elements = reinterpret_cast<Value*>(static_cast<char*>(block) + sizeof(ValueVector));
+    if (texts)
+        *texts = reinterpret_cast<char*>(elements + capacity);
+    auto* vector = ::new (block) ValueVector(detail::ValueVectorAllocator<Value>(elements, capacity));
+    // Cannot fail: the first allocation takes the buffer in the block.
+    vector->reserve(capacity);
+    return vector;
+}
+
+void Value::freeVector(ValueVector* vector) noexcept
+{
+    vector->~ValueVector();
+    ::operator delete(static_cast<void*>(vector));
 }
 
 void Value::destroyPayload() noexcept
@@ -231,7 +260,7 @@ void Value::destroyPayload() noexcept
             ::operator delete(m_payload.heapText);
         break;
     case kVector:
-        delete m_payload.vectorValue;
+        freeVector(m_payload.vectorValue);
         break;
     case kMap:
         delete m_payload.mapValue;
@@ -247,7 +276,7 @@ void Value::copyFrom(const Value& other)
     switch (other.m_type)
     {
     case kString:
-        if (other.m_textLength == kHeapText)
+        if (other.m_textLength >= kBlockText)
         {
             initText(other.textData(), other.textSize());
             return;
@@ -257,8 +286,21 @@ void Value::copyFrom(const Value& other)
         m_textLength = other.m_textLength;
         break;
     case kVector:
-        m_payload.vectorValue = new ValueVector(*other.m_payload.vectorValue);
+    {
+        const ValueVector& source = *other.m_payload.vectorValue;
+        ValueVector* vector = makeVector(source.size());
+        try
+        {
+            vector->insert(vector->end(), source.begin(), source.end());
+        }
+        catch (...)
+        {
+            freeVector(vector);
+            throw;
+        }
+        m_payload.vectorValue = vector;
         break;
+    }
     case kMap:
         m_payload.mapValue = ValueMap::copyOf(*other.m_payload.mapValue);
         break;
@@ -368,7 +410,7 @@ void Value::reset(Type type)
         initText("", 0);
         break;
     case kVector:
-        m_payload.vectorValue = new ValueVector();
+        m_payload.vectorValue = makeVector(0);
         m_type = kVector;
         break;
     case kMap:

@@ -1,11 +1,15 @@
 // The program's one dynamic data type: configuration, saved state, server messages and event payloads
 // are all trees of Value. A value is 16 bytes: a kind tag and an 8-byte payload (a scalar, or an owning
 // pointer to a heap text, vector or map; a text of up to 14 bytes is kept in the value itself). Copies
-// are deep; moves copy the 16 bytes and leave the source null.
+// are deep; moves copy the 16 bytes and leave the source null. A parsed text may lie in the block of the
+// vector or map that holds it; moving such a text out gives the new value a heap copy of its own.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,7 +21,61 @@ class ValueMap;
 class ValueMapIterator;
 class ValueMapConstIterator;
 
-using ValueVector = std::vector<Value>;
+namespace detail {
+
+// The allocator of a vector payload. Elements come from the heap, except the first buffer of a vector
+// made at its final size (a parsed array, a copy): that buffer shares one block with the vector object
+// itself, is handed to the vector's first allocation and is freed with the block. A copy of such a
+// vector gets a plain allocator; the vector object of a Value is never moved out of its block.
+template <class T> class ValueVectorAllocator
+{
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::false_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    ValueVectorAllocator() noexcept = default;
+    ValueVectorAllocator(T* inBlock, std::size_t capacity) noexcept : m_inBlock(inBlock), m_spare(capacity) {}
+    // Another element type never uses the buffer in the block.
+    template <class U> ValueVectorAllocator(const ValueVectorAllocator<U>&) noexcept {}
+
+    ValueVectorAllocator select_on_container_copy_construction() const noexcept { return ValueVectorAllocator(); }
+
+    T* allocate(std::size_t count)
+    {
+        if (m_spare != 0 && count <= m_spare)
+        {
+            m_spare = 0;
+            return m_inBlock;
+        }
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* elements, std::size_t) noexcept
+    {
+        if (elements != m_inBlock)
+            ::operator delete(elements);
+    }
+
+    friend bool operator==(const ValueVectorAllocator& a, const ValueVectorAllocator& b) noexcept
+    {
+        return a.m_inBlock == b.m_inBlock;
+    }
+    friend bool operator!=(const ValueVectorAllocator& a, const ValueVectorAllocator& b) noexcept
+    {
+        return !(a == b);
+    }
+
+private:
+    T* m_inBlock = nullptr;
+    // Room left in the block's buffer: its capacity until it is handed out, then 0.
+    std::size_t m_spare = 0;
+};
+
+} // namespace detail
+
+using ValueVector = std::vector<Value, detail::ValueVectorAllocator<Value>>;
 
 class Value
 {
@@ -164,6 +222,11 @@ private:
     // short texts cost no allocation; a longer one is one heap block: its size, then its bytes.
     static constexpr size_t kInlineTextCapacity = 14;
     static constexpr unsigned char kHeapText = 0xFF;
+    // A longer text laid out like a heap one, but in the block of the vector or map holding the value:
+    // the block frees it, and a move makes a heap copy, since the value may outlive the block.
+    static constexpr unsigned char kBlockText = 0xFE;
+    // Only inside the JSON reader: a text still in the decoded input, its size in the tail bytes.
+    static constexpr unsigned char kPendingText = 0xFD;
 
     union Payload
     {
@@ -183,19 +246,35 @@ private:
     // Text access, for a value of kind kString only.
     const char* textData() const
     {
-        return m_textLength == kHeapText ? m_payload.heapText + sizeof(size_t)
-                                         : reinterpret_cast<const char*>(this);
+        return m_textLength >= kBlockText ? m_payload.heapText + sizeof(size_t)
+                                          : reinterpret_cast<const char*>(this);
     }
-    size_t textSize() const;
+    size_t textSize() const
+    {
+        if (m_textLength < kBlockText)
+            return m_textLength;
+        size_t size;
+        std::memcpy(&size, m_payload.heapText, sizeof(size));
+        return size;
+    }
 
     // Expects a value holding no payload; makes it the given text.
     void initText(const char* data, size_t size);
     void assignText(const char* data, size_t size);
     void destroyPayload() noexcept;
+    // A vector payload with room for capacity elements in the block of the vector object, and
+    // textBytes more behind them for the elements' block texts (at *texts); freed with freeVector only.
+    static ValueVector* makeVector(size_t capacity, size_t textBytes = 0, char** texts = nullptr);
+    static void freeVector(ValueVector* vector) noexcept;
     void copyFrom(const Value& other);
     // Takes every field of other, which becomes null; expects this value to hold no payload.
     void takeFrom(Value& other) noexcept
     {
+        if (other.m_textLength == kBlockText)
+        {
+            takeBlockText(other);
+            return;
+        }
         m_payload = other.m_payload;
         for (size_t i = 0; i < sizeof(m_inlineTail); ++i)
             m_inlineTail[i] = other.m_inlineTail[i];
@@ -205,6 +284,14 @@ private:
         other.m_payload.raw = 0;
         other.m_textLength = 0;
     }
+    // A heap copy of other's block text; other becomes null. Only a failed allocation can stop it, and
+    // the program cannot go on from there.
+    void takeBlockText(Value& other) noexcept;
+    // Writes the text at area (its size, then its bytes) and makes this value, which holds no payload,
+    // that block text; area moves past it.
+    void initBlockText(char*& area, const char* data, size_t size) noexcept;
+    // The bytes initBlockText needs for a text of size bytes.
+    static constexpr size_t blockTextBytes(size_t size) { return sizeof(size_t) + size; }
     Payload& setScalar(Type type) noexcept
     {
         m_type = static_cast<unsigned char>(type);

@@ -72,12 +72,20 @@ ValueMap& ValueMap::operator=(ValueMap&& other)
 
 ValueMap* ValueMap::create(size_type capacity)
 {
+    return create(capacity, 0, nullptr);
+}
+
+ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** texts)
+{
     if (capacity == 0)
         return new ValueMap();
     static_assert(sizeof(ValueMap) % alignof(Chunk) == 0, "the first chunk follows the map in its block");
     const std::size_t indexSize = indexSizeFor(capacity);
     const std::size_t slotBytes = sizeof(Chunk) + (capacity + 1) * sizeof(Slot);
-    void* block = ::operator new(sizeof(ValueMap) + slotBytes + indexSize * sizeof(Slot*));
+    const std::size_t bytes = sizeof(ValueMap) + slotBytes + indexSize * sizeof(Slot*);
+    void* block = ::operator new(bytes + textBytes);
+    if (texts)
+        *texts = static_cast<char*>(block) + bytes;
     auto* map = ::new (block) ValueMap();
     map->adoptFirstChunk(static_cast<char*>(block) + sizeof(ValueMap), capacity, indexSize);
     map->m_chunkInOwnBlock = true;

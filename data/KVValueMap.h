@@ -2,7 +2,7 @@
 //
 // Members live in slots inside a few large blocks ("chunks") instead of one heap node each: a map made at
 // its final size (the JSON reader knows every object's member count) is a single allocation holding the
-// slots and the hash index together. A chunk is never moved or resized, so a reference or pointer to a
+// slots and the hash index together, and the members' longer parsed texts behind them. A chunk is never moved or resized, so a reference or pointer to a
 // member stays valid while other members are inserted; when a chunk is full a new, larger one is chained
 // after it. Erasing a member destroys it in place and keeps its slot for a later insertion, so only the
 // erased member is invalidated. The index is an open-addressing table of slot pointers (linear probing,
@@ -248,6 +248,9 @@ public:
 private:
     // Adds the members of a parsed object straight from the text.
     friend class JsonValueBuilder;
+
+    // Like create, with textBytes more in the block (at *texts) for the members' block texts.
+    static ValueMap* create(size_type capacity, std::size_t textBytes, char** texts);
 
     using Slot = detail::ValueMapSlot;
     using Chunk = detail::ValueMapChunk;

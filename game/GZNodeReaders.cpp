@@ -8,6 +8,12 @@
 #include "userinterface/Nodes/Base/KVAsyncNode.h"
 #include "userinterface/Nodes/Base/KVAsyncSprite.h"
 #include "userinterface/Nodes/Base/KVNodeReader.h"
+#include "userinterface/Nodes/World/Barriers/KVWorldScrollBarrierWorldStatus.h"
+#include "userinterface/Nodes/World/KVWorldCharacter.h"
+#include "userinterface/Nodes/World/KVWorldFriendIcon.h"
+#include "userinterface/Nodes/World/KVWorldParallaxLevel.h"
+#include "userinterface/Nodes/World/Steps/KVWorldGateStep.h"
+#include "userinterface/Nodes/World/Steps/KVWorldLevelStep.h"
 
 namespace korvane::glazons {
 
@@ -42,6 +48,15 @@ void NodeReaders::init()
     registerReader<Button, layout::ButtonReader>(kButtonReader, Registration::Replace);
     registerReader<userinterface::AsyncNode, layout::NodeReader>(kAsyncNodeReader, Registration::Add);
     registerReader<userinterface::AsyncSprite, layout::SpriteReader>(kSpriteReader, Registration::Replace);
+    // The map's steps, character and friend icon are the framework's own until the game's map
+    // classes take these names.
+    registerReader<userinterface::WorldGateStep, layout::NodeReader>(kWorldGateStepNodeReader, Registration::Add);
+    registerReader<userinterface::WorldLevelStep, layout::NodeReader>(kWorldLevelStepNodeReader, Registration::Add);
+    registerReader<userinterface::WorldScrollBarrierWorldStatus, layout::NodeReader>(
+        kWorldScrollBarrierWorldStatusNodeReader, Registration::Add);
+    registerReader<userinterface::WorldCharacter, layout::NodeReader>(kWorldCharacterNodeReader, Registration::Add);
+    registerReader<userinterface::WorldFriendIcon, layout::NodeReader>(kWorldFriendIconNodeReader, Registration::Add);
+    registerReader<userinterface::WorldParallaxLevel, layout::NodeReader>(kWorldParallaxLevelReader, Registration::Add);
     registerAsyncAssets();
 }
 

@@ -15,6 +15,12 @@ public:
     static constexpr const char* kButtonReader = "ButtonReader";
     static constexpr const char* kAsyncNodeReader = "AsyncNodeReader";
     static constexpr const char* kSpriteReader = "SpriteReader";
+    static constexpr const char* kWorldGateStepNodeReader = "WorldGateStepNodeReader";
+    static constexpr const char* kWorldLevelStepNodeReader = "WorldLevelStepNodeReader";
+    static constexpr const char* kWorldScrollBarrierWorldStatusNodeReader = "WorldScrollBarrierWorldStatusNodeReader";
+    static constexpr const char* kWorldCharacterNodeReader = "WorldCharacterNodeReader";
+    static constexpr const char* kWorldFriendIconNodeReader = "WorldFriendIconNodeReader";
+    static constexpr const char* kWorldParallaxLevelReader = "WorldParallaxLevelReader";
 
     // Registers the readers in order, then registerAsyncAssets(). Calling it again adds nothing
     // and replaces the two engine readers with the same ones.

@@ -100,6 +100,13 @@ TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
         {"false", "false", Value(false)},
         {"blanks around the root", " \t\n[1]\r\n ", vectorOf({1})},
         {"first of two equal keys wins", "{\"a\": 1, \"a\": 2}", mapOf({{"a", 1}})},
+        {"first of two equal keys wins with long texts",
+         "{\"a\": \"the first text, beyond the inline room\", \"a\": \"the second, as long as the first\"}",
+         mapOf({{"a", "the first text, beyond the inline room"}})},
+        {"long text at the top", "\"a text beyond the inline room of a value\"",
+         Value("a text beyond the inline room of a value")},
+        {"texts on both sides of the inline room", "[\"fourteen bytes\", \"fifteen bytes..\", {\"k\": \"fifteen bytes..\"}]",
+         vectorOf({"fourteen bytes", "fifteen bytes..", mapOf({{"k", "fifteen bytes.."}})})},
         {"integers at and past the int range", "[2147483647, 2147483648, 1.5, 1e2]",
          vectorOf({2147483647, Value(), 1.5, 100.0})},
         {"smallest int", "-2147483648", Value(-2147483647 - 1)},
@@ -132,6 +139,13 @@ TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
         {"raw bytes kept unchecked", "\"\xFF\xFE\x80\"", Value("\xFF\xFE\x80")},
         {"text ends at its first NUL byte", std::string("[1]\0garbage", 11), vectorOf({1})},
         {"NUL byte inside a text cuts the document", std::string("[\"a\0\"]", 6), Value()},
+        // What follows a NUL byte is never read, whatever it holds.
+        {"NUL byte ends a number", std::string("12\0\"", 4), Value(12)},
+        {"NUL byte ends a fraction", std::string("-2.5\0" "99", 7), Value(-2.5)},
+        {"NUL byte inside a literal", std::string("tr\0ue", 5), Value()},
+        {"NUL byte inside an open array", std::string("[1,\0" "2]", 6), Value()},
+        {"NUL byte inside a key", std::string("{\"a\0\":1}", 8), Value()},
+        {"NUL byte after blanks", std::string("{} \0{}", 6), Value(Value::kMap)},
         {"nested tree", "{\"level\":{\"goal\":[1,{\"x\":null}],\"on\":true}}",
          mapOf({{"level", mapOf({{"goal", vectorOf({1, mapOf({{"x", Value()}})})}, {"on", true}})}})},
         {"empty containers", "[[],{}]", vectorOf({Value(Value::kVector), Value(Value::kMap)})},
@@ -143,6 +157,44 @@ TEST(JsonValueFormatterTest, readsDocumentsIntoTheirKindsAndInvalidTextsAsNull)
         Value read = json.parseString(c.text);
         EXPECT_EQ(read, c.expected);
     }
+}
+
+// A longer parsed text lies in the block of its array or object: every way out of the container (a move,
+// a copy, a swap, an erase that shifts it, the growth of its vector) leaves a text that outlives it.
+TEST(JsonValueFormatterTest, parsedTextsOutliveTheirContainers)
+{
+    const std::string text = "a text well beyond the inline room of a value";
+    const std::string document = "{\"a\":\"" + text + "1\",\"b\":[\"" + text + "2\",\"" + text + "3\",\"" + text +
+                                 "4\"],\"c\":\"" + text + "5\",\"d\":[\"" + text + "6\"]}";
+    Value moved;
+    Value copied;
+    Value swapped;
+    Value shifted;
+    Value grown;
+    Value member;
+    {
+        Value root = JsonValueFormatter().parseString(document);
+        ASSERT_EQ(root.getType(), Value::kMap);
+        moved = std::move(root["a"]);
+        EXPECT_TRUE(root.at("a").isNull());
+        copied = root.at("c");
+        std::swap(swapped, root["c"]);
+        Value& list = root["b"];
+        list.erase(list.vectorBegin());
+        Value& d = root["d"];
+        for (int i = 0; i < 20; ++i)
+            d.pushBack(i);
+        EXPECT_EQ(d.at(0u).asString(), text + "6");
+        grown = std::move(d[0u]);
+        shifted = std::move(list);
+        member = JsonValueFormatter().parseString(document).at("b").at(2u);
+    }
+    EXPECT_EQ(moved, Value(text + "1"));
+    EXPECT_EQ(copied, Value(text + "5"));
+    EXPECT_EQ(swapped, Value(text + "5"));
+    EXPECT_EQ(shifted, vectorOf({text + "3", text + "4"}));
+    EXPECT_EQ(grown, Value(text + "6"));
+    EXPECT_EQ(member, Value(text + "4"));
 }
 
 TEST(JsonValueFormatterTest, writesCompactJsonWithItsNumberAndEscapeRules)

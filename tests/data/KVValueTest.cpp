@@ -1,4 +1,5 @@
 #include "data/KVValue.h"
+#include "data/KVJsonValueFormatter.h"
 #include "tests/support/KVAssertGuard.h"
 #include "tests/support/KVValuePrinter.h"
 #include "utility/KVAssertException.h"
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+using korvane::data::JsonValueFormatter;
 using korvane::data::Value;
 using korvane::data::ValueMap;
 using korvane::data::ValueMapNull;
@@ -574,6 +576,35 @@ TEST(ValueTest, pushBackAppendsToVectorsOnly)
     list.pushBack(Value(2));
     EXPECT_EQ(element.getType(), Value::kNull);
     EXPECT_EQ(list, vectorOf({"moved", 2}));
+}
+
+// A copy, like a parsed array, is made at its final size, its elements in the block of its vector: it must
+// grow, shrink and be copied again like a vector built one element at a time, and stay apart from its
+// source.
+TEST(ValueTest, vectorsMadeAtTheirFinalSizeGrowShrinkAndCopyLikeAnyVector)
+{
+    const Value source = vectorOf({"a text longer than the inline room", 1, vectorOf({2, 3}), mapOf({{"k", 4}})});
+    const Value parsed = JsonValueFormatter().parseString(R"(["a parsed text beyond the inline room", [1], {}, []])");
+    for (const Value& start : {source, parsed, parsed.at(1), parsed.at(3), Value(Value::kVector)})
+    {
+        Value copy(start);
+        ASSERT_EQ(copy, start);
+        for (int i = 0; i < 40; ++i)
+            copy.pushBack(Value("element number " + std::to_string(i) + " with a long text"));
+        EXPECT_EQ(copy.size(), start.size() + 40);
+        EXPECT_EQ(copy.at(static_cast<unsigned>(start.size()) + 39).asString(), "element number 39 with a long text");
+        Value second(copy);
+        copy.erase(copy.vectorBegin(), copy.vectorBegin() + 20);
+        EXPECT_EQ(copy.size(), start.size() + 20);
+        EXPECT_EQ(second.size(), start.size() + 40);
+        second = copy;
+        EXPECT_EQ(second, copy);
+        // An element that is itself the copy of a copy, appended to its own source.
+        copy.pushBack(Value(copy));
+        EXPECT_EQ(copy.at(static_cast<unsigned>(copy.size()) - 1), second);
+    }
+    EXPECT_EQ(source.size(), 4u);
+    EXPECT_EQ(source.at(0).asString(), "a text longer than the inline room");
 }
 
 TEST(ValueTest, eraseRemovesMembersAndElements)

@@ -4,6 +4,7 @@
 //
 //   glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...
 //               [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]
+//   glazons-level --stage [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--auto N] [--quiet]
 //   glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME] [--settings FILE] [--data-dir DIR]
 //               [--timeout S] [the play options above but --level]
 //
@@ -27,6 +28,7 @@
 #include "collapse/KVSwap.h"
 #include "collapse/Utility/KVCellUtility.h"
 #include "collapse/Utility/KVGameHistory.h"
+#include "level/KVLevelId.h"
 #include "data/KVJsonValueFormatter.h"
 #include "platform/system/AndroidLog.h"
 #include "platform/system/Random.h"
@@ -34,6 +36,7 @@
 #include "utility/KVAssertException.h"
 #include "utility/KVAssertHandler.h"
 #include "tools/glazons-level/KVLevelRunnerSupport.h"
+#include "tools/glazons-level/KVStageRunner.h"
 
 #include <cerrno>
 #include <climits>
@@ -78,6 +81,7 @@ struct Options
     bool game = false;
     bool checks = false;
     bool boosterShots = false;
+    bool stage = false;
     std::string definitions;
     std::vector<levelrunner::ScriptedAction> script;
     bool fromServer = false;
@@ -88,6 +92,7 @@ void usage(std::ostream& out)
 {
     out << "usage: glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
            "                   [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]\n"
+           "       glazons-level --stage [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--auto N] [--quiet]\n"
            "  --level FILE   the level file to play (default: " << kDefaultLevel << ")\n"
            "  --seed N       seed of every random source, for repeatable runs (default 1)\n"
            "  --moves N      play at most N plays (default " << kDefaultMaxPlays << ")\n"
@@ -109,6 +114,13 @@ void usage(std::ostream& out)
            "  --defs DIR     the folder of the game's static definitions (it holds \"ProtoData/\") for --game\n"
            "                 (default: " << kDefaultDefinitions << ")\n"
            "  --checks       a failed check stops the run with exit code 4 instead of taking its fallback\n"
+           "  --stage        play on the headless stage through the level scene and the generic presentations:\n"
+           "                 each --swap (neighbours only) and automatic move is a drag on the board view, the\n"
+           "                 virtual clock runs frame by frame until the play driver is idle; prints the\n"
+           "                 presentations run, the simulated time and the result; a presentation completed\n"
+           "                 twice or never, a wait of 30 simulated seconds, or piece nodes or a shown score\n"
+           "                 that left the engine's make the exit code 4 (not with --game, --tap, --booster or\n"
+           "                 --json; with --server the result is recorded and posted)\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
            "                   [--settings FILE] [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
@@ -178,6 +190,8 @@ int parseOptions(int argc, char** argv, Options& options)
             options.game = true;
         else if (arg == "--checks")
             options.checks = true;
+        else if (arg == "--stage")
+            options.stage = true;
         else if (arg == "--defs")
         {
             const char* text = value("--defs");
@@ -293,6 +307,17 @@ int parseOptions(int argc, char** argv, Options& options)
         std::cerr << "glazons-level: --booster needs --game\n";
         return 2;
     }
+    if (options.stage)
+    {
+        bool taps = false;
+        for (const levelrunner::ScriptedAction& action : options.script)
+            taps = taps || !action.swap;
+        if (options.game || options.boosterShots || taps || options.json)
+        {
+            std::cerr << "glazons-level: --stage excludes --game, --tap, --booster and --json\n";
+            return 2;
+        }
+    }
     if (options.fromServer && !options.level.empty())
     {
         std::cerr << "glazons-level: --level and --server exclude each other\n";
@@ -324,6 +349,44 @@ int reportRefusals(const levelrunner::RunSummary& summary)
     return summary.refusedScript.empty() ? kExitPlayed : kExitRefusedScript;
 }
 
+// The catalogued level played on the stage, its result recorded and posted as a played level's.
+int playStageFromServer(Options& options, levelrunner::ServerRun& run, const data::Value& root)
+{
+    std::string name =
+        std::to_string(options.server.world) + "-" + std::to_string(options.server.levelNumber) + " from " + options.server.url;
+    const level::LevelId id(options.server.world, options.server.levelNumber);
+    std::ostream result(std::cout.rdbuf());
+    std::ofstream nowhere;
+    std::streambuf* traceBuffer = std::cout.rdbuf();
+    std::cout.rdbuf(nowhere.rdbuf());
+    levelrunner::StageSummary stage = levelrunner::playOnStage(root, name, options.script, options.autoMoves,
+                                                               options.maxPlays, options.seed, &id, run.recorder());
+    std::cout.rdbuf(traceBuffer);
+    if (!stage.error.empty())
+    {
+        std::cerr << "glazons-level: " << stage.error << "\n";
+        return kExitBadInput;
+    }
+    bool recorded = run.record(levelrunner::runSummaryOf(stage, options.seed));
+    if (!options.quiet)
+        result << levelrunner::stageSummaryText(stage) << levelrunner::outcomeText(run.outcome()) << std::flush;
+    else
+        result << "result: " << stage.result << "\n" << std::flush;
+    if (!recorded)
+    {
+        std::cerr << "glazons-level: " << run.error() << "\n";
+        if (run.timedOut())
+        {
+            run.discardTemporaryDir();
+            leaveNow(kExitServer);
+        }
+        return kExitServer;
+    }
+    for (const std::string& fault : stage.faults)
+        std::cerr << "glazons-level: " << fault << "\n";
+    return stage.faults.empty() ? kExitPlayed : kExitFailedCheck;
+}
+
 int playFromServer(Options& options)
 {
     levelrunner::ServerRun run(options.server);
@@ -338,6 +401,9 @@ int playFromServer(Options& options)
         }
         return kExitServer;
     }
+
+    if (options.stage)
+        return playStageFromServer(options, run, root);
 
     std::ostream result(std::cout.rdbuf());
     std::ofstream nowhere;
@@ -475,8 +541,53 @@ int main(int argc, char** argv)
 
 namespace {
 
+int playStage(Options& options)
+{
+    std::string error;
+    data::Value root = levelrunner::loadLevelFile(options.level, error);
+    if (root.getType() != data::Value::kMap)
+    {
+        std::cerr << "glazons-level: " << error << "\n";
+        return kExitBadInput;
+    }
+    std::string unplayable = levelrunner::unplayableLevel(root);
+    if (!unplayable.empty())
+    {
+        std::cerr << "glazons-level: " << unplayable << "\n";
+        return kExitBadInput;
+    }
+    // The driver's trace of every step stays off the output.
+    std::ostream result(std::cout.rdbuf());
+    std::ofstream nowhere;
+    std::streambuf* traceBuffer = std::cout.rdbuf();
+    std::cout.rdbuf(nowhere.rdbuf());
+    levelrunner::StageSummary summary = levelrunner::playOnStage(root, options.level, options.script, options.autoMoves,
+                                                                 options.maxPlays, options.seed);
+    std::cout.rdbuf(traceBuffer);
+    if (!summary.error.empty())
+    {
+        std::cerr << "glazons-level: " << summary.error << "\n";
+        return kExitBadInput;
+    }
+    if (!options.quiet)
+        result << levelrunner::stageSummaryText(summary) << std::flush;
+    else
+        result << "result: " << summary.result << "\n" << std::flush;
+    for (const std::string& fault : summary.faults)
+        std::cerr << "glazons-level: " << fault << "\n";
+    return summary.faults.empty() ? kExitPlayed : kExitFailedCheck;
+}
+
 int run(Options& options)
 {
+    if (options.stage && !options.fromServer)
+    {
+        if (options.autoMoves < 0)
+            options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
+        if (options.level.empty())
+            options.level = defaultLevelPath();
+        return playStage(options);
+    }
     if (options.autoMoves < 0)
         options.autoMoves = options.script.empty() ? kHardMaxPlays : 0;
     if (options.fromServer)
