@@ -7,7 +7,7 @@
 #include "game/DataModels/Board/GZPiece.h"
 #include "game/GZAudioManager.h"
 #include "game/Nodes/GZAssetManager.h"
-#include "game/Views/GZBoardView.h"
+#include "game/Nodes/GZBoardView.h"
 #include "levelnodes/Controllers/KVBoardController.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/Actions.h"
