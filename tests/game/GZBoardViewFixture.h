@@ -3,7 +3,7 @@
 
 #include "game/Nodes/GZBoardTile.h"
 #include "game/Nodes/GZPieceNode.h"
-#include "game/Views/GZBoardView.h"
+#include "game/Nodes/GZBoardView.h"
 #include "levelnodes/Controllers/KVBoardController.h"
 #include "levelnodes/Controllers/KVSuggestionsController.h"
 #include "levelnodes/Controllers/KVTwoSwapTouchHandler.h"
