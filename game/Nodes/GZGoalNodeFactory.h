@@ -8,7 +8,9 @@ namespace korvane::glazons {
 class GoalNodeFactory : public levelnodes::GoalNodeFactory
 {
 public:
-    void init() override { levelnodes::GoalNodeFactory::init(); }
+    // The generic kinds first; then the game's goals are added, and the honey goal gets the
+    // game's node in place of the generic one. Piece collections and multiple goals keep theirs.
+    void init() override;
 };
 
 } // namespace korvane::glazons

@@ -1,0 +1,29 @@
+// The goal node of a level won by ClearDinosGoal: shows the dinosaurs still on the board.
+#pragma once
+
+#include "levelnodes/Nodes/KVGoalNode.h"
+
+#include <cstdint>
+
+namespace korvane::glazons {
+
+class DinoGoalNode : public levelnodes::GoalNode
+{
+public:
+    DinoGoalNode() = default;
+    ~DinoGoalNode() override;
+    // Loads the layout once; a restart configures the same node again.
+    void configureDisplayNode() override;
+    void refreshDisplayNode() override;
+
+    // Takes the goal's current count as the count at the start.
+    void initGoalString();
+    void updateTextString();
+
+    int32_t getInitialCount() const { return m_initialCount; }
+
+private:
+    int32_t m_initialCount = 0;
+};
+
+} // namespace korvane::glazons
