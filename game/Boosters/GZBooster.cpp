@@ -1,8 +1,19 @@
 #include "game/Boosters/GZBooster.h"
 
+#include "collapse/DataModels/Board/KVBoardState.h"
+#include "collapse/DataModels/Board/KVCell.h"
 #include "collapse/DataModels/Board/KVPiece.h"
+#include "data/KVDataManager.h"
+#include "game/Controllers/GZLevelController.h"
+#include "game/Controllers/UI/GZTutorialNodeController.h"
 #include "game/GZProtoBooster.h"
 #include "game/GZProtoBoosterLevel.h"
+#include "game/GZProtoDataManager.h"
+#include "game/GZProtoPiece.h"
+#include "game/Nodes/Modals/GZUIUtil.h"
+#include "levelnodes/Nodes/KVPieceNode.h"
+#include "levelnodes/Views/KVBoardView.h"
+#include "levelnodes/Views/KVLevelView.h"
 #include "utility/KVAssertHandler.h"
 
 namespace korvane::glazons {
@@ -21,6 +32,95 @@ std::shared_ptr<collapse::BoardEvent> Booster::triggerEvent() { return nullptr; 
 void Booster::notifyPieceDestroyed(const collapse::Piece*) {}
 
 bool Booster::setUserSelectedLocations(const std::vector<collapse::Point>&) { return false; }
+
+void Booster::selectingStarted()
+{
+    if (levelnodes::BoardView* view = getBoardView())
+        view->highlightPieces();
+}
+
+void Booster::selectingEnded()
+{
+    if (levelnodes::BoardView* view = getBoardView())
+        view->cancelHighlightPieces();
+}
+
+levelnodes::BoardView* Booster::getBoardView() const
+{
+    if (m_levelController == nullptr || m_levelController->getView() == nullptr)
+        return nullptr;
+    return m_levelController->getView()->getBoardView();
+}
+
+const ProtoPiece* Booster::colourDefinition() const
+{
+    if (m_definition == nullptr)
+        return nullptr;
+    const auto& pieces = ProtoDataManager::instance()->pieces;
+    auto found = pieces.find(m_definition->piece);
+    return found != pieces.end() ? found->second.get() : nullptr;
+}
+
+std::shared_ptr<collapse::Piece> Booster::pieceAt(const collapse::Point& p) const
+{
+    if (m_boardState == nullptr || p.x < 0 || p.y < 0 || p.x >= m_boardState->getWidth() ||
+        p.y >= m_boardState->getHeight())
+        return nullptr;
+    return m_boardState->pieceAt(p);
+}
+
+std::shared_ptr<collapse::Cell> Booster::cellAt(const collapse::Point& p) const
+{
+    if (m_boardState == nullptr || p.x < 0 || p.y < 0 || p.x >= m_boardState->getWidth() ||
+        p.y >= m_boardState->getHeight())
+        return nullptr;
+    return m_boardState->cellAt(p);
+}
+
+void Booster::showAimingTutorial(const char* counterKey, const std::vector<const char*>& texts)
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    if (store == nullptr)
+        return;
+    const int shown = store->getInt(counterKey, 0);
+    if (shown < 0 || static_cast<size_t>(shown) >= texts.size())
+        return;
+    stage::Node* parent = m_levelController != nullptr ? m_levelController->getView() : nullptr;
+    if (parent == nullptr)
+        return;
+    m_tutorialBubble = TutorialNodeController::create(4, localizedWithString(texts[static_cast<size_t>(shown)]),
+                                                      parent, false);
+    store->setInt(counterKey, shown + 1);
+}
+
+void Booster::hideAimingTutorial()
+{
+    if (m_tutorialBubble == nullptr)
+        return;
+    // The bubble keeps itself alive through its hide sequence; the cannon lets go at once.
+    std::shared_ptr<TutorialNodeController> bubble = std::move(m_tutorialBubble);
+    m_tutorialBubble.reset();
+    bubble->hide(nullptr);
+}
+
+levelnodes::PieceNode* Booster::pieceNodeFor(const std::shared_ptr<collapse::Piece>& piece) const
+{
+    levelnodes::BoardView* view = getBoardView();
+    if (view == nullptr || piece == nullptr)
+        return nullptr;
+    for (const auto& entry : view->getPieceNodes())
+    {
+        if (entry.second != nullptr && entry.second->getPiece() == piece)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+bool Booster::hasBoosterColour(const collapse::Piece& piece) const
+{
+    const ProtoPiece* colour = colourDefinition();
+    return colour != nullptr && piece.getType() == colour->proto_id;
+}
 
 ProtoBoosterLevel* Booster::getCurrentLevel() const
 {

@@ -8,9 +8,20 @@
 #include <memory>
 #include <vector>
 
+namespace korvane::levelnodes {
+class BoardView;
+class PieceNode;
+} // namespace korvane::levelnodes
+
+namespace korvane::collapse {
+class Cell;
+}
+
 namespace korvane::glazons {
 
 class LevelController;
+class ProtoPiece;
+class TutorialNodeController;
 class ProtoBooster;
 class ProtoBoosterLevel;
 
@@ -24,6 +35,9 @@ public:
     void notifyPieceDestroyed(const collapse::Piece* piece) override;
     // Aiming: the player's chosen points; this base refuses them.
     virtual bool setUserSelectedLocations(const std::vector<collapse::Point>& points);
+    // The player starts and stops aiming: the board darkens behind the pieces that may be chosen.
+    virtual void selectingStarted();
+    virtual void selectingEnded();
 
     std::shared_ptr<BoosterState> getState() const { return m_state; }
     // Null when the definition lacks the state's level.
@@ -45,18 +59,36 @@ public:
     bool needsUserSelectPieces() const { return m_needsUserSelectPieces; }
     void setNeedsUserSelectPieces(bool needs) { m_needsUserSelectPieces = needs; }
     LevelController* getLevelController() const { return m_levelController; }
+    std::shared_ptr<TutorialNodeController> getTutorialBubble() const { return m_tutorialBubble; }
     void setLevelController(LevelController* controller) { m_levelController = controller; }
 
 protected:
     // The "match_count" of the current level; 0 when the definition lacks the level.
     int currentMatchCount() const;
     void replaceState(int level, int pieceCount, bool ready);
+    // The level scene's board view, reached through the level controller; null before level start.
+    levelnodes::BoardView* getBoardView() const;
+    // The piece definition of this cannon's "piece"; null when unknown.
+    const ProtoPiece* colourDefinition() const;
+    // Whether the piece's type is this cannon's colour.
+    bool hasBoosterColour(const collapse::Piece& piece) const;
+    // The board state's piece and cell at a point; none outside its grid.
+    std::shared_ptr<collapse::Piece> pieceAt(const collapse::Point& p) const;
+    std::shared_ptr<collapse::Cell> cellAt(const collapse::Point& p) const;
+    // The tutorial bubble of an aimed cannon: the data-store counter under the key picks the text
+    // and counts the showings; nothing once it reached the number of texts.
+    void showAimingTutorial(const char* counterKey, const std::vector<const char*>& texts);
+    void hideAimingTutorial();
+    // The piece node showing the piece in the board view; null when none does.
+    levelnodes::PieceNode* pieceNodeFor(const std::shared_ptr<collapse::Piece>& piece) const;
 
     ProtoBooster* m_definition;
     std::shared_ptr<BoosterState> m_state;
     LevelController* m_levelController = nullptr;
     int m_barPosition;
     bool m_needsUserSelectPieces = false;
+    // Shown while the player aims, the first times.
+    std::shared_ptr<TutorialNodeController> m_tutorialBubble;
 };
 
 } // namespace korvane::glazons

@@ -1,6 +1,8 @@
 #include "game/Boosters/GZBoosterFactory.h"
 
-#include "game/Boosters/GZAimedBoosters.h"
+#include "game/Boosters/GZBombPickupBooster.h"
+#include "game/Boosters/GZColorSplashBooster.h"
+#include "game/Boosters/GZStraightLineBooster.h"
 #include "game/Boosters/GZAutoMoveBooster.h"
 #include "game/Boosters/GZPauseBoosters.h"
 #include "game/Boosters/GZRainPowerupsBooster.h"

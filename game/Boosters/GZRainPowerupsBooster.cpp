@@ -51,15 +51,6 @@ bool RainPowerupsBooster::isPieceOnBoard(const std::shared_ptr<collapse::Piece>&
     return false;
 }
 
-const ProtoPiece* RainPowerupsBooster::colourDefinition() const
-{
-    if (m_definition == nullptr)
-        return nullptr;
-    const auto& pieces = ProtoDataManager::instance()->pieces;
-    auto found = pieces.find(m_definition->piece);
-    return found != pieces.end() ? found->second.get() : nullptr;
-}
-
 bool RainPowerupsBooster::recalculateTargets(const std::shared_ptr<collapse::BoardState>& state)
 {
     if (state == nullptr || !m_state->isReady())

@@ -34,7 +34,6 @@ public:
     std::shared_ptr<collapse::Powerup> createPowerup() const;
 
 private:
-    const ProtoPiece* colourDefinition() const;
     bool removeInvalidTargets(const std::shared_ptr<collapse::BoardState>& state);
     bool addTargets(const std::shared_ptr<collapse::BoardState>& state, size_t count);
 };

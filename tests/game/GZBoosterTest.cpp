@@ -1,5 +1,7 @@
 #include "collapse/DataModels/Board/KVPoint.h"
-#include "game/Boosters/GZAimedBoosters.h"
+#include "game/Boosters/GZBombPickupBooster.h"
+#include "game/Boosters/GZColorSplashBooster.h"
+#include "game/Boosters/GZStraightLineBooster.h"
 #include "game/Boosters/GZAutoMoveBooster.h"
 #include "game/Boosters/GZBooster.h"
 #include "game/Boosters/GZBoosterFactory.h"
