@@ -141,6 +141,9 @@ TEST_F(GameModalsTest, aSpinnerHidesOnceHoweverOftenItIsAskedAndWithItsOwner)
     }
     settle();
     EXPECT_EQ(countOf<WaitingModal>(scene.get()), 1u) << "an owner that goes takes its own spinner only";
+    owner.hide();
+    settle();
+    EXPECT_EQ(countOf<WaitingModal>(scene.get()), 0u);
 }
 
 TEST_F(GameModalsTest, theWorldLockedNoticeClosesWithItsButtonOrTheBackKey)
