@@ -93,3 +93,37 @@ TEST_F(SwapEventTest, aSwapWithAnEmptyCellStillHandsOnAndCompletesAtOnce)
 
 } // namespace
 } // namespace korvane::test
+
+namespace korvane::test {
+namespace {
+
+TEST_F(SwapEventTest, aSwapWithoutAMatchGoesOutAtTheSwapSpeedAndComesBackAtTheSlowerOneWithTheReturnSound)
+{
+    // (0, 0) and (1, 0) exchanged make no line of three, so the play swaps them back.
+    const collapse::Point a(0, 0), b(1, 0);
+    levelnodes::PieceNode* nodeA = view()->getPiece(a);
+    levelnodes::PieceNode* nodeB = view()->getPiece(b);
+    clearSounds();
+    const double start = host.getElapsed();
+    bool done = false;
+    view()->swapPieces(a, b, [&done]() { done = true; });
+    EXPECT_TRUE(played("swap_start"));
+    host.step(100.0 / 550.0 + 0.002);
+    EXPECT_EQ(view()->getPiece(a), nodeB);
+    EXPECT_TRUE(played("swap_return"));
+    EXPECT_FALSE(done);
+    advanceUntil(host, [&done]() { return done; }, "the swap and its way back");
+    // Both ways: out at 550 points per second, back at 350, one frame apart at most.
+    EXPECT_NEAR(host.getElapsed() - start, 100.0 / 550.0 + 100.0 / 350.0, 2.0 * stage::HeadlessHost::kFrameSeconds);
+    EXPECT_EQ(view()->getPiece(a), nodeA);
+    EXPECT_EQ(view()->getPiece(b), nodeB);
+    EXPECT_EQ(nodeA->getPosition(), view()->boardTilePosition(a));
+    counter().expectEachOnce();
+    ASSERT_GE(counter().firings().size(), 2u);
+    EXPECT_EQ(counter().firings()[0].label.rfind("Swap", 0), 0u);
+    EXPECT_EQ(counter().firings()[1].label, "Invalid Swap");
+    EXPECT_NEAR(counter().firings()[1].firedAt - start, 100.0 / 550.0, 0.003);
+}
+
+} // namespace
+} // namespace korvane::test
