@@ -1,0 +1,193 @@
+// The game's presentation table: which presentation each kind gets, one instance per entry, the
+// kinds left to the plain presentation, and the release of a replaced table.
+#include "game/Nodes/GZUIEventFactory.h"
+
+#include "collapse/KVAddLocationsToBlobEvent.h"
+#include "collapse/KVAddMovesEvent.h"
+#include "collapse/KVBoardScrambleEvent.h"
+#include "collapse/KVCellDefreezeEvent.h"
+#include "collapse/KVDelayDestroyPieceEvent.h"
+#include "collapse/KVDestroyPieceEvent.h"
+#include "collapse/KVHitBearEvent.h"
+#include "collapse/KVHoneyDecrementEvent.h"
+#include "collapse/KVLaunchEvent.h"
+#include "collapse/KVMatch.h"
+#include "collapse/KVMoleShuffleEvent.h"
+#include "collapse/KVPunkDecrementEvent.h"
+#include "collapse/KVRemovePiece.h"
+#include "collapse/KVSwap.h"
+#include "collapse/KVTriggerBoxerPowerupEvent.h"
+#include "collapse/KVTriggerColorBombLinearSwapEvent.h"
+#include "collapse/KVTriggerColorBombLinearSwapEventV2.h"
+#include "collapse/KVTriggerColorBombPowerupEvent.h"
+#include "collapse/KVTriggerDelayedBoxerPowerupEvent.h"
+#include "collapse/KVTriggerDelayedLinearPowerupEvent.h"
+#include "collapse/KVTriggerDoubleColorBombPowerupEvent.h"
+#include "collapse/KVTriggerLinearPowerupEvent.h"
+#include "collapse/KVWaterDecrementEvent.h"
+#include "collapse/KVYetiPostPlayEvent.h"
+#include "game/Boosters/GZBoosterPlay.h"
+#include "game/Boosters/GZPauseBoosters.h"
+#include "game/GZDestroyClimberPieceEvent.h"
+#include "game/GZDestroyDinoPieceEvent.h"
+#include "game/GZPostPlay.h"
+#include "game/Nodes/GZBoardScrambleEvent.h"
+#include "game/Nodes/GZLaunchEvent.h"
+#include "game/Nodes/GZMatchEvent.h"
+#include "game/Nodes/GZSwapEvent.h"
+#include "game/Nodes/GZUIPostPlayEvent.h"
+#include "levelnodes/Events/KVGenericUIEvents.h"
+#include "levelnodes/Events/KVPowerupUIEvents.h"
+#include "tests/game/Nodes/GZPresentationFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace korvane::test {
+namespace {
+
+namespace c = korvane::collapse;
+namespace g = korvane::glazons;
+namespace ln = korvane::levelnodes;
+using Kind = ln::UIEventFactory::Kind;
+
+template <class Presentation>
+bool is(const ln::UIEvent* presentation)
+{
+    return dynamic_cast<const Presentation*>(presentation) != nullptr;
+}
+
+// An event that reports a chosen kind and nothing else.
+class KindEvent : public c::BoardEvent
+{
+public:
+    explicit KindEvent(Kind kind) : m_kind(kind) {}
+    void doEvent() override {}
+    void notifyDelegate(c::BoardInterpreterDelegate*, std::function<void()>) override {}
+    const EventType* getEventType() const override { return m_kind; }
+    std::string getDescription() override { return "KindEvent"; }
+
+private:
+    Kind m_kind;
+};
+
+TEST(UIEventFactoryTest, eachKindMapsToItsOwnPresentationAndTheRestKeepTheGenericOnes)
+{
+    g::UIEventFactory factory;
+    factory.init();
+    struct Row
+    {
+        const char* kind;
+        Kind key;
+        bool (*check)(const ln::UIEvent*);
+    };
+    const Row rows[] = {
+        // The game's own.
+        {"InvalidSwapReturnEvent", &c::InvalidSwapReturnEvent::s_type, is<g::InvalidSwapReturnEvent>},
+        {"Match", &c::Match::s_type, is<g::MatchEvent>},
+        {"Swap", &c::Swap::s_type, is<g::SwapEvent>},
+        {"BoardScrambleEvent", &c::BoardScrambleEvent::s_type, is<g::BoardScrambleEvent>},
+        {"LaunchEvent", &c::LaunchEvent::s_type, is<g::LaunchEvent>},
+        {"PostPlay", &g::PostPlay::s_type, is<g::UIPostPlayEvent>},
+        // Overrides still on the generic default.
+        {"DestroyPieceEvent", &c::DestroyPieceEvent::s_type, is<ln::DestroyPieceEvent>},
+        {"TriggerBoxerPowerupEvent", &c::TriggerBoxerPowerupEvent::s_type, is<ln::TriggerBoxerPowerupEvent>},
+        {"TriggerLinearPowerupEvent", &c::TriggerLinearPowerupEvent::s_type, is<ln::TriggerLinearPowerupEvent>},
+        {"TriggerDelayedLinearPowerupEvent", &c::TriggerDelayedLinearPowerupEvent::s_type,
+         is<ln::TriggerLinearPowerupEvent>},
+        {"TriggerColorBombPowerupEvent", &c::TriggerColorBombPowerupEvent::s_type,
+         is<ln::TriggerColorBombPowerupEvent>},
+        {"RemovePiece", &c::RemovePiece::s_type, is<ln::RemovePieceEvent>},
+        {"PunkDecrementEvent", &c::PunkDecrementEvent::s_type, is<ln::PunkCellDecrementedEvent>},
+        {"HitBearEvent", &c::HitBearEvent::s_type, is<ln::HitBearEvent>},
+        {"HoneyDecrementEvent", &c::HoneyDecrementEvent::s_type, is<ln::HoneyCellDecrementedEvent>},
+        {"YetiPostPlayEvent", &c::YetiPostPlayEvent::s_type, is<ln::YetiPostPlayEvent>},
+        // Generic defaults the game keeps.
+        {"DelayDestroyPieceEvent", &c::DelayDestroyPieceEvent::s_type, is<ln::DestroyPieceEvent>},
+        {"AddLocationsToBlobEvent", &c::AddLocationsToBlobEvent::s_type, is<ln::AddLocationsToBlobEvent>},
+        // Additions on the generic presentation their game presentation builds on.
+        {"DestroyDinoPieceEvent", &g::DestroyDinoPieceEvent::s_type, is<ln::DestroyPieceEvent>},
+        {"DestroyClimberPieceEvent", &g::DestroyClimberPieceEvent::s_type, is<ln::DestroyPieceEvent>},
+        {"TriggerDelayedBoxerPowerupEvent", &c::TriggerDelayedBoxerPowerupEvent::s_type,
+         is<ln::TriggerBoxerPowerupEvent>},
+        {"TriggerDoubleColorBombPowerupEvent", &c::TriggerDoubleColorBombPowerupEvent::s_type,
+         is<ln::UITriggerDoubleColorBombPowerupEvent>},
+        {"WaterDecrementEvent", &c::WaterDecrementEvent::s_type, is<ln::PlainUIEvent>},
+        {"BoosterPlay", &g::BoosterPlay::s_type, is<ln::PlainUIEvent>},
+        {"CellDefreezeEvent", &c::CellDefreezeEvent::s_type, is<ln::PlainUIEvent>},
+        {"PointMultiplierBoosterEvent", &g::PointMultiplierBoosterEvent::s_type, is<ln::PlainUIEvent>},
+        {"TriggerColorBombLinearSwapEventV2", &c::TriggerColorBombLinearSwapEventV2::s_type, is<ln::PlainUIEvent>},
+        {"MoleShuffleEvent", &c::MoleShuffleEvent::s_type, is<ln::PlainUIEvent>},
+    };
+    const auto& mapping = factory.getMapping();
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        auto found = mapping.find(row.key);
+        ASSERT_NE(found, mapping.end());
+        EXPECT_TRUE(row.check(found->second.get()));
+    }
+    // The generic table's 31 kinds and 29 additions; the three aimed-cannon kinds have no events yet.
+    EXPECT_EQ(mapping.size(), 60u);
+
+    // The delayed destroy has a generic destroy of its own, so replacing the plain one leaves it.
+    EXPECT_NE(mapping.at(&c::DelayDestroyPieceEvent::s_type), mapping.at(&c::DestroyPieceEvent::s_type));
+}
+
+TEST(UIEventFactoryTest, everyEntryIsAnInstanceOfItsOwnMadeOnceAndUnmappedKindsGetAPlainOneThatCompletesAtOnce)
+{
+    g::UIEventFactory factory;
+    factory.init();
+    const auto& mapping = factory.getMapping();
+    std::set<const ln::UIEvent*> instances;
+    for (const auto& entry : mapping)
+        instances.insert(entry.second.get());
+    EXPECT_EQ(instances.size(), mapping.size());
+    // The plain destroy and the dinosaur's and climber's destroys look alike, with three instances.
+    const ln::UIEvent* destroy = mapping.at(&c::DestroyPieceEvent::s_type).get();
+    const ln::UIEvent* dino = mapping.at(&g::DestroyDinoPieceEvent::s_type).get();
+    const ln::UIEvent* climber = mapping.at(&g::DestroyClimberPieceEvent::s_type).get();
+    EXPECT_NE(destroy, dino);
+    EXPECT_NE(destroy, climber);
+    EXPECT_NE(dino, climber);
+
+    auto swap = std::make_shared<KindEvent>(&c::Swap::s_type);
+    EXPECT_EQ(factory.getUiEvent(swap), factory.getUiEvent(swap));
+
+    stage::HeadlessHost host;
+    CompletionCounter counter(host);
+    for (Kind kind : {static_cast<Kind>(&c::TriggerColorBombLinearSwapEvent::s_type),
+                      static_cast<Kind>(&c::AddMovesEvent::s_type)})
+    {
+        EXPECT_EQ(mapping.count(kind), 0u);
+        auto event = std::make_shared<KindEvent>(kind);
+        std::shared_ptr<ln::UIEvent> presentation = factory.getUiEvent(event);
+        EXPECT_TRUE(is<ln::PlainUIEvent>(presentation.get()));
+        presentation->fireEvent(event, nullptr, counter.wrap("unmapped"));
+    }
+    counter.expectEachOnce();
+}
+
+class UIEventFactoryLoadTest : public GamePresentationFixture
+{
+};
+
+TEST_F(UIEventFactoryLoadTest, aSecondLevelLoadReleasesEveryPresentationOfTheFirstTable)
+{
+    ASSERT_NE(dynamic_cast<g::UIEventFactory*>(controller()->getUIEventFactory()), nullptr);
+    std::vector<std::weak_ptr<ln::UIEvent>> first;
+    for (const auto& entry : controller()->getUIEventFactory()->getMapping())
+        first.emplace_back(entry.second);
+    ASSERT_EQ(first.size(), 60u);
+
+    // The load fills a new table before it looks the level up; a null level goes no further.
+    EXPECT_FALSE(controller()->loadLevel(level::LevelId()));
+    for (const auto& presentation : first)
+        EXPECT_TRUE(presentation.expired());
+    ASSERT_NE(dynamic_cast<g::UIEventFactory*>(controller()->getUIEventFactory()), nullptr);
+    EXPECT_EQ(controller()->getUIEventFactory()->getMapping().size(), 60u);
+}
+
+} // namespace
+} // namespace korvane::test
