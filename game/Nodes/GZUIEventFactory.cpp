@@ -16,10 +16,13 @@
 #include "collapse/KVWaterDecrementEvent.h"
 #include "collapse/KVZombieDecrementEvent.h"
 #include "collapse/KVZombieInfestEvent.h"
+#include "game/Boosters/GZBombPickupBooster.h"
 #include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
 #include "game/Boosters/GZBoosterPlay.h"
 #include "game/Boosters/GZPauseBoosters.h"
+#include "game/Boosters/GZColorSplashBooster.h"
 #include "game/Boosters/GZRainPowerupsBooster.h"
+#include "game/Boosters/GZStraightLineBoosterEvent.h"
 #include "game/GZClimberMoveEvent.h"
 #include "game/GZDestroyClimberPieceEvent.h"
 #include "game/GZDestroyDinoPieceEvent.h"
@@ -86,9 +89,9 @@ void UIEventFactory::init()
     addUiEvent<WaggleAddPowerupsPlay, PlainUIEvent>();
     addUiEvent<StartupBoosterPlay, PlainUIEvent>();
     addUiEvent<RainPowerupsBoosterEvents, PlainUIEvent>();
-    // BombPickupBoosterEvent
-    // ColorSplashBoosterEvent
-    // StraighLineBoosterEvent
+    addUiEvent<BombPickupBoosterEvent, PlainUIEvent>();
+    addUiEvent<ColorSplashBoosterEvent, PlainUIEvent>();
+    addUiEvent<StraighLineBoosterEvent, PlainUIEvent>();
     addUiEvent<c::ZombieInfestEvent, PlainUIEvent>();
     addUiEvent<c::ZombieDecrementEvent, PlainUIEvent>();
     addUiEvent<c::TriggerDoubleLinearPowerupEvent, PlainUIEvent>();

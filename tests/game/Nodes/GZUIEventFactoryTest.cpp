@@ -30,6 +30,9 @@
 #include "game/Boosters/GZPauseBoosters.h"
 #include "game/GZDestroyClimberPieceEvent.h"
 #include "game/GZDestroyDinoPieceEvent.h"
+#include "game/Boosters/GZBombPickupBooster.h"
+#include "game/Boosters/GZColorSplashBooster.h"
+#include "game/Boosters/GZStraightLineBoosterEvent.h"
 #include "game/GZPostPlay.h"
 #include "game/Nodes/GZBoardScrambleEvent.h"
 #include "game/Nodes/GZLaunchEvent.h"
@@ -119,6 +122,9 @@ TEST(UIEventFactoryTest, eachKindMapsToItsOwnPresentationAndTheRestKeepTheGeneri
         {"PointMultiplierBoosterEvent", &g::PointMultiplierBoosterEvent::s_type, is<ln::PlainUIEvent>},
         {"TriggerColorBombLinearSwapEventV2", &c::TriggerColorBombLinearSwapEventV2::s_type, is<ln::PlainUIEvent>},
         {"MoleShuffleEvent", &c::MoleShuffleEvent::s_type, is<ln::PlainUIEvent>},
+        {"BombPickupBoosterEvent", &g::BombPickupBoosterEvent::s_type, is<ln::PlainUIEvent>},
+        {"ColorSplashBoosterEvent", &g::ColorSplashBoosterEvent::s_type, is<ln::PlainUIEvent>},
+        {"StraighLineBoosterEvent", &g::StraighLineBoosterEvent::s_type, is<ln::PlainUIEvent>},
     };
     const auto& mapping = factory.getMapping();
     for (const Row& row : rows)
@@ -128,8 +134,8 @@ TEST(UIEventFactoryTest, eachKindMapsToItsOwnPresentationAndTheRestKeepTheGeneri
         ASSERT_NE(found, mapping.end());
         EXPECT_TRUE(row.check(found->second.get()));
     }
-    // The generic table's 31 kinds and 29 additions; the three aimed-cannon kinds have no events yet.
-    EXPECT_EQ(mapping.size(), 60u);
+    // The generic table's 31 kinds and 32 additions.
+    EXPECT_EQ(mapping.size(), 63u);
 
     // The delayed destroy has a generic destroy of its own, so replacing the plain one leaves it.
     EXPECT_NE(mapping.at(&c::DelayDestroyPieceEvent::s_type), mapping.at(&c::DestroyPieceEvent::s_type));
@@ -151,6 +157,8 @@ TEST(UIEventFactoryTest, everyEntryIsAnInstanceOfItsOwnMadeOnceAndUnmappedKindsG
     EXPECT_NE(destroy, dino);
     EXPECT_NE(destroy, climber);
     EXPECT_NE(dino, climber);
+    // The two aimed cannons that share a presentation class still have one instance each.
+    EXPECT_NE(mapping.at(&g::BombPickupBoosterEvent::s_type), mapping.at(&g::ColorSplashBoosterEvent::s_type));
 
     auto swap = std::make_shared<KindEvent>(&c::Swap::s_type);
     EXPECT_EQ(factory.getUiEvent(swap), factory.getUiEvent(swap));
@@ -179,14 +187,14 @@ TEST_F(UIEventFactoryLoadTest, aSecondLevelLoadReleasesEveryPresentationOfTheFir
     std::vector<std::weak_ptr<ln::UIEvent>> first;
     for (const auto& entry : controller()->getUIEventFactory()->getMapping())
         first.emplace_back(entry.second);
-    ASSERT_EQ(first.size(), 60u);
+    ASSERT_EQ(first.size(), 63u);
 
     // The load fills a new table before it looks the level up; a null level goes no further.
     EXPECT_FALSE(controller()->loadLevel(level::LevelId()));
     for (const auto& presentation : first)
         EXPECT_TRUE(presentation.expired());
     ASSERT_NE(dynamic_cast<g::UIEventFactory*>(controller()->getUIEventFactory()), nullptr);
-    EXPECT_EQ(controller()->getUIEventFactory()->getMapping().size(), 60u);
+    EXPECT_EQ(controller()->getUIEventFactory()->getMapping().size(), 63u);
 }
 
 } // namespace
