@@ -1,6 +1,8 @@
 #include "userinterface/Modals/Base/KVBuyMoreMovesModal.h"
 
+#include "levelnodes/Controllers/KVLevelController.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
+#include "userinterface/Utility/KVPerformTransaction.h"
 
 #include <new>
 
@@ -34,7 +36,17 @@ bool BuyMoreMovesModal::init(levelnodes::LevelController* levelController)
 
 std::shared_ptr<economy::Transaction> BuyMoreMovesModal::getMovesTransaction(int) const { return nullptr; }
 
-void BuyMoreMovesModal::onBuyMovesClicked(stage::Node*) { hideModal(false); }
+void BuyMoreMovesModal::onBuyMovesClicked(stage::Node*)
+{
+    if (isHiding() || isHidePending() || m_levelController == nullptr)
+        return;
+    // The price rises with each purchase in the level; without a transaction, or without the means
+    // to pay, the transaction check says why and the dialog stays.
+    performTransaction(getMovesTransaction(m_levelController->getMovesTransactionTier()), [this] {
+        m_levelController->addMoves();
+        hideModal(false);
+    });
+}
 
 void BuyMoreMovesModal::onCancelClicked(stage::Node*) { hideModal(false); }
 

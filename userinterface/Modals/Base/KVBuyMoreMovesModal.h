@@ -1,5 +1,5 @@
 // Offers more moves for the running level.
-// Until the level flow drives it, its buttons close it.
+// Buying goes at the level's current price tier and adds the moves through the level's controller.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"

@@ -1,5 +1,8 @@
 #include "userinterface/Modals/Base/KVLevelGoalExclaimModal.h"
 
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/Goals/KVLevelGoal.h"
+#include "levelnodes/Controllers/KVLevelController.h"
 #include "platform/stage/Actions.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
 
@@ -20,7 +23,14 @@ void LevelGoalExclaimModal::onTimeoutEnded()
     hideModal(false);
 }
 
-std::string LevelGoalExclaimModal::getGoalName() { return {}; }
+std::string LevelGoalExclaimModal::getGoalName()
+{
+    if (m_levelController == nullptr)
+        return {};
+    std::shared_ptr<collapse::LevelDataSource> source = m_levelController->getDataSource();
+    std::shared_ptr<collapse::LevelGoal> goal = source ? source->getGoal() : nullptr;
+    return goal ? goal->getType() : std::string();
+}
 
 std::string LevelGoalExclaimModal::buildSubtitle() { return "NOT DEFINED"; }
 

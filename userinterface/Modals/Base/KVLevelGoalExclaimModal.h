@@ -21,6 +21,7 @@ public:
 
     void onTimeoutEnded();
     int getModalBitmask() const override { return 2; }
+    // The "type" text of the goal of the controller's level; empty before a level is loaded.
     virtual std::string getGoalName();
     virtual std::string buildSubtitle();
     // After the default entry, the display time, then onTimeoutEnded().

@@ -1,5 +1,6 @@
 #include "userinterface/Modals/Base/KVLevelGoalReachedModal.h"
 
+#include "levelnodes/Controllers/KVLevelController.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
 
 namespace korvane::userinterface {
@@ -14,19 +15,17 @@ LevelGoalReachedModal::LevelGoalReachedModal(levelnodes::LevelController* levelC
 {
 }
 
-void LevelGoalReachedModal::onNextLevelClicked(stage::Node*)
-{
-    hideModal(false);
-}
+void LevelGoalReachedModal::onNextLevelClicked(stage::Node*) { hideThenGoToWorld(true); }
 
-void LevelGoalReachedModal::onBackClicked(stage::Node*)
-{
-    hideModal(false);
-}
+void LevelGoalReachedModal::onBackClicked(stage::Node*) { hideThenGoToWorld(false); }
 
 void LevelGoalReachedModal::onRetryClicked(stage::Node*)
 {
-    hideModal(false);
+    if (isHiding() || isHidePending() || m_levelController == nullptr)
+        return;
+    // A refused restart (the play mode has already sent the player off) leaves the dialog up.
+    if (m_levelController->reset())
+        hideModal(false);
 }
 
 void LevelGoalReachedModal::onSeeFriendsScoresClicked(stage::Node*)
@@ -42,6 +41,24 @@ void LevelGoalReachedModal::onPostScoreClicked(stage::Node*)
 void LevelGoalReachedModal::onBeatenScoreClicked(stage::Node*)
 {
     hideModal(false);
+}
+
+void LevelGoalReachedModal::onDeviceBackClicked()
+{
+    // Not while a dialog pushed over it is up or while it moves.
+    if (!isEnabled())
+        return;
+    hideThenGoToWorld(false);
+}
+
+void LevelGoalReachedModal::hideThenGoToWorld(bool next)
+{
+    // A second press during the hide would leave the level twice.
+    if (isHiding() || isHidePending())
+        return;
+    hideModal(false);
+    if (m_levelController != nullptr)
+        m_levelController->goToWorld(next);
 }
 
 stage::Node* LevelGoalReachedModal::buildDummyContent()

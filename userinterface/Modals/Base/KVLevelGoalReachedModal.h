@@ -1,5 +1,5 @@
 // The level is won: back to the map, the next level, a retry or the friends' scores.
-// Until the level flow drives it, its buttons close it.
+// Leaving for the map or the next level and a retry go through the level's controller.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"
@@ -25,6 +25,8 @@ public:
     virtual void onSeeFriendsScoresClicked(stage::Node* sender);
     virtual void onPostScoreClicked(stage::Node* sender);
     virtual void onBeatenScoreClicked(stage::Node* sender);
+    // Only while enabled: the hide, then back to the map.
+    void onDeviceBackClicked() override;
     levelnodes::LevelController* getLevelController() const { return m_levelController; }
 
     std::string getContextName() const override { return "LevelGoalReachedModal"; }
@@ -34,6 +36,8 @@ public:
     stage::Node* buildDummyContent();
 
 private:
+    void hideThenGoToWorld(bool next);
+
     levelnodes::LevelController* m_levelController;
 };
 

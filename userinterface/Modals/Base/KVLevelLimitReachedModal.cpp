@@ -1,10 +1,26 @@
 #include "userinterface/Modals/Base/KVLevelLimitReachedModal.h"
 
+#include "levelnodes/Controllers/KVLevelController.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
+#include "userinterface/Utility/KVPerformTransaction.h"
 
 #include <new>
+#include <vector>
 
 namespace korvane::userinterface {
+
+namespace {
+
+// Every key listener on stage hears the back key: a dialog pushed over this one (a message, the
+// cannot-afford notice) is closed by it, and this one must not act on the same press.
+bool isCoveredByAnotherDialog(const KestraModal& modal)
+{
+    const std::vector<Modal*> shown = ModalQueue::getInstance()->getShownModals(modal.getContext());
+    return !shown.empty() && shown.back() != &modal;
+}
+
+} // namespace
 
 LevelLimitReachedModal* LevelLimitReachedModal::create(levelnodes::LevelController* levelController, bool flag,
                                                        const std::string& text)
@@ -37,11 +53,37 @@ bool LevelLimitReachedModal::init(levelnodes::LevelController* levelController, 
 
 std::shared_ptr<economy::Transaction> LevelLimitReachedModal::getMovesTransaction(int) const { return nullptr; }
 
-void LevelLimitReachedModal::onKeepPlayingClicked(stage::Node*) { hideModal(false); }
+void LevelLimitReachedModal::onKeepPlayingClicked(stage::Node*)
+{
+    if (isHiding() || isHidePending() || m_levelController == nullptr)
+        return;
+    // The price rises with each purchase in the level; without a transaction, or without the means
+    // to pay, the transaction check says why and the dialog stays.
+    performTransaction(getMovesTransaction(m_levelController->getMovesTransactionTier()), [this] {
+        m_levelController->addMoves();
+        hideModal(false);
+    });
+}
 
-void LevelLimitReachedModal::onQuitClicked(stage::Node*) { hideModal(false); }
+void LevelLimitReachedModal::onQuitClicked(stage::Node*) { loseThenHide(); }
 
 void LevelLimitReachedModal::onWatchVideoClicked(stage::Node*) { hideModal(false); }
+
+void LevelLimitReachedModal::onDeviceBackClicked()
+{
+    if (!isCoveredByAnotherDialog(*this))
+        loseThenHide();
+}
+
+void LevelLimitReachedModal::loseThenHide()
+{
+    // A second press during the hide would end the level twice.
+    if (isHiding() || isHidePending())
+        return;
+    if (m_levelController != nullptr)
+        m_levelController->levelLost();
+    hideModal(false);
+}
 
 stage::Node* LevelLimitReachedModal::buildDummyContent()
 {

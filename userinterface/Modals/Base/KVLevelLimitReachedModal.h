@@ -1,5 +1,5 @@
 // The level's moves or time ran out: buy more and keep playing, or quit.
-// Until the level flow drives it, its buttons close it.
+// Keep playing buys moves at the level's current price tier; quitting or the back key loses the level.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"
@@ -36,6 +36,8 @@ public:
     void onKeepPlayingClicked(stage::Node* sender);
     void onQuitClicked(stage::Node* sender);
     void onWatchVideoClicked(stage::Node* sender);
+    // The level is lost, then the hide; not while another dialog is shown over it.
+    void onDeviceBackClicked() override;
 
     levelnodes::LevelController* getLevelController() const { return m_levelController; }
     bool getFlag() const { return m_flag; }
@@ -48,6 +50,8 @@ public:
     stage::Node* buildDummyContent();
 
 private:
+    void loseThenHide();
+
     levelnodes::LevelController* m_levelController = nullptr;
     bool m_flag = false;
     std::string m_text;

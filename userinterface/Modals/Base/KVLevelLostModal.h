@@ -1,5 +1,5 @@
 // The level is lost, with the reason; back to the map or a retry.
-// Until the level flow drives it, its buttons close it.
+// Back (button or key) leaves for the map; retry restarts the level through its controller.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"
@@ -22,6 +22,8 @@ public:
     void backPressed(stage::Node* sender);
     void retryPressed(stage::Node* sender);
     void seeFriendsScoresPressed(stage::Node* sender);
+    // As backPressed; not while another dialog is shown over it.
+    void onDeviceBackClicked() override;
     levelnodes::LevelController* getLevelController() const { return m_levelController; }
     const std::string& getReason() const { return m_reason; }
 

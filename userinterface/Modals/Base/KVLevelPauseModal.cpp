@@ -1,8 +1,24 @@
 #include "userinterface/Modals/Base/KVLevelPauseModal.h"
 
+#include "levelnodes/Controllers/KVLevelController.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
+
+#include <vector>
 
 namespace korvane::userinterface {
+
+namespace {
+
+// Every key listener on stage hears the back key: a dialog pushed over this one (a message, the
+// cannot-afford notice) is closed by it, and this one must not act on the same press.
+bool isCoveredByAnotherDialog(const KestraModal& modal)
+{
+    const std::vector<Modal*> shown = ModalQueue::getInstance()->getShownModals(modal.getContext());
+    return !shown.empty() && shown.back() != &modal;
+}
+
+} // namespace
 
 LevelPauseModal* LevelPauseModal::createDummy(levelnodes::LevelController* levelController)
 {
@@ -16,12 +32,27 @@ LevelPauseModal::LevelPauseModal(levelnodes::LevelController* levelController)
 
 void LevelPauseModal::onKeepPlayingClicked(stage::Node*)
 {
+    // A second press during the hide would resume (or quit) twice.
+    if (isHiding() || isHidePending())
+        return;
     hideModal(false);
+    if (m_levelController != nullptr)
+        m_levelController->resume();
 }
 
 void LevelPauseModal::onQuitClicked(stage::Node*)
 {
+    if (isHiding() || isHidePending())
+        return;
     hideModal(false);
+    if (m_levelController != nullptr)
+        m_levelController->levelQuit();
+}
+
+void LevelPauseModal::onDeviceBackClicked()
+{
+    if (!isCoveredByAnotherDialog(*this))
+        onKeepPlayingClicked(nullptr);
 }
 
 void LevelPauseModal::onSoundEffectChanged(stage::Node*)

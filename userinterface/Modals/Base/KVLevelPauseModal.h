@@ -1,5 +1,5 @@
 // The pause menu of a running level.
-// Until the level flow drives it, its buttons close it.
+// Keep playing (button or back key) resumes the level; quit ends it through its controller.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"
@@ -23,6 +23,8 @@ public:
     void onQuitClicked(stage::Node* sender);
     void onSoundEffectChanged(stage::Node* sender);
     void onMusicEffectChanged(stage::Node* sender);
+    // As onKeepPlayingClicked; not while another dialog is shown over it.
+    void onDeviceBackClicked() override;
     levelnodes::LevelController* getLevelController() const { return m_levelController; }
 
     std::string getContextName() const override { return "LevelPauseModal"; }
