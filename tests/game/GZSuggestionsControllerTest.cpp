@@ -196,6 +196,20 @@ TEST_F(GameSuggestionsTest, theSecondLevelFirstNamesTheCannonThenTheChoosersText
     host.advance(3.0);
 }
 
+TEST_F(GameSuggestionsTest, aBubbleStillShownWhenTheLevelGoesIsFreedWithTheController)
+{
+    playLevel(2, 5);
+    make(level::LevelId(0, 3));
+    controller->setEnabled(true);
+    host.step();
+    std::weak_ptr<glazons::TutorialNodeController> bubble =
+        dynamic_cast<glazons::MoveTutorial*>(controller->getMoveTutorial())->getBubble();
+    ASSERT_FALSE(bubble.expired());
+    scene->removeAllChildren();
+    controller.reset();
+    EXPECT_TRUE(bubble.expired());
+}
+
 TEST_F(GameSuggestionsTest, aChooserWithoutTutorialLeavesThePreviousBubble)
 {
     playLevel(2, 5);

@@ -26,6 +26,16 @@ void MoveTutorial::clearTutorial()
     std::shared_ptr<TutorialNodeController> bubble = m_bubble;
     stage::Handle<stage::Node> node = m_tutorialNode;
     m_bubble.reset();
+    stage::Node* bubbleNode = bubble->getBubbleNode();
+    if (bubbleNode != nullptr && !bubbleNode->isRunning())
+    {
+        // Off stage (the level is going) the hide's steps would never run and would keep the
+        // bubble for good: it goes at once.
+        bubbleNode->removeFromParent();
+        if (node)
+            node->removeAllChildren();
+        return;
+    }
     // The completion holds the bubble until its hide has run out.
     bubble->hide([bubble, node]() {
         if (node)
@@ -43,7 +53,7 @@ void MoveTutorial::showTutorial(levelnodes::MoveChooser* chooser)
         // Above the board view, so that the bubble is not clipped or covered by the board.
         stage::Node* grandparent = parent->getParent();
         stage::Handle<stage::Node> keep = m_tutorialNode;
-        m_tutorialNode->removeFromParent();
+        m_tutorialNode->removeFromParent(false);
         grandparent->addChild(m_tutorialNode.get());
         m_moved = true;
     }
