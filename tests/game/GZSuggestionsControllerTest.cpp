@@ -1,6 +1,10 @@
 #include "game/Controllers/UI/GZSuggestionsController.h"
 
 #include "collapse/KVBoardInterpreter.h"
+#include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVLinearPowerup.h"
+#include "collapse/KVMatchFactory.h"
+#include "collapse/KVMatchGameDefinition.h"
 #include "game/Controllers/UI/GZMoveTutorial.h"
 #include "game/Controllers/UI/GZShapeOutliner.h"
 #include "game/Controllers/UI/GZTutorialNodeController.h"
@@ -208,6 +212,47 @@ TEST_F(GameSuggestionsTest, aBubbleStillShownWhenTheLevelGoesIsFreedWithTheContr
     scene->removeAllChildren();
     controller.reset();
     EXPECT_TRUE(bubble.expired());
+}
+
+TEST_F(GameSuggestionsTest, aPowerupSwapHintMovesThePowerupOfTheFirstCellElseTheSecond)
+{
+    const collapse::Shape* pair =
+        collapse::CollapseServiceLocator::getInstance()->getMatchFactory()->getMatchGameDefinition()->powerupSwapShape;
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(pair->getName(), "2-in-a-row");
+    auto hinted = [this](Point p) {
+        stage::Node* display = view->getPiece(p)->getDisplayNode();
+        return display != nullptr && display->getActionByTag(levelnodes::MoveIndicator::kHintActionTag) != nullptr;
+    };
+    struct Case
+    {
+        bool firstHasPowerup;
+        Point moving;
+    };
+    for (const Case& c : {Case{true, Point(4, 2)}, Case{false, Point(5, 2)}})
+    {
+        SCOPED_TRACE(c.firstHasPowerup ? "powerup on the first cell" : "powerup on the second cell only");
+        model->getState()->pieceAt(Point(4, 2))->setPowerup(
+            c.firstHasPowerup ? std::make_shared<collapse::LinearPowerup>() : nullptr);
+        model->getState()->pieceAt(Point(5, 2))->setPowerup(std::make_shared<collapse::ColorBombPowerup>());
+        // The pair's orientation is the direction from the first cell to the second.
+        std::shared_ptr<collapse::Match> match;
+        for (int o = 0; o < static_cast<int>(pair->getOrientations().size()) && !match; ++o)
+        {
+            auto candidate = std::make_shared<collapse::Match>(nullptr, pair, o, Point(4, 2), 4, false, 1);
+            const std::vector<Point> cells = candidate->getLocations();
+            if (std::find(cells.begin(), cells.end(), Point(5, 2)) != cells.end())
+                match = candidate;
+        }
+        ASSERT_TRUE(match);
+        auto swap = std::make_shared<collapse::Swap>(Point(4, 2), Point(5, 2), match);
+        levelnodes::MoveIndicator indicator(view.get());
+        indicator.highlightSwap(swap);
+        EXPECT_TRUE(hinted(c.moving));
+        EXPECT_FALSE(hinted(c.moving == Point(4, 2) ? Point(5, 2) : Point(4, 2)));
+        EXPECT_EQ(indicator.getAnimatedNodes().size(), 1u);
+        indicator.clearSuggestion();
+    }
 }
 
 TEST_F(GameSuggestionsTest, aChooserWithoutTutorialLeavesThePreviousBubble)
