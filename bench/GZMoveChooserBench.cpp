@@ -1,4 +1,4 @@
-// The game's hint choice on a 9 x 9 board: chooseMove of the game's chooser over a board of four
+// The game's hint choice on a 9 x 9 board: chooseMove of the game's chooser over a board of three
 // colours with about 60 possible moves, every history counter the choice reads present and high
 // enough that no teaching rule picks a move, so that each call looks at every move before it falls
 // back to a random one (the longest path). Reported: the time of one choice against the 0.2 ms it
@@ -45,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,11 +54,12 @@
 namespace c = korvane::collapse;
 namespace g = korvane::glazons;
 namespace ln = korvane::levelnodes;
+namespace data = korvane::data;
 
 namespace {
 
 constexpr int kSide = 9;
-constexpr int kColours = 4;
+constexpr int kColours = 3;
 constexpr double kTargetMs = 0.2;
 
 class BenchBoardView : public ln::BoardView
@@ -147,31 +149,55 @@ public:
         scene = stage::Scene::create();
         stage::Director::getInstance().runWithScene(scene.get());
         source = std::make_unique<c::BoardDataSource>(fullBoard(), definition, nullptr, kColours, 1.0f);
-        // Boards of four colours without a match until one offers about 60 moves.
-        for (long seed = 1; seed < 10000; ++seed)
+        // Of the first boards of three colours without a match, the one whose count of moves is
+        // nearest 60 (a match left by the fill, of a shape without a line of three, is skipped).
+        long best = 1;
+        long bestDistance = 1000;
+        for (long seed = 1; seed <= 3000 && bestDistance > 0; ++seed)
         {
-            platform::random::seedAll(static_cast<uint64_t>(seed));
-            model = std::make_shared<g::BoardDataModel>(
-                source.get(), c::CollapseServiceLocator::getInstance()->getMatchFactory()->getMatchGameDefinition(),
-                definition);
-            auto state = model->getState();
-            for (int y = 0; y < kSide; ++y)
-                for (int x = 0; x < kSide; ++x)
-                    state->setPieceAt(std::make_shared<c::Piece>(static_cast<int>(platform::random::lrand48() % kColours)),
-                                      c::Point(x, y));
+            fill(seed);
             if (model->anyMatch())
                 continue;
             model->calculateAllMoves();
-            const size_t moves = model->getAllMovesCache().size();
-            if (moves >= 55 && moves <= 65)
-                break;
+            const long distance = std::labs(static_cast<long>(model->getAllMovesCache().size()) - 60);
+            if (distance < bestDistance)
+            {
+                bestDistance = distance;
+                best = seed;
+            }
         }
+        fill(best);
         view = BenchBoardView::create();
         scene->addChild(view.get());
         view->getController()->loadLevel(model);
         model->calculateAllMoves();
         chooser = std::make_unique<g::MoveChooser>(view.get());
     }
+    void fill(long seed)
+    {
+        platform::random::seedAll(static_cast<uint64_t>(seed));
+        c::GameDefinition* definition = c::CollapseServiceLocator::getInstance()->getGameDefinition();
+        model = std::make_shared<g::BoardDataModel>(
+            source.get(), c::CollapseServiceLocator::getInstance()->getMatchFactory()->getMatchGameDefinition(),
+            definition);
+        // Cell by cell, a colour that completes no line of three.
+        int colours[kSide][kSide];
+        auto state = model->getState();
+        for (int y = 0; y < kSide; ++y)
+        {
+            for (int x = 0; x < kSide; ++x)
+            {
+                int colour = 0;
+                do
+                    colour = static_cast<int>(platform::random::lrand48() % kColours);
+                while ((x >= 2 && colours[x - 1][y] == colour && colours[x - 2][y] == colour) ||
+                       (y >= 2 && colours[x][y - 1] == colour && colours[x][y - 2] == colour));
+                colours[x][y] = colour;
+                state->setPieceAt(std::make_shared<c::Piece>(colour), c::Point(x, y));
+            }
+        }
+    }
+
     ~Scene()
     {
         chooser.reset();
