@@ -3,7 +3,10 @@
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVNewPiece.h"
 #include "collapse/KVPieceMovement.h"
+#include "collapse/DataModels/Board/KVCell.h"
 #include "game/DataModels/Board/GZPiece.h"
+#include "game/Nodes/GZBoardTile.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "levelnodes/Nodes/KVBoardTile.h"
 #include "levelnodes/Nodes/KVPieceNode.h"
 #include "platform/stage/ClippingNode.h"
@@ -257,4 +260,29 @@ TEST_F(GameBoardViewTest, dimmingAndStencilFollowTheBoard)
     board()->cancelHighlightPieces();
     EXPECT_EQ(board()->getScramblingLayer()->getChildByName("highlightPiecesBack"), nullptr);
     board()->cancelHighlightPieces();
+}
+
+TEST_F(GameBoardViewTest, aPunkCubeIdlesEveryFiveSecondsAndABoardWithoutOneStaysStill)
+{
+    enterLevel(level::LevelId(1, 1), test::plainLevelText(9, 9));
+    // Nothing to idle: the repeating wait runs without effect.
+    host.advance(5.5);
+
+    auto model = controller()->getBoardModel();
+    model->getState()->cellAt(Point(4, 4))->setCountForKey(collapse::Cell::kCellAttributePunk, 1);
+    controller()->getBoardController()->loadLevel(model);
+    stage::Node* punk = dynamic_cast<glazons::BoardTile*>(board()->getCell(Point(4, 4)))
+                            ->getDecorationNode()
+                            ->getChildByName(glazons::BoardTile::kPunkNodeName);
+    ASSERT_NE(punk, nullptr);
+    auto* cube = dynamic_cast<skeleton::SkeletonAnimation*>(punk->getChildren()[0]);
+    ASSERT_NE(cube, nullptr);
+    auto playing = [cube]() {
+        const skeleton::TrackEntry* entry = cube->getCurrent(0);
+        return entry != nullptr ? entry->getAnimationName() : std::string();
+    };
+    host.advance(4.8);
+    EXPECT_NE(playing(), "cube_idle");
+    host.advance(0.4);
+    EXPECT_EQ(playing(), "cube_idle");
 }
