@@ -70,6 +70,14 @@ TEST_F(GameLevelViewTest, theScreenIsBuiltAroundTheGenericLevelView)
     EXPECT_EQ(levelView()->getExclamation()->getLocalZOrder(), 100);
     EXPECT_EQ(levelView()->getBackgroundManager().getBackground()->getPosition(), stage::Vector2(0.0f, 243.5f));
 
+    // A goal display sits on the top bar's anchor, above the background.
+    stage::Handle<stage::Node> goal(stage::Node::create());
+    levelView()->positionGoalNode(goal.get());
+    stage::Node* anchor = levelView()->getDesignContent()->getChildByName("goalAnchor");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(levelView()->convertToWorld(goal->getPosition()), anchor->getParent()->convertToWorld(anchor->getPosition()));
+    EXPECT_EQ(goal->getLocalZOrder(), 1);
+
     // The golden counter shows the amount and follows it every frame.
     glazons::GoldenGlazonsViewController& golden = levelView()->getGoldenGlazonsViewController();
     ASSERT_NE(golden.getText(), nullptr);
