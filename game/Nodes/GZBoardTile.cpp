@@ -237,7 +237,8 @@ void BoardTile::createCellAnimation()
 void BoardTile::highlightTile()
 {
     int mask = getAdjacentsMask(0);
-    if (mask == 255 || m_passthrough || assets() == nullptr)
+    // One blinking highlight per tile: a second would outlive the cancel, which removes one.
+    if (mask == 255 || m_passthrough || assets() == nullptr || getChildByName(kHighlightName) != nullptr)
         return;
     stage::Node* highlight = assets()->cellHighlight();
     if (highlight == nullptr)
