@@ -7,8 +7,10 @@
 #include "collapse/KVGameDefinition.h"
 #include "collapse/KVNewPiece.h"
 #include "collapse/KVPieceMovement.h"
+#include "collapse/KVSwap.h"
 #include "collapse/DataModels/Board/KVCell.h"
 #include "game/Controllers/GZBoardController.h"
+#include "game/Controllers/UI/GZSuggestionsController.h"
 #include "game/Nodes/GZBoardTile.h"
 #include "game/Nodes/GZPieceNode.h"
 #include "level/KVLevelId.h"
@@ -72,9 +74,11 @@ levelnodes::SuggestionsController* BoardView::createSuggestionsController()
 {
     m_cellSize = kTileSize;
     // The hint's tutorial text and its outlines draw into these two.
-    addChild(stage::Node::create());
-    addChild(stage::Node::create());
-    return new levelnodes::SuggestionsController();
+    stage::Node* tutorialNode = stage::Node::create();
+    stage::Node* outlineNode = stage::Node::create();
+    addChild(tutorialNode);
+    addChild(outlineNode);
+    return new SuggestionsController(this, tutorialNode, outlineNode, kTileSize);
 }
 
 void BoardView::setTouchHandler()
@@ -300,6 +304,17 @@ void BoardView::setupForcedTutorial()
     if (manager == nullptr || manager->getStarsAchieved(id) != 0)
         return;
     m_forcedTutorialActive = true;
+    if (auto* hints = dynamic_cast<SuggestionsController*>(getSuggestionsController()))
+        hints->resetSuggestions();
+}
+
+std::vector<collapse::Point> BoardView::currentHintCells() const
+{
+    levelnodes::SuggestionsController* hints = getSuggestionsController();
+    std::shared_ptr<collapse::Swap> swap = hints != nullptr ? hints->getCurrentSwap() : nullptr;
+    if (!swap)
+        return {};
+    return {swap->getFrom(), swap->getTo()};
 }
 
 void BoardView::highlightBoard()

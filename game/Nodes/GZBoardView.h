@@ -65,7 +65,7 @@ public:
 protected:
     // The two cells of the hint shown now; empty while there is none. The forced first move limits
     // the touches to them.
-    virtual std::vector<collapse::Point> currentHintCells() const { return {}; }
+    virtual std::vector<collapse::Point> currentHintCells() const;
 
 private:
     struct WarpPassage;

@@ -1,6 +1,7 @@
 #include "game/Nodes/Modals/GZGenericModal.h"
 
 #include "game/Nodes/GZAssetManager.h"
+#include "game/Nodes/GZButtonConfig.h"
 #include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "platform/stage/Label.h"
@@ -62,7 +63,7 @@ bool GenericModal::init()
         return false;
     auto ok = [this](stage::Node* sender) { onOkClicked(sender); };
     wireButton(m_root, "submitButton", ok);
-    wireButton(m_root, "closeButton", ok);
+    configButton(wireButton(m_root, "closeButton", ok), kButtonConfigClose);
     m_buttonLabel = findLabel("buttonLabel", m_root);
     m_titleLabel = findLabel("titleLabel", m_root);
     m_bodyLabel = findLabel("bodyLabel", m_root);
