@@ -247,6 +247,28 @@ private:
     const stage::HeadlessHost& m_host;
 };
 
+// The counting dialog factory, counting also the goal announcement and the offer of moves.
+class GameCountingModalFactory : public CountingModalFactory
+{
+public:
+    userinterface::Modal* createLevelGoalExclaimModal(levelnodes::LevelController* controller) override
+    {
+        return counted(ModalFactory::createLevelGoalExclaimModal(controller));
+    }
+    userinterface::Modal* createBuyMoreMovesModal(levelnodes::LevelController* controller) override
+    {
+        return counted(ModalFactory::createBuyMoreMovesModal(controller));
+    }
+
+private:
+    userinterface::Modal* counted(userinterface::Modal* modal)
+    {
+        if (modal != nullptr)
+            ++counts[modal->getContextName()];
+        return modal;
+    }
+};
+
 // A level file of width x height plain cells, the given goal and move count, optional pieces.
 inline std::string gameLevelText(int width, int height, const std::string& goal, int moves,
                                  const std::string& pieces = "{}", int typeCount = 5)
@@ -289,7 +311,7 @@ protected:
                                                new glazons::PowerupSwapConfigurator(), new glazons::PieceFactory(),
                                                new glazons::CellUtility(), nullptr, &history);
         levelnodes::AnimationFactory::factory = &animations;
-        modals = new CountingModalFactory();
+        modals = new GameCountingModalFactory();
         userinterface::UserInterfaceServiceLocator::init(modals, nullptr, nullptr, nullptr);
         playMode = std::make_shared<RecordingPlayMode>();
         platform::random::seedAll(11);
@@ -369,7 +391,7 @@ protected:
     QuietStdout quiet;
     glazons::GameHistory history;
     levelnodes::AnimationFactory animations;
-    CountingModalFactory* modals = nullptr;
+    GameCountingModalFactory* modals = nullptr;
     std::shared_ptr<RecordingPlayMode> playMode;
     stage::Handle<GameStageLevelScene> levelScene;
     std::string m_root;

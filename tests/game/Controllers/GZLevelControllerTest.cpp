@@ -6,6 +6,9 @@
 #include "game/GZAudioManager.h"
 #include "game/DataModels/Board/GZPiece.h"
 #include "game/GZPostPlay.h"
+#include "game/Nodes/Modals/GZWaitingModal.h"
+#include "economy/KVEconomy.h"
+#include "economy/Transactions/KVTransactionDatabase.h"
 #include "game/GZStartupBoosterPlay.h"
 #include "game/GZWaggleTriggerPlay.h"
 #include "tests/game/Controllers/GZLevelControllerFixture.h"
@@ -388,6 +391,61 @@ TEST_F(LevelControllerTest, theFrozenMovesSitOnTheMovesButtonAddTheMovesWhenFroz
     // Without throwing, an unpause with nothing shown plays nothing.
     controller()->performBoosterUnpause();
     EXPECT_EQ(controller()->getFrozenMovesAnimation(), nullptr);
+}
+
+TEST_F(LevelControllerTest, theLastMoveWithoutTheGoalOffersMoreMovesAndThePurchaseTierStopsAtTheLast)
+{
+    enterAndWait(level::LevelId(3, 1), test::gameLevelText(7, 7, test::kUnreachableGoal, 1));
+    playSwap(anyValidSwap());
+    EXPECT_TRUE(controller()->isLimitReached());
+    EXPECT_EQ(modals->made("LevelLimitReachedModal"), 1);
+    EXPECT_TRUE(playMode->results.empty());
+
+    std::shared_ptr<economy::TransactionDatabase> database = economy::Economy::getInstance()->getTransactionDatabase();
+    ASSERT_NE(database, nullptr);
+    for (int tier = 0; tier < 3; ++tier)
+        database->addTieredTransaction(gz::LevelController::kBuyMovesTransactionGroup, "moves", {}, {},
+                                       economy::TransactionType::Consumption);
+    const int last = database->getTierGroupSize(gz::LevelController::kBuyMovesTransactionGroup) - 1;
+    ASSERT_GE(last, 2);
+    for (int purchase = 1; purchase <= last + 2; ++purchase)
+    {
+        controller()->increaseMovesTransactionTier();
+        EXPECT_EQ(controller()->getMovesTransactionTier(), std::min(purchase, last)) << "purchase " << purchase;
+    }
+}
+
+// A tournament start the test answers when it likes.
+class HeldTournamentPlayMode : public test::RecordingPlayMode
+{
+public:
+    void startLevel(LevelCallback done) override
+    {
+        held = done;
+        asked = true;
+    }
+    bool isTournament() const override { return true; }
+    LevelCallback held;
+    bool asked = false;
+};
+
+TEST_F(LevelControllerTest, aTournamentStartShowsTheWaitingDialogUntilTheServerLetsTheLevelStart)
+{
+    auto tournament = std::make_shared<HeldTournamentPlayMode>();
+    playMode = tournament;
+    enter(level::LevelId(3, 1), test::gameLevelText(7, 7, test::kUnreachableGoal, 20));
+    gz::WaitingModal* waiting = controller()->getWaitingModal();
+    ASSERT_NE(waiting, nullptr);
+    host.advance(1.0);
+    EXPECT_EQ(userinterface::ModalQueue::getInstance()->getShownModals(levelScene.get()),
+              std::vector<userinterface::Modal*>{waiting});
+    EXPECT_EQ(modals->made("LevelGoalExclaimModal"), 0);
+    ASSERT_TRUE(tournament->asked);
+    tournament->held(true);
+    EXPECT_EQ(controller()->getWaitingModal(), nullptr);
+    // The spinner goes and the goal is announced; then the board takes touches.
+    EXPECT_TRUE(waitForInput());
+    EXPECT_EQ(modals->made("LevelGoalExclaimModal"), 1);
 }
 
 } // namespace
