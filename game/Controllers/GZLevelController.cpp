@@ -199,6 +199,9 @@ void LevelController::turnSuccessfulAndComplete()
     levelnodes::BoardView* boardView = m_boardController != nullptr ? m_boardController->getView() : nullptr;
     if (m_boardModel && m_boardModel->needsScramble() && shouldScramble())
     {
+        // One scramble at a time, however often the turn is reported complete meanwhile.
+        if (m_boardScrambling)
+            return;
         m_boardScrambling = true;
         if (boardView != nullptr)
         {

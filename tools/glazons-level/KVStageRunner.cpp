@@ -5,6 +5,7 @@
 #include "collapse/DataModels/KVLevelLimit.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVBoardEvent.h"
+#include "collapse/KVBoardInterpreter.h"
 #include "collapse/KVSwap.h"
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
@@ -454,7 +455,18 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
         recorder->playedMove();
         if (!(board->swapsDone > before && idle()))
         {
-            summary.faults.push_back("turn " + std::to_string(summary.turns) + " waited 30 simulated seconds");
+            std::string waitingFor;
+            if (gameController != nullptr && board->isBouncePending())
+                waitingFor = " for a landed piece's bounce";
+            else if (gameController != nullptr && gameController->getPendingSubmissionCount() != 0)
+                waitingFor = " for " + std::to_string(gameController->getPendingSubmissionCount()) + " queued plays" +
+                             (controller->getInterpreter() && controller->getInterpreter()->isReplaying()
+                                  ? " (the driver still replays the first)"
+                                  : "");
+            else if (counting->outstanding != 0)
+                waitingFor = " for " + std::to_string(counting->outstanding) + " presentations";
+            summary.faults.push_back("turn " + std::to_string(summary.turns) + " waited 30 simulated seconds" +
+                                     waitingFor);
             break;
         }
         if (board->getPieceNodes().size() != piecesOn(*model))
