@@ -88,6 +88,7 @@ LevelController::~LevelController()
     if (m_waitingModal != nullptr)
         m_waitingModal->release();
     m_submissions.clear();
+    m_levelEndModals.clear();
     m_gameBoardModel.reset();
 }
 
@@ -438,10 +439,17 @@ void LevelController::showLevelEndModal(level::LevelFinishStatus status)
         enqueue(modal);
         return;
     }
-    // An engine-node dialog is held by the action until it is enqueued.
-    stage::Handle<stage::Node> held(dynamic_cast<stage::Node*>(modal));
+    // The controller holds the dialog until it is enqueued, so that a level left during the delay
+    // releases it with the controller.
+    m_levelEndModals.push_back({modal, stage::Handle<stage::Node>(dynamic_cast<stage::Node*>(modal))});
     m_levelView->runAction(stage::Sequence::create({stage::Delay::create(kLevelEndModalDelaySeconds),
-                                                    stage::Call::create([modal, held]() { enqueue(modal); })}));
+                                                    stage::Call::create([this]() {
+                                                        if (m_levelEndModals.empty())
+                                                            return;
+                                                        PendingModal next = m_levelEndModals.front();
+                                                        m_levelEndModals.pop_front();
+                                                        enqueue(next.modal);
+                                                    })}));
 }
 
 void LevelController::goToWorld(bool toNext)

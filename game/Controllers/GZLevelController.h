@@ -3,6 +3,7 @@
 #pragma once
 
 #include "levelnodes/Controllers/KVLevelController.h"
+#include "platform/stage/Node.h"
 
 #include <deque>
 #include <functional>
@@ -15,6 +16,10 @@ class Play;
 
 namespace korvane::native {
 class AdManager;
+}
+
+namespace korvane::userinterface {
+class Modal;
 }
 
 namespace skeleton {
@@ -126,6 +131,12 @@ private:
     void boosterPauseCompleted(int moves);
     void boosterUnpauseCompleted();
 
+    struct PendingModal
+    {
+        userinterface::Modal* modal;
+        stage::Handle<stage::Node> node;
+    };
+
     std::unique_ptr<BoosterBarController> m_boosterBarController;
     std::deque<std::shared_ptr<PlaySubmission>> m_submissions;
     std::shared_ptr<collapse::MatchBoardModel> m_gameBoardModel;
@@ -136,6 +147,8 @@ private:
     // The bound on celebration rounds that fire nothing.
     int m_powerupsBeforeWagglePlay = -1;
     int m_waggleRoundsWithoutProgress = 0;
+    // The end dialogs built and waiting for their delay.
+    std::deque<PendingModal> m_levelEndModals;
 };
 
 } // namespace korvane::glazons

@@ -190,8 +190,17 @@ TEST_F(LevelControllerTest, winningWithFourMovesLeftRunsTheCelebrationStatesInOr
     EXPECT_FALSE(controller()->getBoosterBarController()->isEnabled());
     // The celebration counts no move.
     EXPECT_EQ(movesPlayed(), 1);
-    // The dialog comes 0.9 s after the win.
+    // The dialog is made at the win and comes 0.9 s later.
     EXPECT_EQ(modals->made("LevelGoalReachedModal"), 1);
+    auto shownOrWaiting = [&]() {
+        userinterface::ModalQueue* queue = userinterface::ModalQueue::getInstance();
+        return queue->getPendingModals().size() + queue->getShownModals(levelScene.get()).size();
+    };
+    const size_t before = shownOrWaiting();
+    host.advance(0.85);
+    EXPECT_EQ(shownOrWaiting(), before);
+    host.advance(0.1);
+    EXPECT_EQ(shownOrWaiting(), before + 1);
     controller()->counter.expectEachOnce();
 }
 
