@@ -2,7 +2,9 @@
 // a rapidjson::Document, and writing a Value against writing that Document with rapidjson::Writer.
 // The inputs are made here: a master-configuration-like document of about 2 MB (worlds of levels with
 // their download data, remote settings, products) and a level-like document of about 20 KB.
-// Prints the ratios at the end: parsing aims at most 1.5 (1.2 at best), writing at most 1.1.
+// Prints the ratios at the end, each the median over the repetitions with their range: parsing aims at
+// most 1.5 (1.2 at best), writing at most 1.1. The ratios come from runs that alternate the two sides in
+// every iteration and time each in the thread's CPU time.
 #include "bench/KVBenchSummary.h"
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
