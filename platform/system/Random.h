@@ -37,10 +37,11 @@ template <class RandomIt>
 void shuffle(RandomIt first, RandomIt last)
 {
     auto n = last - first;
+    std::mt19937& generator = shuffleGenerator();
     for (auto i = n - 1; i > 0; --i)
     {
         std::uniform_int_distribution<long long> pick(0, static_cast<long long>(i));
-        auto j = pick(shuffleGenerator());
+        auto j = pick(generator);
         using std::swap;
         swap(first[i], first[j]);
     }
