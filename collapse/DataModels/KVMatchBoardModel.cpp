@@ -421,11 +421,30 @@ struct MatchBoardModel::SwapPatterns
     std::shared_ptr<Match> matchForSwap(MoveSearchBoard& board, const Point& a, const Point& b, size_t ia,
                                         size_t ib) const
     {
-        std::swap(board.colour[ia], board.colour[ib]);
+        // The plain tests first, on the matchable colours alone: most swaps end there, and only the
+        // tree also reads the other colours.
         std::swap(board.matchColour[ia], board.matchColour[ib]);
-        const int rankA = firstFit(board, a, ia, kNone);
+        const int typeA = board.matchColour[ia];
+        const int typeB = board.matchColour[ib];
+        const bool candidateA = typeA >= 0 && (!lineBound || onLineOfThree(board, ia, typeA));
+        const bool candidateB = typeB >= 0 && (!lineBound || onLineOfThree(board, ib, typeB));
+        if (!candidateA && !candidateB)
+        {
+            std::swap(board.matchColour[ia], board.matchColour[ib]);
+            return nullptr;
+        }
+        std::swap(board.colour[ia], board.colour[ib]);
+        int rankA = kNone;
+        if (candidateA)
+            search(0, board, a, typeA, rankA);
         // At equal rank a is tried first, so b wins only with an earlier one (none is earlier than 0).
-        const int rankB = rankA == 0 ? kNone : firstFit(board, b, ib, rankA);
+        int rankB = kNone;
+        if (candidateB && rankA != 0)
+        {
+            int best = rankA;
+            search(0, board, b, typeB, best);
+            rankB = best;
+        }
         std::swap(board.colour[ia], board.colour[ib]);
         std::swap(board.matchColour[ia], board.matchColour[ib]);
         if (rankA == kNone && rankB == kNone)
