@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -51,9 +52,32 @@ struct Figure
         std::snprintf(text, sizeof text, "cv %.1f%%", 100.0 * d->second / m->second);
         return text;
     }
+    // The range of a counter over the repetitions, "[min - max]", when the benchmark computes the "min"
+    // and "max" statistics (see addRange); empty otherwise.
+    std::string counterRange(const std::string& name, const char* format = "%.2f") const
+    {
+        auto low = counterMins.find(name);
+        auto high = counterMaxs.find(name);
+        if (!fromMedian || low == counterMins.end() || high == counterMaxs.end())
+            return std::string();
+        char text[96];
+        std::string pattern = std::string("[") + format + " - " + format + "]";
+        std::snprintf(text, sizeof text, pattern.c_str(), low->second, high->second);
+        return text;
+    }
     std::map<std::string, double> counterMeans;
     std::map<std::string, double> counterStddevs;
+    std::map<std::string, double> counterMins;
+    std::map<std::string, double> counterMaxs;
 };
+
+// Adds the "min" and "max" statistics to a repeated benchmark (BENCHMARK(...)->Apply(addRange)), so that
+// a summary can print the range of its figures over the repetitions beside their median.
+inline void addRange(benchmark::internal::Benchmark* b)
+{
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
 
 class SummaryReporter : public benchmark::ConsoleReporter
 {
@@ -88,6 +112,12 @@ public:
                 figure.meanCpu = run.GetAdjustedCPUTime();
                 for (const auto& counter : run.counters)
                     figure.counterMeans[counter.first] = counter.second.value;
+            }
+            else if (run.aggregate_name == "min" || run.aggregate_name == "max")
+            {
+                auto& into = run.aggregate_name == "min" ? figure.counterMins : figure.counterMaxs;
+                for (const auto& counter : run.counters)
+                    into[counter.first] = counter.second.value;
             }
             else if (run.aggregate_name == "stddev")
             {

@@ -2,7 +2,9 @@
 // a rapidjson::Document, and writing a Value against writing that Document with rapidjson::Writer.
 // The inputs are made here: a master-configuration-like document of about 2 MB (worlds of levels with
 // their download data, remote settings, products) and a level-like document of about 20 KB.
-// Prints the ratios at the end: parsing aims at most 1.5 (1.2 at best), writing at most 1.1.
+// Prints the ratios at the end, each the median over the repetitions with their range: parsing aims at
+// most 1.5 (1.2 at best), writing at most 1.1. The ratios come from runs that alternate the two sides in
+// every iteration and time each in the thread's CPU time.
 #include "bench/KVBenchSummary.h"
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
@@ -13,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -315,8 +317,18 @@ void BM_ValueWrite(benchmark::State& state)
 }
 BENCHMARK(BM_ValueWrite)->Arg(0)->Arg(1);
 
-// Both sides of one comparison in every iteration, in alternating order, each timed on its own, so
-// that the machine's load weighs on both alike; the counter "ratio" is ours over RapidJSON's.
+// The CPU time of the calling thread: on a shared machine the time the thread waits for a core weighs
+// on one side or the other by chance, and the work of a parse or a write is all on this thread.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Both sides of one comparison in every iteration, in alternating order, each timed on its own (in
+// thread CPU time), so that the machine's load weighs on both alike; the counter "ratio" is ours over
+// RapidJSON's.
 template <class Ours, class Theirs>
 void interleaved(benchmark::State& state, Ours ours, Theirs theirs)
 {
@@ -329,13 +341,12 @@ void interleaved(benchmark::State& state, Ours ours, Theirs theirs)
         for (int side = 0; side < 2; ++side)
         {
             const bool oursSide = (side == 0) == oursFirst;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             if (oursSide)
                 ours();
             else
                 theirs();
-            (oursSide ? oursSeconds : theirSeconds) +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            (oursSide ? oursSeconds : theirSeconds) += threadSeconds() - start;
         }
     }
     if (theirSeconds > 0)
@@ -358,7 +369,7 @@ void BM_ParseRatio(benchmark::State& state)
             benchmark::DoNotOptimize(document.IsObject());
         });
 }
-BENCHMARK(BM_ParseRatio)->Arg(0)->Arg(1);
+BENCHMARK(BM_ParseRatio)->Arg(0)->Arg(1)->Apply(korvane::bench::addRange);
 
 void BM_WriteRatio(benchmark::State& state)
 {
@@ -380,7 +391,7 @@ void BM_WriteRatio(benchmark::State& state)
             benchmark::DoNotOptimize(buffer.GetSize());
         });
 }
-BENCHMARK(BM_WriteRatio)->Arg(0)->Arg(1);
+BENCHMARK(BM_WriteRatio)->Arg(0)->Arg(1)->Apply(korvane::bench::addRange);
 
 // The ratio of the interleaved run, with the ratio of the separate runs beside it.
 void printRatio(const korvane::bench::SummaryReporter& reporter, const char* label, const std::string& pair,
@@ -390,8 +401,9 @@ void printRatio(const korvane::bench::SummaryReporter& reporter, const char* lab
     if (!both || both->counter("ratio") <= 0)
         return;
     const double ratio = both->counter("ratio");
-    std::printf("%-34s %6.2f  (target <= %.2f%s; ratio %s)", label, ratio, target, ratio <= target ? "" : ", MISSED",
-                both->counterSpread("ratio").c_str());
+    const std::string range = both->counterRange("ratio");
+    std::printf("%-34s %6.2f %s (target <= %.2f%s; ratio %s)", label, ratio, range.c_str(), target,
+                ratio <= target ? "" : ", MISSED", both->counterSpread("ratio").c_str());
     const korvane::bench::Figure* m = reporter.find(measured);
     const korvane::bench::Figure* r = reporter.find(reference);
     if (m && r)

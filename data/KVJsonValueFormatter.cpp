@@ -35,8 +35,72 @@ size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
 // The number that starts the text, which the reader has checked against the grammar, read exactly
 // (correctly rounded, a subnormal included). Beyond the double range it is the largest finite double of
 // its sign: no value holds an infinity; below it, a zero of its sign.
+// A decimal of at most 15 significant digits is an exact double, and so is every power of ten up to
+// 10^22: within those bounds one multiplication or division by the power rounds correctly, as a full
+// conversion would. Gives false, leaving out alone, for any other number.
+bool shortDecimal(const char* text, double& out)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t significand = 0;
+    int digits = 0;
+    int exponent = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        if (significand != 0 || *p != '0')
+            ++digits;
+        significand = significand * 10 + static_cast<unsigned>(*p - '0');
+        if (digits > 15)
+            return false;
+    }
+    if (*p == '.')
+    {
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+        {
+            if (significand != 0 || *p != '0')
+                ++digits;
+            significand = significand * 10 + static_cast<unsigned>(*p - '0');
+            --exponent;
+            if (digits > 15)
+                return false;
+        }
+    }
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        int written = 0;
+        for (int count = 0; *p >= '0' && *p <= '9'; ++p, ++count)
+        {
+            if (count == 4)
+                return false;
+            written = written * 10 + (*p - '0');
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    double d = static_cast<double>(significand);
+    if (significand != 0)
+    {
+        if (exponent < -22 || exponent > 22)
+            return false;
+        d = exponent < 0 ? d / kPowersOfTen[-exponent] : d * kPowersOfTen[exponent];
+    }
+    out = negative ? -d : d;
+    return true;
+}
+
 double exactDouble(const char* text)
 {
+    double quick = 0.0;
+    if (shortDecimal(text, quick))
+        return quick;
     const char* end = text;
     while ((*end >= '0' && *end <= '9') || *end == '-' || *end == '+' || *end == '.' || *end == 'e' || *end == 'E')
         ++end;
@@ -152,13 +216,28 @@ public:
     // Larger documents tend to have longer arrays and objects waiting on the stacks.
     // Only the escape of U+0000 can put a NUL inside a decoded text (a raw NUL byte ends the input), so
     // texts and keys are searched for one only when the input holds that escape.
-    JsonValueBuilder(size_t textLength, bool mayHoldNul) : m_mayHoldNul(mayHoldNul)
+    // The stacks are the calling thread's own, kept from one parse to the next (see ParseScratch).
+    JsonValueBuilder(size_t textLength, bool mayHoldNul, std::vector<Value>& values,
+                     std::vector<std::string_view>& keys, std::vector<size_t>& pendingTextBytesBefore)
+        : m_values(values), m_keys(keys), m_pendingTextBytesBefore(pendingTextBytesBefore), m_mayHoldNul(mayHoldNul)
     {
+        m_values.clear();
+        m_keys.clear();
+        m_pendingTextBytesBefore.clear();
         size_t pending = std::min<size_t>(std::max<size_t>(textLength / 128, 64), 2048);
         m_values.reserve(pending);
         m_keys.reserve(pending / 4);
         m_pendingTextBytesBefore.reserve(16);
     }
+    // Nothing parsed stays on the stacks once the parse is over, whatever its outcome.
+    ~JsonValueBuilder()
+    {
+        m_values.clear();
+        m_keys.clear();
+        m_pendingTextBytesBefore.clear();
+    }
+    JsonValueBuilder(const JsonValueBuilder&) = delete;
+    JsonValueBuilder& operator=(const JsonValueBuilder&) = delete;
 
     bool Null()
     {
@@ -419,12 +498,12 @@ private:
         return value;
     }
 
-    std::vector<Value> m_values;
-    std::vector<std::string_view> m_keys;
+    std::vector<Value>& m_values;
+    std::vector<std::string_view>& m_keys;
     // The block bytes of every pending text on the stack, and what it was when each open container
     // began.
     size_t m_pendingTextBytes = 0;
-    std::vector<size_t> m_pendingTextBytesBefore;
+    std::vector<size_t>& m_pendingTextBytesBefore;
     const rapidjson::InsituStringStream* m_stream = nullptr;
     unsigned m_depth = 0;
     bool m_mayHoldNul;
@@ -442,14 +521,53 @@ namespace {
 // Reads the text, which ends at its first NUL byte, into value (null on any error). The reader itself
 // takes a NUL byte for the end of its input and never looks past it, so the bytes after one need no
 // cutting off.
+// What a parse needs besides the tree it makes: the copy of the input decoded in place and the builder's
+// stacks. Each thread keeps its own from one parse to the next, so that a parse makes no large block but
+// the tree's: the allocator then has no reason to merge its small free blocks, which the tree's many
+// small blocks would have reused at once. A parse never starts another while it runs, and what a large
+// document made room for is given back at its end.
+struct ParseScratch
+{
+    static constexpr size_t kKeptInputBytes = 256 * 1024;
+    static constexpr size_t kKeptValues = 16 * 1024;
+
+    std::string input;
+    std::vector<Value> values;
+    std::vector<std::string_view> keys;
+    std::vector<size_t> pendingTextBytesBefore;
+
+    void trim()
+    {
+        if (input.capacity() > kKeptInputBytes)
+            std::string().swap(input);
+        if (values.capacity() > kKeptValues)
+            std::vector<Value>().swap(values);
+        if (keys.capacity() > kKeptValues)
+            std::vector<std::string_view>().swap(keys);
+    }
+};
+
+ParseScratch& parseScratch()
+{
+    static thread_local ParseScratch scratch;
+    return scratch;
+}
+
 rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
 {
-    JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos);
+    ParseScratch& scratch = parseScratch();
+    struct Trim
+    {
+        ParseScratch& scratch;
+        ~Trim() { scratch.trim(); }
+    } trimAtEnd{scratch};
+    JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos,
+                             scratch.values, scratch.keys, scratch.pendingTextBytesBefore);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
     // key onto its own stack; the grammar is the same.
-    std::string buffer(text, length);
-    rapidjson::InsituStringStream stream(&buffer[0]);
+    scratch.input.assign(text, length);
+    rapidjson::InsituStringStream stream(&scratch.input[0]);
     builder.readNumbersFrom(&stream);
     reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);
     if (reader.HasParseError())

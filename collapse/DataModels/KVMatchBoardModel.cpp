@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -32,8 +34,14 @@ void shuffleIndices(T* values, T n)
     for (T i = 0; i < n; ++i)
         values[static_cast<size_t>(i)] = i;
     for (T i = n - 1; i >= 1; --i)
-        std::swap(values[static_cast<size_t>(i)],
-                  values[static_cast<size_t>(platform::random::lrand48() % static_cast<long>(i))]);
+    {
+        // The draw is made whatever its use: the last step can only pick 0, and a draw (below 2^31)
+        // divides by a narrower unsigned number as it does by a long.
+        const long draw = platform::random::lrand48();
+        const size_t j =
+            i == 1 ? 0 : static_cast<size_t>(static_cast<std::uint32_t>(draw) % static_cast<std::uint32_t>(i));
+        std::swap(values[static_cast<size_t>(i)], values[j]);
+    }
     if (n > 0)
         platform::random::shuffle(values, values + n);
 }
@@ -64,7 +72,9 @@ bool isLoneSwapPowerup(const Powerup& powerup)
 }
 
 // What a move search reads of the board, taken once per search: the pieces, cells and the
-// predicates it asks of them do not change while it runs.
+// predicates it asks of them do not change while it runs. The colours lie in a frame of empty cells
+// as wide as a line of three reaches, so that the line test reads its neighbours without a bounds
+// check; the storage is kept from one search to the next.
 struct MoveSearchBoard
 {
     static constexpr int kNoPiece = INT_MIN;
@@ -78,32 +88,52 @@ struct MoveSearchBoard
         bool colourBomb = false;
     };
 
-    // Without squares, only the colours: what a fit test reads.
-    explicit MoveSearchBoard(const BoardState& state, bool withSquares = true)
-        : width(state.getWidth()), height(state.getHeight())
+    MoveSearchBoard() = default;
+    // Without squares, only the colours: what a fit test reads. The line directions set the frame and
+    // the steps of the line test.
+    MoveSearchBoard(const BoardState& state, bool withSquares, const std::vector<Point>& lineDirections = {})
     {
+        load(state, withSquares, lineDirections);
+    }
+
+    void load(const BoardState& state, bool withSquares, const std::vector<Point>& lineDirections)
+    {
+        width = state.getWidth();
+        height = state.getHeight();
+        int reach = 0;
+        for (const Point& d : lineDirections)
+            reach = std::max({reach, std::abs(d.x), std::abs(d.y)});
+        pad = 2 * reach;
+        stride = width > 0 ? width + 2 * pad : 0;
+        lineSteps.clear();
+        for (const Point& d : lineDirections)
+            lineSteps.push_back(static_cast<std::ptrdiff_t>(d.x) + static_cast<std::ptrdiff_t>(d.y) * stride);
         const size_t count = static_cast<size_t>(width > 0 && height > 0 ? width * height : 0);
-        colour.assign(count, kNoPiece);
-        matchColour.assign(count, -1);
+        const size_t framed = count > 0 ? static_cast<size_t>(stride) * static_cast<size_t>(height + 2 * pad) : 0;
+        colour.assign(framed, kNoPiece);
+        matchColour.assign(framed, -1);
+        const BoardArray<std::shared_ptr<Piece>>& pieces = state.getPieces();
         if (!withSquares)
         {
+            squares.clear();
             for (size_t i = 0; i < count; ++i)
             {
-                const std::shared_ptr<Piece>& piece = state.getPieces().atIndex(static_cast<int>(i));
+                const std::shared_ptr<Piece>& piece = pieces.atIndex(static_cast<int>(i));
                 if (!piece)
                     continue;
-                colour[i] = piece->getType();
+                const size_t at = index(static_cast<int>(i) % width, static_cast<int>(i) / width);
+                colour[at] = piece->getType();
                 if (piece->getType() >= 0 && piece->isMatchable())
-                    matchColour[i] = piece->getType();
+                    matchColour[at] = piece->getType();
             }
             return;
         }
-        squares.resize(count);
+        squares.assign(count, Square());
+        const BoardArray<std::shared_ptr<Cell>>& cells = state.getCells();
         for (size_t i = 0; i < count; ++i)
         {
-            const Point p(static_cast<int>(i) % width, static_cast<int>(i) / width);
-            const std::shared_ptr<Piece>& piece = state.pieceAt(p);
-            const std::shared_ptr<Cell>& cell = state.cellAt(p);
+            const std::shared_ptr<Piece>& piece = pieces.atIndex(static_cast<int>(i));
+            const std::shared_ptr<Cell>& cell = cells.atIndex(static_cast<int>(i));
             Square& square = squares[i];
             square.cellSwappable = cell && cell->isSwappable();
             if (!piece)
@@ -113,23 +143,37 @@ struct MoveSearchBoard
             const Powerup* powerup = piece->getPowerup().get();
             square.hasPowerup = powerup != nullptr;
             square.colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
-            colour[i] = piece->getType();
+            const size_t at = index(static_cast<int>(i) % width, static_cast<int>(i) / width);
+            colour[at] = piece->getType();
             if (piece->getType() >= 0 && piece->isMatchable())
-                matchColour[i] = piece->getType();
+                matchColour[at] = piece->getType();
         }
     }
 
     bool contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-    size_t index(int x, int y) const { return static_cast<size_t>(x) + static_cast<size_t>(width) * static_cast<size_t>(y); }
-    const Square* squareAt(const Point& p) const { return contains(p.x, p.y) ? &squares[index(p.x, p.y)] : nullptr; }
+    // The position of a cell of the board in the framed colours.
+    size_t index(int x, int y) const
+    {
+        return static_cast<size_t>(x + pad) + static_cast<size_t>(stride) * static_cast<size_t>(y + pad);
+    }
+    const Square* squareAt(const Point& p) const
+    {
+        return contains(p.x, p.y) ? &squares[static_cast<size_t>(p.x) + static_cast<size_t>(width) * static_cast<size_t>(p.y)]
+                                  : nullptr;
+    }
 
-    int width;
-    int height;
+    int width = 0;
+    int height = 0;
+    int pad = 0;
+    int stride = 0;
     std::vector<Square> squares;
     // The type of the piece on each cell (kNoPiece without one), and the type again where the
-    // piece is also matchable and coloured (-1 elsewhere): the two things a shape's fit asks.
+    // piece is also matchable and coloured (-1 elsewhere): the two things a shape's fit asks. The
+    // frame holds no piece.
     std::vector<int> colour;
     std::vector<int> matchColour;
+    // The distance in the framed colours of one step along each line direction.
+    std::vector<std::ptrdiff_t> lineSteps;
 };
 
 } // namespace
@@ -249,22 +293,17 @@ struct MatchBoardModel::SwapPatterns
     // With every shape made of lines of three, a fit over q puts q on a line of at least three
     // matchable pieces of its type; most swaps fail this plain test, as a brute-force finder's do,
     // and skip the walk of the tree.
-    bool onLineOfThree(const MoveSearchBoard& board, const Point& q, int type) const
+    bool onLineOfThree(const MoveSearchBoard& board, size_t iq, int type) const
     {
-        for (const Point& d : directions)
+        const int* at = board.matchColour.data() + iq;
+        for (const std::ptrdiff_t step : board.lineSteps)
         {
+            // The frame stops every run at the board's edge: it holds no colour.
             int run = 1;
-            for (int sign = -1; sign <= 1; sign += 2)
-            {
-                for (int step = 1; step <= 2; ++step)
-                {
-                    const int x = q.x + sign * step * d.x;
-                    const int y = q.y + sign * step * d.y;
-                    if (!board.contains(x, y) || board.matchColour[board.index(x, y)] != type)
-                        break;
-                    ++run;
-                }
-            }
+            if (at[step] == type)
+                run += at[2 * step] == type ? 2 : 1;
+            if (at[-step] == type)
+                run += at[-2 * step] == type ? 2 : 1;
             if (run >= 3)
                 return true;
         }
@@ -354,11 +393,12 @@ struct MatchBoardModel::SwapPatterns
         }
     }
 
-    int firstFit(const MoveSearchBoard& board, const Point& q, int limit) const
+    // q's position in the board's colours is iq.
+    int firstFit(const MoveSearchBoard& board, const Point& q, size_t iq, int limit) const
     {
-        const int type = board.matchColour[board.index(q.x, q.y)];
+        const int type = board.matchColour[iq];
         int best = limit;
-        if (type >= 0 && (!lineBound || onLineOfThree(board, q, type)))
+        if (type >= 0 && (!lineBound || onLineOfThree(board, iq, type)))
             search(0, board, q, type, best);
         return best;
     }
@@ -370,22 +410,41 @@ struct MatchBoardModel::SwapPatterns
         const size_t ib = board.index(b.x, b.y);
         std::swap(board.colour[ia], board.colour[ib]);
         std::swap(board.matchColour[ia], board.matchColour[ib]);
-        const bool fits = firstFit(board, a, kNone) != kNone || firstFit(board, b, kNone) != kNone;
+        const bool fits = firstFit(board, a, ia, kNone) != kNone || firstFit(board, b, ib, kNone) != kNone;
         std::swap(board.colour[ia], board.colour[ib]);
         std::swap(board.matchColour[ia], board.matchColour[ib]);
         return fits;
     }
 
-    // What matchForSwap(a, b) answers once its tests of b and of colour bombs have passed.
-    std::shared_ptr<Match> matchForSwap(MoveSearchBoard& board, const Point& a, const Point& b) const
+    // What matchForSwap(a, b) answers once its tests of b and of colour bombs have passed; ia and ib
+    // are the cells' positions in the board's colours.
+    std::shared_ptr<Match> matchForSwap(MoveSearchBoard& board, const Point& a, const Point& b, size_t ia,
+                                        size_t ib) const
     {
-        const size_t ia = board.index(a.x, a.y);
-        const size_t ib = board.index(b.x, b.y);
-        std::swap(board.colour[ia], board.colour[ib]);
+        // The plain tests first, on the matchable colours alone: most swaps end there, and only the
+        // tree also reads the other colours.
         std::swap(board.matchColour[ia], board.matchColour[ib]);
-        const int rankA = firstFit(board, a, kNone);
-        // At equal rank a is tried first, so b wins only with an earlier one.
-        const int rankB = firstFit(board, b, rankA);
+        const int typeA = board.matchColour[ia];
+        const int typeB = board.matchColour[ib];
+        const bool candidateA = typeA >= 0 && (!lineBound || onLineOfThree(board, ia, typeA));
+        const bool candidateB = typeB >= 0 && (!lineBound || onLineOfThree(board, ib, typeB));
+        if (!candidateA && !candidateB)
+        {
+            std::swap(board.matchColour[ia], board.matchColour[ib]);
+            return nullptr;
+        }
+        std::swap(board.colour[ia], board.colour[ib]);
+        int rankA = kNone;
+        if (candidateA)
+            search(0, board, a, typeA, rankA);
+        // At equal rank a is tried first, so b wins only with an earlier one (none is earlier than 0).
+        int rankB = kNone;
+        if (candidateB && rankA != 0)
+        {
+            int best = rankA;
+            search(0, board, b, typeB, best);
+            rankB = best;
+        }
         std::swap(board.colour[ia], board.colour[ib]);
         std::swap(board.matchColour[ia], board.matchColour[ib]);
         if (rankA == kNone && rankB == kNone)
@@ -407,6 +466,13 @@ struct MatchBoardModel::SwapPatterns
     bool lineBound = false;
     std::vector<Candidate> candidates;
     std::vector<Node> nodes;
+};
+
+struct MatchBoardModel::MoveSearchScratch
+{
+    MoveSearchBoard board;
+    std::vector<int> cells;
+    std::vector<int> order;
 };
 
 MatchBoardModel::MatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition,
@@ -650,11 +716,11 @@ std::vector<char> MatchBoardModel::cellsInFits(bool& any) const
     any = false;
     for (size_t i = 0; i < count; ++i)
     {
-        const int type = board.colour[i];
-        if (type < 0)
-            continue;
         const int rootX = static_cast<int>(i) % width;
         const int rootY = static_cast<int>(i) / width;
+        const int type = board.colour[board.index(rootX, rootY)];
+        if (type < 0)
+            continue;
         for (Shape* shape : m_shapes)
         {
             if (shape == nullptr)
@@ -676,7 +742,7 @@ std::vector<char> MatchBoardModel::cellsInFits(bool& any) const
                     continue;
                 any = true;
                 for (const Point& offset : offsets)
-                    covered[board.index(rootX + offset.x, rootY + offset.y)] = 1;
+                    covered[static_cast<size_t>(rootX + offset.x) + static_cast<size_t>(width) * static_cast<size_t>(rootY + offset.y)] = 1;
             }
         }
     }
@@ -724,8 +790,8 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
         return nullptr;
     const std::vector<Point> half = m_geometry->getHalfDirections();
     const BoardArray<std::shared_ptr<Piece>>& pieces = m_state->getPieces();
-    const SwapPatterns& patterns = swapPatterns();
-    MoveSearchBoard board(*m_state);
+    const SwapPatterns& patterns = swapPatterns(half);
+    MoveSearchBoard board(*m_state, true, half);
     // The cells in the random order a randomized board walk draws, without its copy of every piece.
     std::vector<int> cells(static_cast<size_t>(pieces.size() > 0 ? pieces.size() : 0));
     if (pieces.size() > 0)
@@ -761,9 +827,8 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
     return nullptr;
 }
 
-const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns() const
+const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns(const std::vector<Point>& directions) const
 {
-    const std::vector<Point> directions = m_geometry != nullptr ? m_geometry->getHalfDirections() : std::vector<Point>();
     if (m_swapPatterns && m_swapPatterns->builtFor(m_shapes, directions))
         return *m_swapPatterns;
     // Every board of a level has the same shapes: the last tree built is shared by the next model
@@ -783,24 +848,32 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
     MoveList moves;
     if (m_geometry == nullptr)
         return moves;
+    if (!m_moveSearch)
+        m_moveSearch = std::make_unique<MoveSearchScratch>();
+    MoveSearchScratch& scratch = *m_moveSearch;
     const std::vector<Point> half = m_geometry->getHalfDirections();
     const int directionCount = static_cast<int>(half.size());
-    const SwapPatterns& patterns = swapPatterns();
-    MoveSearchBoard board(*m_state);
-    std::vector<int> order(half.size());
+    const SwapPatterns& patterns = swapPatterns(half);
+    MoveSearchBoard& board = scratch.board;
+    board.load(*m_state, true, half);
+    std::vector<int>& order = scratch.order;
+    order.resize(half.size());
     // The cells in the random order a randomized board walk draws, without its copy of every piece.
     const int count = m_state->getPieces().size();
-    std::vector<int> cells(static_cast<size_t>(count > 0 ? count : 0));
+    std::vector<int>& cells = scratch.cells;
+    cells.resize(static_cast<size_t>(count > 0 ? count : 0));
     if (count > 0)
         shuffleIndices(cells.data(), count);
+    moves.reserve(16);
     const int width = m_state->getWidth();
     for (int index : cells)
     {
         const Point cell(index % width, index / width);
-        const MoveSearchBoard::Square* from = board.squareAt(cell);
-        if (from == nullptr || from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
+        const MoveSearchBoard::Square* from = &board.squares[static_cast<size_t>(index)];
+        if (from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
             continue;
         shuffleIndices(order.data(), directionCount);
+        const size_t at = board.index(cell.x, cell.y);
         for (int k : order)
         {
             const Point other = cell + half[static_cast<size_t>(k)];
@@ -810,7 +883,9 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
                 continue;
             if (to->pieceSwappable && to->cellSwappable && !from->colourBomb && !to->colourBomb)
             {
-                if (std::shared_ptr<Match> match = patterns.matchForSwap(board, cell, other))
+                const size_t otherAt = static_cast<size_t>(static_cast<std::ptrdiff_t>(at) +
+                                                           board.lineSteps[static_cast<size_t>(k)]);
+                if (std::shared_ptr<Match> match = patterns.matchForSwap(board, cell, other, at, otherAt))
                     moves.push_back(std::make_shared<Swap>(cell, other, match));
             }
             // Two pieces without a powerup are never a powerup swap.

@@ -55,8 +55,12 @@ private:
 
     // The swap patterns of the configured shapes, kept with the shape list they were built from.
     struct SwapPatterns;
-    const SwapPatterns& swapPatterns() const;
+    // For the geometry's half directions, asked of it by the caller.
+    const SwapPatterns& swapPatterns(const std::vector<Point>& directions) const;
     mutable std::shared_ptr<const SwapPatterns> m_swapPatterns;
+    // What a move search reads of the board, kept from one search to the next.
+    struct MoveSearchScratch;
+    mutable std::unique_ptr<MoveSearchScratch> m_moveSearch;
 };
 
 // The numbers 0 to n - 1 in a random order.

@@ -22,11 +22,6 @@ uint32_t urandomSeed()
 }
 } // namespace
 
-long lrand48()
-{
-    return ::lrand48();
-}
-
 std::mt19937& programGenerator()
 {
     static std::mt19937 generator(urandomSeed());
@@ -41,7 +36,8 @@ std::mt19937& shuffleGenerator()
 
 void seedAll(uint64_t seed)
 {
-    ::srand48(static_cast<long>(seed));
+    // As srand48 takes it: the low 32 bits of the seed above the fixed low word 0x330E.
+    detail::lrand48State = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 16) | 0x330Eu;
     std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
     shuffleGenerator().seed(seq);
     programGenerator().seed(seq);

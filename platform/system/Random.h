@@ -8,8 +8,20 @@
 
 namespace platform::random {
 
-// The system generator the board engine draws from.
-long lrand48();
+namespace detail {
+// The 48-bit state of lrand48.
+inline std::uint64_t lrand48State = 0;
+} // namespace detail
+
+// The system generator the board engine draws from: the 48-bit linear congruential generator that
+// POSIX specifies for lrand48, kept here rather than in the C library (a move search draws hundreds of
+// times, and a call into the library costs more than the draw). Seeded as srand48 seeds; unseeded it
+// starts from the C library's zero state.
+inline long lrand48()
+{
+    detail::lrand48State = (detail::lrand48State * 0x5DEECE66Dull + 0xBull) & 0xFFFFFFFFFFFFull;
+    return static_cast<long>(detail::lrand48State >> 17);
+}
 
 // The program-wide Mersenne Twister, seeded once from "/dev/urandom" on first use.
 std::mt19937& programGenerator();
@@ -25,10 +37,11 @@ template <class RandomIt>
 void shuffle(RandomIt first, RandomIt last)
 {
     auto n = last - first;
+    std::mt19937& generator = shuffleGenerator();
     for (auto i = n - 1; i > 0; --i)
     {
         std::uniform_int_distribution<long long> pick(0, static_cast<long long>(i));
-        auto j = pick(shuffleGenerator());
+        auto j = pick(generator);
         using std::swap;
         swap(first[i], first[j]);
     }

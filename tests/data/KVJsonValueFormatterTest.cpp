@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -429,6 +431,48 @@ TEST(JsonValueFormatterTest, randomDoublesOfEveryMagnitudeSurviveAWriteAndARead)
         ASSERT_EQ(read.at(0u).getType(), Value::kDouble) << text;
         const double back = read.at(0u).asDouble();
         ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0) << text;
+    }
+}
+
+TEST(JsonValueFormatterTest, decimalsAsWrittenByHandReadAsTheNearestDouble)
+{
+    // Short decimals, long ones and exponents on either side of the powers of ten a double holds
+    // exactly: every one must read as the correctly rounded double, bit for bit.
+    JsonValueFormatter json;
+    const char* texts[] = {"0", "-0", "-0.0", "0e5", "0.1", "-7.5e-3", "1E+2", "1e22", "1e-22", "1e23", "1e-23",
+                           "123456789012345", "1234567890123456", "12345678901234567890", "0.30000000000000004",
+                           "999999999999999e22", "999999999999999e-22", "0.000000000000000000001", "4.35e15",
+                           "5e-324", "1.7976931348623157e308", "2.5E-0010", "1e0005", "1.50000000000000000000"};
+    std::vector<std::string> cases(std::begin(texts), std::end(texts));
+    std::mt19937_64 generator(7);
+    for (int i = 0; i < 5000; ++i)
+    {
+        const unsigned long long significand = generator() % 1000000000000000ull;
+        const int exponent = static_cast<int>(generator() % 51) - 25;
+        const int point = static_cast<int>(generator() % 16);
+        std::string digits = std::to_string(significand);
+        if (point > 0 && point < static_cast<int>(digits.size()))
+            digits.insert(digits.size() - static_cast<size_t>(point), ".");
+        cases.push_back((i % 2 ? "-" : "") + digits + "e" + std::to_string(exponent));
+    }
+    for (const std::string& text : cases)
+    {
+        const Value read = json.parseString("[" + text + "]");
+        ASSERT_EQ(read.size(), 1u) << text;
+        const Value& number = read.at(0u);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (text.find_first_of(".eE") == std::string::npos)
+        {
+            // Integers read as ints within the int range, as null beyond it.
+            if (number.getType() == Value::kInt)
+                EXPECT_EQ(static_cast<double>(number.asInt()), expected) << text;
+            else
+                EXPECT_EQ(number.getType(), Value::kNull) << text;
+            continue;
+        }
+        ASSERT_EQ(number.getType(), Value::kDouble) << text;
+        const double back = number.asDouble();
+        EXPECT_EQ(std::memcmp(&back, &expected, sizeof back), 0) << text << " read as " << back;
     }
 }
 

@@ -40,6 +40,18 @@ TEST(RandomTest, seedAllMakesEverySourceRepeat)
     EXPECT_NE(draw(), first);
 }
 
+TEST(RandomTest, lrand48DrawsWhatTheCLibraryDrawsForTheSameSeed)
+{
+    // The engine's seeded games depend on every draw: the generator must stay the C library's.
+    for (uint64_t seed : {0ull, 1ull, 42ull, 0x7FFFFFFFull, 0xFFFFFFFFull, 0x123456789ABCDEFull, ~0ull})
+    {
+        platform::random::seedAll(seed);
+        ::srand48(static_cast<long>(seed));
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(platform::random::lrand48(), ::lrand48()) << "seed " << seed << ", draw " << i;
+    }
+}
+
 TEST(RandomTest, shuffleKeepsEveryElement)
 {
     std::vector<int> v(100);
