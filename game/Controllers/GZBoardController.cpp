@@ -1,9 +1,86 @@
 #include "game/Controllers/GZBoardController.h"
 
+#include "collapse/DataModels/Board/KVBoardDataSource.h"
+#include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVSwap.h"
+#include "game/Controllers/GZLevelController.h"
+#include "game/GZPostPlay.h"
+#include "levelnodes/Views/KVBoardView.h"
+#include "levelnodes/Views/KVLevelView.h"
+
 namespace korvane::glazons {
 
 BoardController::BoardController(levelnodes::BoardView* view) : levelnodes::BoardController(view) {}
 
-void BoardController::landedPieceBouncedBack() {}
+void BoardController::swapPoints(const collapse::Point& from, const collapse::Point& to, Completion done)
+{
+    if (m_levelController == nullptr || !m_boardModel)
+    {
+        levelnodes::BoardController::swapPoints(from, to, std::move(done));
+        return;
+    }
+    m_bouncePending = false;
+    m_nothingMoved = false;
+    m_nothingMovedInSwap = false;
+    auto swap = std::make_shared<collapse::Swap>(from, to);
+    swap->setModel(m_boardModel.get());
+    m_levelController->submitPlay(swap, [this, done](bool valid) {
+        if (!valid)
+        {
+            if (m_view != nullptr)
+                m_view->setCanEnableUIOnFinish(true);
+            if (m_levelController->getView() != nullptr)
+                m_levelController->getView()->setEnabled(true);
+            if (done)
+                done();
+            return;
+        }
+        if (m_view != nullptr)
+            m_view->setCanEnableUIOnFinish(false);
+        m_levelController->exclaimPraise();
+        auto post = std::make_shared<PostPlay>();
+        post->setModel(m_boardModel.get());
+        m_nothingMovedInSwap = m_nothingMoved;
+        m_levelController->submitPlay(post, [this, done](bool) {
+            // A swap that moved nothing has no landing to wait for; its turn is complete now, and a
+            // later bounce must not complete it twice.
+            m_bouncePending = !m_nothingMovedInSwap;
+            if (m_nothingMovedInSwap)
+                m_levelController->turnSuccessfulAndComplete();
+            if (done)
+                done();
+        });
+    });
+}
+
+void BoardController::submitPlay(std::shared_ptr<collapse::Play> play, PlayCompletion done)
+{
+    if (!play || m_levelController == nullptr)
+    {
+        if (done)
+            done(false);
+        return;
+    }
+    play->setModel(m_boardModel.get());
+    m_levelController->submitPlay(std::move(play), [done](bool answer) {
+        if (done)
+            done(answer);
+    });
+}
+
+void BoardController::zeroPiecesMoved() { m_nothingMoved = true; }
+
+void BoardController::landedPieceBouncedBack()
+{
+    if (!m_bouncePending || m_levelController == nullptr)
+        return;
+    m_bouncePending = false;
+    m_levelController->turnSuccessfulAndComplete();
+}
+
+bool BoardController::isCellPassthrough(const collapse::Point& location) const
+{
+    return m_boardModel && m_boardModel->getSource() != nullptr && m_boardModel->getSource()->locationIsPassthrough(location);
+}
 
 } // namespace korvane::glazons

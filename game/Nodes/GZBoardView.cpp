@@ -10,6 +10,8 @@
 #include "collapse/KVSwap.h"
 #include "collapse/DataModels/Board/KVCell.h"
 #include "game/Controllers/GZBoardController.h"
+#include "game/Controllers/GZLevelController.h"
+#include "game/Controllers/UI/GZBoosterBarController.h"
 #include "game/Controllers/UI/GZSuggestionsController.h"
 #include "game/Nodes/GZBoardTile.h"
 #include "game/Nodes/GZPieceNode.h"
@@ -88,9 +90,26 @@ void BoardView::setTouchHandler()
     m_touchHandler->setListenerOnNode(this);
 }
 
-void BoardView::enableUI() { levelnodes::BoardView::enableUI(); }
+void BoardView::enableUI()
+{
+    levelnodes::BoardView::enableUI();
+    if (BoosterBarController* bar = boosterBar())
+        bar->setEnabled(true);
+}
 
-void BoardView::disableTouches() { levelnodes::BoardView::disableTouches(); }
+void BoardView::disableTouches()
+{
+    levelnodes::BoardView::disableTouches();
+    if (BoosterBarController* bar = boosterBar())
+        bar->setEnabled(false);
+}
+
+BoosterBarController* BoardView::boosterBar() const
+{
+    auto* board = dynamic_cast<BoardController*>(m_controller.get());
+    LevelController* level = board != nullptr ? board->getLevelController() : nullptr;
+    return level != nullptr ? level->getBoosterBarController() : nullptr;
+}
 
 void BoardView::boardRestarting() { calculateBoardOffset(); }
 

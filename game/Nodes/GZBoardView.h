@@ -11,6 +11,8 @@
 
 namespace korvane::glazons {
 
+class BoosterBarController;
+
 class BoardView : public levelnodes::BoardView
 {
 public:
@@ -69,6 +71,9 @@ protected:
 
 private:
     struct WarpPassage;
+
+    // The booster bar of the game's level controller behind the board controller; null without one.
+    BoosterBarController* boosterBar() const;
 
     void moveToOffBoardCell(levelnodes::PieceNode* node, collapse::PieceMovement* movement);
     void moveFromOffBoardCell(levelnodes::PieceNode* node, collapse::PieceMovement* movement);

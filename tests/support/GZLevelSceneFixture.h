@@ -151,8 +151,8 @@ protected:
         std::filesystem::remove_all(m_root, ignored);
     }
 
-    // Catalogues the level, shows the scene and loads the level; the board takes touches at once
-    // and the driver's events go through the counter.
+    // Catalogues the level, shows the scene and loads the level, and waits until the board takes
+    // touches; the driver's events go through the counter.
     void enterLevel(const level::LevelId& id, const std::string& text)
     {
         ASSERT_TRUE(level::LevelManager::getInstance()->saveLevelData(id, std::vector<char>(text.begin(), text.end())));
@@ -167,6 +167,9 @@ protected:
         controller()->getInterpreter()->setDelegate(counting);
         scene->setEnabled(true);
         host.step();
+        // The level's goal announcement holds the board until it has closed.
+        ASSERT_TRUE(advanceUntil(
+            host, [this]() { return board()->getTouchHandler()->areTouchesEnabled(); }, "the board to take touches"));
     }
 
     // The scene goes with everything on the stage; a test may then enter another level.

@@ -82,7 +82,7 @@ TEST_F(StageRunnerTest, everySampleLevelPlaysToItsEndOnTheStage)
 TEST_F(StageRunnerTest, stageRefusesWhatItCannotPlayAndReportsABadScriptedSwap)
 {
     const std::string level = " --level " + source("data/levels/sample_score.json");
-    for (const char* options : {"--stage --game", "--stage --tap 1,1", "--stage --json", "--stage --booster 0"})
+    for (const char* options : {"--stage --game --json", "--stage --tap 1,1", "--stage --json", "--stage --booster 0"})
     {
         RunnerResult refused = run(std::string(options) + level);
         EXPECT_EQ(refused.status, 2) << options << "\n" << refused.output;

@@ -5,9 +5,14 @@
 #include "collapse/DataModels/KVLevelLimit.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVBoardEvent.h"
+#include "collapse/KVBoardInterpreter.h"
 #include "collapse/KVSwap.h"
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
+#include "game/Controllers/GZBoardController.h"
+#include "game/Controllers/GZLevelController.h"
+#include "game/Nodes/GZBoardView.h"
+#include "game/Nodes/GZPieceNode.h"
 #include "level/KVLevelManager.h"
 #include "level/KVLevelResult.h"
 #include "levelnodes/Controllers/KVBoardController.h"
@@ -64,18 +69,41 @@ std::string className(const std::type_info& type)
     return colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
-// Tiles at a fixed pitch from the view's origin; a selection of two cells is a swap.
-class StageBoardView : public ln::BoardView
+// Tiles at a fixed pitch from the view's origin; a selection of two cells is a swap. By the game's
+// rules (game true) the game's board controller and piece nodes, whose landing bounces end a turn.
+class StageBoardView : public glazons::BoardView
 {
 public:
-    explicit StageBoardView(float pitch) : m_pitch(pitch) {}
-    static StageBoardView* create(float pitch) { return stage::create<StageBoardView>(pitch); }
+    StageBoardView(float pitch, bool game) : m_pitch(pitch), m_game(game) {}
+    static StageBoardView* create(float pitch, bool game) { return stage::create<StageBoardView>(pitch, game); }
 
     bool init() override
     {
-        m_controller = std::make_shared<ln::BoardController>(this);
+        if (m_game)
+            m_controller = std::make_shared<glazons::BoardController>(this);
+        else
+            m_controller = std::make_shared<ln::BoardController>(this);
         m_cellSize = m_pitch;
         return BoardView::init();
+    }
+    ln::PieceNode* createPiece() override
+    {
+        if (!m_game)
+            return BoardView::createPiece();
+        glazons::PieceNode* node = glazons::PieceNode::create();
+        if (node != nullptr)
+            node->setBoardView(this);
+        return node;
+    }
+    void landedPieceBouncedBack() override
+    {
+        if (auto* controller = dynamic_cast<glazons::BoardController*>(m_controller.get()))
+            controller->landedPieceBouncedBack();
+    }
+    bool isBouncePending() const
+    {
+        auto* controller = dynamic_cast<glazons::BoardController*>(m_controller.get());
+        return controller != nullptr && controller->isBouncePending();
     }
     stage::Vector2 boardTilePosition(const c::Point& location) override
     {
@@ -118,29 +146,40 @@ private:
     }
 
     float m_pitch;
+    bool m_game;
 };
 
-// The level controller, counting the presentations run and holding each to one completion.
-class StageLevelController : public ln::LevelController
+// What the run reads of its level controller, whichever rules it plays by.
+class StageCounting
+{
+public:
+    virtual ~StageCounting() = default;
+    long long outstanding = 0;
+};
+
+// The level controller (the generic one, or the game's), counting the presentations run and
+// holding each to one completion.
+template <class Controller>
+class StageLevelController : public Controller, public StageCounting
 {
 public:
     StageLevelController(ln::LevelView* view, std::shared_ptr<ln::PlayModeController> playMode, StageSummary& summary)
-        : LevelController(view, std::move(playMode)), m_summary(summary)
+        : Controller(view, std::move(playMode)), m_summary(summary)
     {
     }
 
     void handleEvent(std::shared_ptr<c::BoardEvent> event, std::function<void()> done) override
     {
-        if (m_uiEventFactory != nullptr)
+        if (this->m_uiEventFactory != nullptr)
         {
-            std::shared_ptr<ln::UIEvent> presentation = m_uiEventFactory->getUiEvent(event);
+            std::shared_ptr<ln::UIEvent> presentation = this->m_uiEventFactory->getUiEvent(event);
             const ln::UIEvent& object = *presentation;
             ++m_summary.presentations[className(typeid(object))];
         }
         ++outstanding;
         auto completions = std::make_shared<int>(0);
         std::string description = event->getDescription();
-        LevelController::handleEvent(event, [this, completions, description, done]() {
+        Controller::handleEvent(event, [this, completions, description, done]() {
             if (++*completions > 1)
             {
                 m_summary.faults.push_back("the presentation of " + description + " completed twice");
@@ -152,12 +191,10 @@ public:
     }
     void playDidFinish() override
     {
-        if (isBoardScrambling())
+        if (this->isBoardScrambling())
             ++m_summary.scrambles;
-        LevelController::playDidFinish();
+        Controller::playDidFinish();
     }
-
-    long long outstanding = 0;
 
 private:
     StageSummary& m_summary;
@@ -166,29 +203,42 @@ private:
 class StageLevelView : public ln::LevelView
 {
 public:
-    StageLevelView(std::shared_ptr<ln::PlayModeController> playMode, float pitch, StageSummary& summary)
-        : LevelView(std::move(playMode)), m_pitch(pitch), m_summary(summary)
+    StageLevelView(std::shared_ptr<ln::PlayModeController> playMode, float pitch, bool game, StageSummary& summary)
+        : LevelView(std::move(playMode)), m_pitch(pitch), m_game(game), m_summary(summary)
     {
     }
     bool init() override
     {
         if (!LevelView::init())
             return false;
-        board = StageBoardView::create(m_pitch);
+        board = StageBoardView::create(m_pitch, m_game);
         if (board == nullptr)
             return false;
         addChild(board);
         setBoardView(board);
-        controller = new StageLevelController(this, getPlayMode(), m_summary);
+        if (m_game)
+        {
+            auto* game = new StageLevelController<glazons::LevelController>(this, getPlayMode(), m_summary);
+            controller = game;
+            counting = game;
+        }
+        else
+        {
+            auto* generic = new StageLevelController<ln::LevelController>(this, getPlayMode(), m_summary);
+            controller = generic;
+            counting = generic;
+        }
         setController(controller);
         return true;
     }
 
     StageBoardView* board = nullptr;
-    StageLevelController* controller = nullptr;
+    ln::LevelController* controller = nullptr;
+    StageCounting* counting = nullptr;
 
 private:
     float m_pitch;
+    bool m_game;
     StageSummary& m_summary;
 };
 
@@ -196,19 +246,20 @@ class StageLevelScene : public ln::LevelScene
 {
 public:
     StageLevelScene(const level::LevelId& id, std::shared_ptr<ln::PlayModeController> playMode, float pitch,
-                    StageSummary& summary)
-        : LevelScene(id, std::move(playMode)), m_pitch(pitch), m_summary(summary)
+                    bool game, StageSummary& summary)
+        : LevelScene(id, std::move(playMode)), m_pitch(pitch), m_game(game), m_summary(summary)
     {
     }
     ln::LevelView* createLevelView() override
     {
-        view = stage::create<StageLevelView>(getPlayMode(), m_pitch, m_summary);
+        view = stage::create<StageLevelView>(getPlayMode(), m_pitch, m_game, m_summary);
         return view;
     }
     StageLevelView* view = nullptr;
 
 private:
     float m_pitch;
+    bool m_game;
     StageSummary& m_summary;
 };
 
@@ -265,7 +316,8 @@ private:
 
 StageSummary playOnStage(const data::Value& root, const std::string& levelName,
                          const std::vector<ScriptedAction>& script, int autoMoves, int maxTurns,
-                         unsigned long long seed, const level::LevelId* catalogued, PlayRecorder* recorder)
+                         unsigned long long seed, const level::LevelId* catalogued, PlayRecorder* recorder,
+                         bool game, const std::string& definitionsDir)
 {
     StageSummary summary;
     summary.level = levelName;
@@ -288,7 +340,7 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     if (recorder == nullptr)
         recorder = &silent;
 
-    Engine engine;
+    Engine engine(game, definitionsDir);
     platform::random::seedAll(seed);
     std::mt19937_64 random(seed);
     stage::HeadlessHost host;
@@ -302,7 +354,7 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     auto playMode = std::make_shared<StagePlayMode>();
     // Tiles of 64 points: a board of up to 10 columns fits the 640-point design width.
     const float pitch = 64.0f;
-    stage::Handle<StageLevelScene> scene(stage::create<StageLevelScene>(id, playMode, pitch, summary));
+    stage::Handle<StageLevelScene> scene(stage::create<StageLevelScene>(id, playMode, pitch, game, summary));
     stage::Director::getInstance().runWithScene(scene.get());
     host.step();
     StageLevelView* view = scene->view;
@@ -315,22 +367,43 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
         ln::AnimationFactory::factory = nullptr;
         return summary;
     }
+    StageBoardView* board = view->board;
+    auto* gameController = dynamic_cast<glazons::LevelController*>(controller);
     utility::CallbackList callbacks;
-    controller->startLevel({}, callbacks.create<void(bool)>([](bool) {}));
-    // The start dialog's closing enables the level; the generic level shows none.
-    scene->setEnabled(true);
+    if (gameController == nullptr)
+    {
+        controller->startLevel({}, callbacks.create<void(bool)>([](bool) {}));
+        // The start dialog's closing enables the level; the generic level shows none.
+        scene->setEnabled(true);
+    }
+    else
+    {
+        // The game's controller starts the level in its set-up and announces the goal; the board
+        // takes touches once the announcement has gone.
+        const double start = host.getElapsed();
+        while (!board->getTouchHandler()->areTouchesEnabled() && host.getElapsed() - start < kWatchdogSeconds)
+        {
+            host.step();
+            ++summary.frames;
+        }
+    }
     recorder->levelStarted();
 
     std::shared_ptr<c::MatchBoardModel> model = controller->getBoardModel();
-    StageBoardView* board = view->board;
-    StageLevelController* counting = view->controller;
+    StageCounting* counting = view->counting;
     auto ended = [&]() {
         return controller->isGoalReached() || controller->isLimitReached() || !playMode->results.empty();
     };
+    // By the game's rules a turn is over only when its queue is empty and its landing has bounced.
+    auto turnSettled = [&]() {
+        return gameController == nullptr ||
+               (gameController->getPendingSubmissionCount() == 0 && !board->isBouncePending());
+    };
     auto idle = [&]() {
-        return counting->outstanding == 0 && !controller->isBoardScrambling() &&
+        return counting->outstanding == 0 && !controller->isBoardScrambling() && turnSettled() &&
                (board->getTouchHandler()->areTouchesEnabled() || ended());
     };
+    bool noMoveLeft = false;
     size_t scripted = 0;
     int automatic = 0;
     while (!ended() && summary.turns < maxTurns)
@@ -357,7 +430,10 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
                 if (auto swap = std::dynamic_pointer_cast<c::Swap>(move))
                     swaps.push_back(swap);
             if (swaps.empty())
+            {
+                noMoveLeft = true;
                 break;
+            }
             auto swap = swaps[random() % swaps.size()];
             from = swap->getFrom();
             to = swap->getTo();
@@ -379,7 +455,18 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
         recorder->playedMove();
         if (!(board->swapsDone > before && idle()))
         {
-            summary.faults.push_back("turn " + std::to_string(summary.turns) + " waited 30 simulated seconds");
+            std::string waitingFor;
+            if (gameController != nullptr && board->isBouncePending())
+                waitingFor = " for a landed piece's bounce";
+            else if (gameController != nullptr && gameController->getPendingSubmissionCount() != 0)
+                waitingFor = " for " + std::to_string(gameController->getPendingSubmissionCount()) + " queued plays" +
+                             (controller->getInterpreter() && controller->getInterpreter()->isReplaying()
+                                  ? " (the driver still replays the first)"
+                                  : "");
+            else if (counting->outstanding != 0)
+                waitingFor = " for " + std::to_string(counting->outstanding) + " presentations";
+            summary.faults.push_back("turn " + std::to_string(summary.turns) + " waited 30 simulated seconds" +
+                                     waitingFor);
             break;
         }
         if (board->getPieceNodes().size() != piecesOn(*model))
@@ -391,7 +478,23 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
                 static_cast<unsigned long>(controller->getLevelDataModel()->getScore()))
             summary.faults.push_back("turn " + std::to_string(summary.turns) + " shows another score than the engine's");
     }
-    // A scramble that cannot be made ends the level after its delay.
+    if (gameController != nullptr && playMode->results.empty())
+    {
+        // The celebration plays out to the win. A reached limit or a board that could not be
+        // scrambled waits on its dialog: the player gives up there.
+        const double start = host.getElapsed();
+        while (controller->isGoalReached() && playMode->results.empty() &&
+               host.getElapsed() - start < 4 * kWatchdogSeconds)
+        {
+            host.step();
+            ++summary.frames;
+        }
+        if (controller->isGoalReached() && playMode->results.empty())
+            summary.faults.push_back("the celebration did not end in 120 simulated seconds");
+        else if (!controller->isGoalReached() && (controller->isLimitReached() || noMoveLeft))
+            controller->levelLost();
+    }
+    // A scramble that cannot be made ends the level after its delay; the end dialog comes later.
     host.advance(1.0);
     summary.frames += 60;
     for (int i = 0; i < summary.scrambles; ++i)

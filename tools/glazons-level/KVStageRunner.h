@@ -38,11 +38,14 @@ struct StageSummary
 // up to autoMoves random valid swaps (all until the level ends when negative), at most maxTurns.
 // With a catalogued level (the server mode's), the level scene loads that level from the catalogue
 // as it stands and the recorder is told the start, every turn, every scramble and the end; without
-// one the file goes into a throwaway catalogue.
+// one the file goes into a throwaway catalogue. With game the level is played by the game's rules
+// and through the game's level and board controllers (definitionsDir holds "ProtoData/"), its
+// end-of-level celebration included; a reached limit or a board without moves is given up.
 StageSummary playOnStage(const data::Value& root, const std::string& levelName,
                          const std::vector<ScriptedAction>& script, int autoMoves, int maxTurns,
                          unsigned long long seed, const level::LevelId* catalogued = nullptr,
-                         PlayRecorder* recorder = nullptr);
+                         PlayRecorder* recorder = nullptr, bool game = false,
+                         const std::string& definitionsDir = std::string());
 
 // What the server mode records of a stage run.
 RunSummary runSummaryOf(const StageSummary& summary, unsigned long long seed);

@@ -119,8 +119,10 @@ void usage(std::ostream& out)
            "                 virtual clock runs frame by frame until the play driver is idle; prints the\n"
            "                 presentations run, the simulated time and the result; a presentation completed\n"
            "                 twice or never, a wait of 30 simulated seconds, or piece nodes or a shown score\n"
-           "                 that left the engine's make the exit code 4 (not with --game, --tap, --booster or\n"
-           "                 --json; with --server the result is recorded and posted)\n"
+           "                 that left the engine's make the exit code 4 (not with --tap, --booster or --json;\n"
+           "                 with --server the result is recorded and posted); with --game through the game's\n"
+           "                 level and board controllers, to the win after the end-of-level celebration or\n"
+           "                 to the loss (a reached limit or a board without moves is given up)\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
            "                   [--settings FILE] [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
@@ -312,9 +314,9 @@ int parseOptions(int argc, char** argv, Options& options)
         bool taps = false;
         for (const levelrunner::ScriptedAction& action : options.script)
             taps = taps || !action.swap;
-        if (options.game || options.boosterShots || taps || options.json)
+        if (options.boosterShots || taps || options.json)
         {
-            std::cerr << "glazons-level: --stage excludes --game, --tap, --booster and --json\n";
+            std::cerr << "glazons-level: --stage excludes --tap, --booster and --json\n";
             return 2;
         }
     }
@@ -360,7 +362,8 @@ int playStageFromServer(Options& options, levelrunner::ServerRun& run, const dat
     std::streambuf* traceBuffer = std::cout.rdbuf();
     std::cout.rdbuf(nowhere.rdbuf());
     levelrunner::StageSummary stage = levelrunner::playOnStage(root, name, options.script, options.autoMoves,
-                                                               options.maxPlays, options.seed, &id, run.recorder());
+                                                               options.maxPlays, options.seed, &id, run.recorder(),
+                                                               options.game, options.definitions);
     std::cout.rdbuf(traceBuffer);
     if (!stage.error.empty())
     {
@@ -561,8 +564,9 @@ int playStage(Options& options)
     std::ofstream nowhere;
     std::streambuf* traceBuffer = std::cout.rdbuf();
     std::cout.rdbuf(nowhere.rdbuf());
-    levelrunner::StageSummary summary = levelrunner::playOnStage(root, options.level, options.script, options.autoMoves,
-                                                                 options.maxPlays, options.seed);
+    levelrunner::StageSummary summary =
+        levelrunner::playOnStage(root, options.level, options.script, options.autoMoves, options.maxPlays, options.seed,
+                                 nullptr, nullptr, options.game, options.definitions);
     std::cout.rdbuf(traceBuffer);
     if (!summary.error.empty())
     {

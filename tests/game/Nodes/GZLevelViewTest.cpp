@@ -4,6 +4,7 @@
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVSwap.h"
 #include "game/Controllers/GZLevelController.h"
+#include "game/Controllers/UI/GZBoosterBarController.h"
 #include "levelnodes/Controllers/KVScoreViewController.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/Label.h"
@@ -233,4 +234,17 @@ TEST_F(GameLevelViewTest, aFixtureLevelPlayedByDragsCompletesEveryPresentationOn
                   static_cast<unsigned long>(controller()->getLevelDataModel()->getScore()));
     }
     counting->counter.expectEachOnce();
+}
+
+TEST_F(GameLevelViewTest, theBoosterBarFollowsTheBoardsEnabling)
+{
+    enterLevel(level::LevelId(1, 1), test::plainLevelText(9, 9));
+    auto* game = dynamic_cast<glazons::LevelController*>(controller());
+    ASSERT_NE(game, nullptr);
+    glazons::BoosterBarController* bar = game->getBoosterBarController();
+    ASSERT_NE(bar, nullptr);
+    board()->disableTouches();
+    EXPECT_FALSE(bar->isEnabled());
+    board()->enableUI();
+    EXPECT_TRUE(bar->isEnabled());
 }
