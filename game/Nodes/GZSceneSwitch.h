@@ -1,0 +1,43 @@
+// How the game moves from one screen to the next after the first one: the destination is built by a
+// factory only when the loading scene starts loading, and a level's loading scene shows a tip for
+// that level.
+#pragma once
+
+#include "userinterface/Scenes/Base/KVLoadingScene.h"
+
+#include <memory>
+#include <new>
+
+namespace korvane::level {
+class LevelId;
+}
+
+namespace korvane::levelnodes {
+class PlayModeController;
+}
+
+namespace korvane::glazons {
+
+// New, constructed, initialised and autoreleased; null (and deleted) when the initialisation fails.
+template <class T, class... Args>
+T* createAndInit(Args&&... args)
+{
+    T* object = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (object == nullptr)
+        return nullptr;
+    if (!object->init())
+    {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// Cross-fades to a loading scene that builds the destination with the factory; false when the
+// loading scene could not be made. With a level, the tip is drawn from that level's range.
+bool goToSceneThroughLoading(userinterface::LoadingScene::Factory factory, const level::LevelId* level = nullptr);
+// The game's level scene of that level and play mode, through the loading scene.
+bool goToLevel(const level::LevelId& level, std::shared_ptr<levelnodes::PlayModeController> playMode);
+
+} // namespace korvane::glazons
