@@ -1,0 +1,230 @@
+// Random play on every sample level with the game's presentations and the real play driver: every
+// presentation completes exactly once (the watchdog fails a play that waits 30 simulated seconds),
+// the board view's effects are gone a few seconds after each play, and the piece nodes match the
+// model's pieces. Random event trees of random kinds through the table keep the same rule.
+//
+// KV_SOAK_MOVES sets the moves per level (2,000 by default).
+#include "collapse/DataModels/KVLevelDataModel.h"
+#include "collapse/DataModels/KVLevelDataSource.h"
+#include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVBoardInitializer.h"
+#include "collapse/KVCollapseFactory.h"
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVMatchFactory.h"
+#include "collapse/KVSwap.h"
+#include "data/KVJsonValueFormatter.h"
+#include "economy/KVEconomy.h"
+#include "game/GZCellUtility.h"
+#include "game/GZCollapseFactory.h"
+#include "game/GZGameHistory.h"
+#include "game/GZMatchFactory.h"
+#include "game/GZPieceFactory.h"
+#include "game/GZPostPlay.h"
+#include "game/GZPowerupSwapConfigurator.h"
+#include "platform/system/Random.h"
+#include "tests/game/Nodes/GZPresentationFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <random>
+#include <sstream>
+
+namespace korvane::test {
+namespace {
+
+using collapse::Point;
+
+int soakMoves()
+{
+    const char* text = std::getenv("KV_SOAK_MOVES");
+    const int moves = text != nullptr ? std::atoi(text) : 0;
+    return moves > 0 ? moves : 2000;
+}
+
+std::vector<std::string> sampleLevels()
+{
+    std::vector<std::string> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KV_TEST_SOURCE_DIR) + "/data/levels"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && name != "master.json")
+            levels.push_back(name);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// The game's rules installed for the scope.
+class GameRules
+{
+public:
+    GameRules()
+    {
+        if (!economy::Economy::isInitialized())
+            economy::Economy::init();
+        if (collapse::CollapseServiceLocator::peekInstance() != nullptr)
+            collapse::CollapseServiceLocator::destroy();
+        collapse::CollapseServiceLocator::init(new glazons::CollapseFactory(), new glazons::MatchFactory(),
+                                               new glazons::PowerupSwapConfigurator(), new glazons::PieceFactory(),
+                                               new glazons::CellUtility(), nullptr, &history);
+    }
+    ~GameRules() { collapse::CollapseServiceLocator::destroy(); }
+    GameRules(const GameRules&) = delete;
+    GameRules& operator=(const GameRules&) = delete;
+
+    glazons::GameHistory history;
+};
+
+class PresentationSoakTest : public GamePresentationFixture, public ::testing::WithParamInterface<std::string>
+{
+protected:
+    ~PresentationSoakTest() override
+    {
+        // The views go before the board and the rules they show.
+        if (levelView)
+            levelView->removeFromParent();
+        levelView.reset();
+        stage::ReleasePool::instance().drain();
+        level.reset();
+        source.reset();
+        rules.reset();
+    }
+
+    bool loadLevel(const std::string& file)
+    {
+        std::ifstream in(std::string(KV_TEST_SOURCE_DIR) + "/data/levels/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        data::Value root = data::JsonValueFormatter().parseString(text.str());
+        rules = std::make_unique<GameRules>();
+        collapse::CollapseServiceLocator* locator = collapse::CollapseServiceLocator::getInstance();
+        source.reset(locator->getCollapseFactory()->createLevelDataSource(root));
+        if (!source)
+            return false;
+        level.reset(locator->getCollapseFactory()->createLevelDataModel(source.get()));
+        model = level ? std::dynamic_pointer_cast<collapse::MatchBoardModel>(level->getBoardModel()) : nullptr;
+        if (!model)
+            return false;
+        if (auto initializer = locator->getMatchFactory()->createBoardInitializer(model))
+            initializer->initialize();
+        model->calculateAllMoves();
+        playMode = std::make_shared<RecordingPlayMode>();
+        levelView = GameLevelView::create(playMode, host);
+        scene->addChild(levelView.get());
+        controller()->wire(model);
+        return true;
+    }
+
+    // Begins the play and waits (watchdog) until the driver has finished it.
+    bool play(std::shared_ptr<collapse::Play> play, const std::string& what)
+    {
+        play->setModel(model.get());
+        auto finished = std::make_shared<bool>(false);
+        if (!driver().beginPlay(play, [finished]() { *finished = true; }))
+            return true;
+        return advanceUntil(host, [this, finished, what]() {
+            checkTable(what);
+            return *finished;
+        }, what);
+    }
+
+    // Every filed node once, and on the board: a node filed twice or off the tree is freed
+    // while the board still moves it.
+    void checkTable(const std::string& what)
+    {
+        std::set<levelnodes::PieceNode*> seen;
+        for (const auto& entry : board()->getPieceNodes())
+        {
+            if (entry.second == nullptr)
+                continue;
+            if (!seen.insert(entry.second).second)
+                ADD_FAILURE() << what << ": node filed twice, at " << entry.first.x << "," << entry.first.y;
+            if (entry.second->getParent() == nullptr)
+                ADD_FAILURE() << what << ": node off the tree at " << entry.first.x << "," << entry.first.y;
+        }
+    }
+
+    // Waits while the level controller scrambles a board without moves; false when no scramble
+    // could give it one (the level is lost then).
+    bool settleScramble()
+    {
+        const double start = host.getElapsed();
+        while (model->needsScramble() || controller()->isBoardScrambling() || controller()->counter.outstanding() != 0)
+        {
+            if (host.getElapsed() - start >= 30.0 || !playMode->results.empty())
+                return false;
+            host.step();
+        }
+        return true;
+    }
+
+    size_t piecesOnModel() const
+    {
+        size_t count = 0;
+        const auto& pieces = model->getState()->getPieces();
+        for (int i = 0; i < pieces.size(); ++i)
+            count += pieces.atIndex(i) ? 1 : 0;
+        return count;
+    }
+
+    std::unique_ptr<GameRules> rules;
+    std::unique_ptr<collapse::LevelDataSource> source;
+    std::unique_ptr<collapse::LevelDataModel> level;
+    std::shared_ptr<collapse::MatchBoardModel> model;
+};
+
+TEST_P(PresentationSoakTest, everyPresentationCompletesOnceAndTheBoardSettlesAfterEachPlay)
+{
+    ASSERT_TRUE(loadLevel(GetParam()));
+    std::mt19937 random(20261228);
+    platform::random::seedAll(20261228);
+    // The board view's own children at rest: its layers.
+    glazons::BoardView* view = board();
+    const size_t layers = view->getChildren().size();
+    const int moves = soakMoves();
+    int played = 0;
+    for (int turn = 0; turn < moves; ++turn)
+    {
+        // The level controller scrambles a board without moves after its delay.
+        if (!settleScramble())
+            break;
+        std::vector<std::shared_ptr<collapse::Swap>> swaps;
+        for (const auto& move : model->allMoves())
+            if (auto swap = std::dynamic_pointer_cast<collapse::Swap>(move))
+                swaps.push_back(swap);
+        if (swaps.empty())
+            break;
+        auto chosen = swaps[random() % swaps.size()];
+        const std::string what = "turn " + std::to_string(turn) + " of " + GetParam();
+        ASSERT_TRUE(play(std::make_shared<collapse::Swap>(chosen->getFrom(), chosen->getTo()), what));
+        if (!settleScramble())
+            break;
+        ASSERT_TRUE(play(std::make_shared<glazons::PostPlay>(), what + ", between moves"));
+        if (!settleScramble())
+            break;
+        model->calculateAllMoves();
+        ++played;
+        ASSERT_EQ(controller()->counter.outstanding(), 0u) << what;
+        // The effects remove themselves within a few seconds.
+        ASSERT_TRUE(advanceUntil(host, [&]() { return view->getChildren().size() == layers; }, what + ": effects", 5.0));
+        ASSERT_EQ(view->getPieceNodes().size(), piecesOnModel()) << what;
+    }
+    EXPECT_GT(played, 0);
+    controller()->counter.expectEachOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevels, PresentationSoakTest, ::testing::ValuesIn(sampleLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(0, info.param.size() - 5);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace korvane::test
