@@ -61,8 +61,12 @@ void runAfter(levelnodes::BoardView* view, float delay, std::function<void()> fn
     view->runAction(stage::Sequence::create({stage::Delay::create(delay), stage::Call::create(std::move(fn))}));
 }
 
+bool hasCell(const collapse::Point& location) { return !(location == collapse::Point::NULL_POINT); }
+
 int boardDistance(const collapse::Point& a, const collapse::Point& b)
 {
+    if (!hasCell(a) || !hasCell(b))
+        return 0;
     collapse::CollapseServiceLocator* locator = collapse::CollapseServiceLocator::peekInstance();
     collapse::GameDefinition* definition = locator != nullptr ? locator->getGameDefinition() : nullptr;
     collapse::BoardGeometry* geometry = definition != nullptr ? definition->getGeometry() : nullptr;

@@ -50,8 +50,11 @@ inline void complete(const Completion& done)
 // without a board view (nothing could run it later).
 void runAfter(levelnodes::BoardView* view, float delay, std::function<void()> fn);
 
-// The board distance in the running game's geometry; 0 without one.
+// The board distance in the running game's geometry; 0 without one, and 0 to or from the null
+// point: an event without a cell (a post-play event hung under a blast) is handed on at once
+// rather than after the distance to the null point, which no clock reaches.
 int boardDistance(const collapse::Point& a, const collapse::Point& b);
+bool hasCell(const collapse::Point& location);
 
 void playEffect(const char* key);
 

@@ -52,6 +52,11 @@ void TriggerBoxerPowerupEvent::fireEvent(std::shared_ptr<c::BoardEvent> event, l
     {
         if (!child)
             continue;
+        if (!p::hasCell(child->getLocation()))
+        {
+            p::processChild(child, controller);
+            continue;
+        }
         const stage::Vector2 target = view->boardTilePosition(child->getLocation());
         const stage::Vector2 path = target - origin;
         const float flight = std::sqrt(path.x * path.x + path.y * path.y) / kStarSpeed;

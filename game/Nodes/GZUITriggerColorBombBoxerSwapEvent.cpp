@@ -101,6 +101,11 @@ void UITriggerColorBombBoxerSwapEvent::fire(const Look& look, const std::shared_
         if (!child)
             continue;
         const c::Point location = child->getLocation();
+        if (!p::hasCell(location))
+        {
+            p::processChild(child, controller);
+            continue;
+        }
         if (location == a)
         {
             p::runAfter(view, kFirstCellHandOn, [child, controller]() { p::processChild(child, controller); });

@@ -66,6 +66,7 @@
 #include "tests/levelnodes/KVLevelPlayFixture.h"
 
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -237,8 +238,28 @@ protected:
         auto finished = std::make_shared<bool>(false);
         if (!driver().beginPlay(play, [finished]() { *finished = true; }))
             return false;
-        return advanceUntil(host, [finished]() { return *finished; }, what);
+        return advanceUntil(host, [this, finished, what]() {
+            checkTable(what);
+            return *finished;
+        }, what);
     }
+
+    // Every filed node once, and on the board: a node filed twice or off the tree is freed
+    // while the board still moves it.
+    void checkTable(const std::string& what)
+    {
+        std::set<levelnodes::PieceNode*> seen;
+        for (const auto& entry : board()->getPieceNodes())
+        {
+            if (entry.second == nullptr)
+                continue;
+            if (!seen.insert(entry.second).second)
+                ADD_FAILURE() << what << ": node filed twice, at " << entry.first.x << "," << entry.first.y;
+            if (entry.second->getParent() == nullptr)
+                ADD_FAILURE() << what << ": node off the tree at " << entry.first.x << "," << entry.first.y;
+        }
+    }
+
 
     // The firing of an event handed to the controller; null when it was never presented.
     const CountingLevelController::Fired* firingOf(const std::shared_ptr<collapse::BoardEvent>& event) const

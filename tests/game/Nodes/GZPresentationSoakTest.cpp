@@ -11,6 +11,10 @@
 #include "collapse/KVCollapseFactory.h"
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVMatchFactory.h"
+#include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVDoubleColorBombPowerup.h"
+#include "collapse/KVLinearPowerup.h"
+#include "collapse/KVStagedBoxerPowerup.h"
 #include "collapse/KVSwap.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
@@ -132,22 +136,6 @@ protected:
         }, what);
     }
 
-    // Every filed node once, and on the board: a node filed twice or off the tree is freed
-    // while the board still moves it.
-    void checkTable(const std::string& what)
-    {
-        std::set<levelnodes::PieceNode*> seen;
-        for (const auto& entry : board()->getPieceNodes())
-        {
-            if (entry.second == nullptr)
-                continue;
-            if (!seen.insert(entry.second).second)
-                ADD_FAILURE() << what << ": node filed twice, at " << entry.first.x << "," << entry.first.y;
-            if (entry.second->getParent() == nullptr)
-                ADD_FAILURE() << what << ": node off the tree at " << entry.first.x << "," << entry.first.y;
-        }
-    }
-
     // Waits while the level controller scrambles a board without moves; false when no scramble
     // could give it one (the level is lost then).
     bool settleScramble()
@@ -215,6 +203,113 @@ TEST_P(PresentationSoakTest, everyPresentationCompletesOnceAndTheBoardSettlesAft
     }
     EXPECT_GT(played, 0);
     controller()->counter.expectEachOnce();
+}
+
+// Event trees of random kinds and random children, each played through the table and the driver.
+class RandomEventTreesTest : public GamePresentationFixture
+{
+protected:
+    RandomEventTreesTest()
+    {
+        BoardRows rows;
+        for (int y = 0; y < 9; ++y)
+        {
+            std::string row;
+            for (int x = 0; x < 9; ++x)
+                row += static_cast<char>('0' + (x + y) % 4);
+            rows.push_back(row);
+        }
+        showLevel(rows);
+    }
+
+    // Events without a cell (the mole shuffle, an infestation) only as roots: the generic line
+    // blast times its children by their distance, which the null point does not have.
+    std::shared_ptr<collapse::BoardEvent> randomEvent(std::mt19937& random, bool root = false)
+    {
+        const Point p(static_cast<int>(random() % 9), static_cast<int>(random() % 9));
+        collapse::Cell* cell = scenario->model->getState()->cellAt(p).get();
+        static const collapse::Powerup::Type* const kCauses[] = {
+            nullptr, &collapse::LinearPowerup::s_type, &collapse::ColorBombPowerup::s_type,
+            &collapse::DoubleColorBombPowerup::s_type, &collapse::StagedBoxerPowerup::s_type};
+        unsigned kind = static_cast<unsigned>(random() % 19);
+        if (!root && (kind == 9 || kind == 17))
+            kind = 18;
+        switch (kind)
+        {
+        case 0:
+            return std::make_shared<collapse::DestroyPieceEvent>(p, kCauses[random() % 5]);
+        case 1:
+        {
+            auto bomb = std::make_shared<collapse::TriggerColorBombPowerupEvent>(p);
+            bomb->setPieceType(static_cast<int>(random() % 4));
+            return bomb;
+        }
+        case 2:
+            return std::make_shared<collapse::TriggerLinearPowerupEvent>(p, static_cast<int>(random() % 3), nullptr);
+        case 3:
+            return std::make_shared<collapse::TriggerBoxerPowerupEvent>(p, nullptr, 1);
+        case 4:
+            return std::make_shared<collapse::WaterDecrementEvent>(p, static_cast<int>(random() % 3));
+        case 5:
+            return std::make_shared<collapse::ZombieDecrementEvent>(p, static_cast<int>(random() % 2));
+        case 6:
+            return std::make_shared<collapse::YetiAwakeEvent>(p);
+        case 7:
+            return std::make_shared<collapse::YetiPostPlayEvent>(p);
+        case 8:
+            return std::make_shared<glazons::DinoPieceStateEvent>(p);
+        case 9:
+            return std::make_shared<collapse::MoleShuffleEvent>();
+        case 10:
+            return std::make_shared<collapse::HitBearEvent>(cell);
+        case 11:
+            return std::make_shared<collapse::HitLadybugEvent>(cell);
+        case 12:
+            return std::make_shared<collapse::HoneyDecrementEvent>(cell);
+        case 13:
+            return std::make_shared<collapse::PunkDecrementEvent>(cell);
+        case 14:
+            return std::make_shared<collapse::CellDefreezeEvent>(cell);
+        case 15:
+            return std::make_shared<collapse::MoleHoleDecrementEvent>(cell);
+        case 16:
+            return std::make_shared<collapse::HitYetiEvent>(cell);
+        case 17:
+            return std::make_shared<collapse::ZombieInfestEvent>();
+        default:
+            return std::make_shared<MarkerEvent>(p);
+        }
+    }
+};
+
+TEST_F(RandomEventTreesTest, everyEventOfARandomTreeIsPresentedAndCompletesOnce)
+{
+    std::mt19937 random(77);
+    for (int tree = 0; tree < 300; ++tree)
+    {
+        auto root = randomEvent(random, true);
+        const int children = static_cast<int>(random() % 4);
+        for (int i = 0; i < children; ++i)
+        {
+            auto child = randomEvent(random);
+            if (random() % 3 == 0)
+                child->addChild(randomEvent(random));
+            root->addChild(child);
+        }
+        std::string shape = root->getDescription();
+        for (const auto& child : root->getChildren())
+            shape += " / " + child->getDescription();
+        SCOPED_TRACE(shape);
+        ASSERT_TRUE(playThrough({root}, "tree " + std::to_string(tree)));
+        // A board left without moves is scrambled by the level controller after its delay; the
+        // next tree waits for that too.
+        auto settled = [&]() { return controller()->counter.outstanding() == 0 && !controller()->isBoardScrambling(); };
+        ASSERT_TRUE(advanceUntil(host, settled, "the tree's completions"));
+        host.advance(2.0);
+        ASSERT_TRUE(advanceUntil(host, settled, "the scramble after the tree"));
+    }
+    controller()->counter.expectEachOnce();
+    EXPECT_GT(controller()->counter.firings().size(), 300u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleLevels, PresentationSoakTest, ::testing::ValuesIn(sampleLevels()),

@@ -216,6 +216,33 @@ TEST_F(TriggerPowerupEventsTest, anAreaBlastersStarsFlyAtFourHundredPointsASecon
     expectImmediateAndStepHeld(boxer, children);
 }
 
+TEST_F(TriggerPowerupEventsTest, aChildWithoutACellIsHandedOnAtOnceByTheBlastsThatTimeByDistance)
+{
+    struct Case
+    {
+        const char* what;
+        Event trigger;
+    };
+    auto state = scenario->model->getState();
+    const Case cases[] = {
+        {"area blaster", std::make_shared<collapse::TriggerBoxerPowerupEvent>(Point(4, 4), nullptr, 1)},
+        {"colour bomb", std::make_shared<collapse::TriggerColorBombPowerupEvent>(Point(4, 4))},
+        {"wide line", std::make_shared<collapse::TriggerFatLinearPowerupEvent>(state->pieceAt(Point(3, 4)),
+                                                                              state->pieceAt(Point(2, 4)))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        showLevel(diagonalRows());
+        auto nowhere = std::make_shared<MarkerEvent>(collapse::Point::NULL_POINT);
+        c.trigger->addChild(nowhere);
+        playTrigger(c.trigger);
+        const double expected = std::string(c.what) == "wide line" ? 0.5 : 0.0;
+        EXPECT_NEAR(firedAt(nowhere) - firedAt(c.trigger), expected, kSlack);
+        controller()->counter.expectEachOnce();
+    }
+}
+
 TEST_F(TriggerPowerupEventsTest, aDoubleLineHandsEveryChildOnAtOnce)
 {
     auto state = scenario->model->getState();
