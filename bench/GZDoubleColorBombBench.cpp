@@ -10,11 +10,14 @@
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVBoardEvent.h"
+#include "collapse/KVBoardInterpreter.h"
 #include "collapse/KVCellDefreezeEvent.h"
+#include "collapse/KVPlay.h"
 #include "collapse/KVCollapseFactory.h"
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVDestroyPieceEvent.h"
 #include "collapse/KVGameDefinition.h"
+#include "collapse/KVLaunchEvent.h"
 #include "collapse/KVMatchFactory.h"
 #include "collapse/KVMatchPieceAssigner.h"
 #include "collapse/KVPowerupSwapConfigurator.h"
@@ -92,6 +95,23 @@ class LaunchingMatchFactory : public c::MatchFactory
 {
 public:
     c::MatchPieceAssigner* createAssigner() override { return new LaunchingAssigner(); }
+};
+
+// The two bombs' trigger as the swap of the two makes it.
+class BombsPlay : public c::Play
+{
+public:
+    explicit BombsPlay(std::shared_ptr<c::BoardEvent> trigger) : m_trigger(std::move(trigger)) {}
+    void doEvent() override { addChild(m_trigger); }
+    void notifyDelegate(c::BoardInterpreterDelegate* delegate, std::function<void()> done) override
+    {
+        notifyDelegateWithSelf(delegate, std::move(done));
+    }
+    std::string getDescription() override { return "BombsPlay"; }
+    bool canPlay() override { return true; }
+
+private:
+    std::shared_ptr<c::BoardEvent> m_trigger;
 };
 
 // The blasts' presentations of the game over the generic table.
@@ -264,11 +284,15 @@ void BM_DoubleColorBombReplay(benchmark::State& state)
             state.ResumeTiming();
             const std::clock_t cpuStart = std::clock();
             const double start = host.getElapsed();
-            view->board->cellLocationsSelected({c::Point(4, 4), c::Point(5, 4)});
+            auto model = view->controller->getBoardModel();
+            auto play = std::make_shared<BombsPlay>(std::make_shared<c::TriggerDoubleColorBombPowerupEvent>(
+                model->getState()->pieceAt(c::Point(4, 4)), model->getState()->pieceAt(c::Point(5, 4))));
+            play->setModel(model.get());
+            bool finished = false;
+            view->controller->getInterpreter()->beginPlay(play, [&finished]() { finished = true; });
             for (int frame = 0; frame < 60 * 60; ++frame)
             {
-                if (view->board->swapsDone > 0 && view->controller->outstanding == 0 &&
-                    !view->controller->isBoardScrambling() && view->board->getTouchHandler()->areTouchesEnabled())
+                if (finished && view->controller->outstanding == 0 && !view->controller->isBoardScrambling())
                     break;
                 host.step();
                 ++frames;
