@@ -28,7 +28,7 @@ void UIDinoMoveEvent::fireEvent(std::shared_ptr<c::BoardEvent> event, levelnodes
     const c::Point to = move->getDestination();
     std::shared_ptr<c::Piece> egg = move->getNewEgg();
     // Called once, as the jump takes off for its flight.
-    dino->moveDinoTo(to, [view, dino, from, to, egg, event, controller, done]() {
+    auto land = [view, dino, from, to, egg, event, controller, done]() {
         levelnodes::PieceNode* eaten = view->existsPieceAtLocation(to) ? view->getPiece(to) : nullptr;
         view->setPiece(dino, to);
         if (eaten != nullptr && eaten != dino)
@@ -48,7 +48,12 @@ void UIDinoMoveEvent::fireEvent(std::shared_ptr<c::BoardEvent> event, levelnodes
             p::processChildren(event, controller);
             p::complete(done);
         });
-    });
+    };
+    // A node without the dinosaur's skeleton cannot jump (and would never call back): it lands at once.
+    if (dino->isDino() && dino->getDinoAnimation() != nullptr)
+        dino->moveDinoTo(to, land);
+    else
+        land();
 }
 
 } // namespace korvane::glazons
