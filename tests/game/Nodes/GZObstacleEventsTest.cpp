@@ -14,7 +14,9 @@ using collapse::Cell;
 using collapse::Point;
 using Event = std::shared_ptr<collapse::BoardEvent>;
 
-BoardRows rows5() { return {"01230", "12301", "23012", "30123", "01230"}; }
+// No match, and a swap at the bottom that makes one: a board without moves would be scrambled by
+// the level controller in the middle of the next play.
+BoardRows rows5() { return {"01201", "12012", "20120", "01201", "11012"}; }
 
 std::string current(skeleton::SkeletonAnimation* animation)
 {
@@ -25,10 +27,17 @@ std::string current(skeleton::SkeletonAnimation* animation)
 class ObstacleEventsTest : public GamePresentationFixture
 {
 protected:
-    // The board with the counter set on the cell before the views are made.
+    // The board with the counter set on the cell before the views are made; a cell that blocks
+    // pieces holds none.
     void showWith(const Point& at, const std::string& key, int count)
     {
-        showLevel(rows5(), {}, [&](BoardScenario& s) { s.model->getState()->cellAt(at)->setCountForKey(key, count); });
+        showLevel(rows5(), {}, [&](BoardScenario& s) { setUp(s, at, key, count); });
+    }
+    static void setUp(BoardScenario& s, const Point& at, const std::string& key, int count)
+    {
+        s.model->getState()->cellAt(at)->setCountForKey(key, count);
+        if (key != Cell::kCellAttributeHoney && key != Cell::kCellAttributeFreeze)
+            s.model->getState()->setPieceAt(nullptr, at);
     }
     Cell* cellAt(const Point& at) { return scenario->model->getState()->cellAt(at).get(); }
     double took(const Event& event) { return completedAt(event) - firedAt(event); }
@@ -43,7 +52,8 @@ protected:
 
 TEST_F(ObstacleEventsTest, aBearGoesOnAtOnceWhileHitsAreLeftAndWaitsForItsDestructionOnTheLast)
 {
-    const Point at(2, 2);
+    // In the top row: the cell the mug leaves refills from above.
+    const Point at(2, 4);
     showWith(at, Cell::kCellAttributeBear, 2);
     skeleton::SkeletonAnimation* bear = tile(at)->getBearAnimation();
     auto first = std::make_shared<collapse::HitBearEvent>(cellAt(at));
@@ -54,16 +64,12 @@ TEST_F(ObstacleEventsTest, aBearGoesOnAtOnceWhileHitsAreLeftAndWaitsForItsDestru
 
     auto last = std::make_shared<collapse::HitBearEvent>(cellAt(at));
     double explodedAt = -1.0;
-    auto play = std::make_shared<ScriptedPlay>(collapse::BoardEvent::EventList{last});
-    play->setModel(scenario->model.get());
-    bool finished = false;
     stage::AudioPlayer::getInstance().clearJournal();
-    ASSERT_TRUE(driver().beginPlay(play, [&]() { finished = true; }));
-    ASSERT_TRUE(advanceUntil(host, [&]() {
+    ASSERT_TRUE(playThrough({last}, "the last hit", [&]() {
         if (explodedAt < 0.0 && soundPlayed("pig_explode"))
             explodedAt = host.getElapsed() - firedAt(last);
-        return finished;
-    }, "the last hit"));
+    }));
+    EXPECT_TRUE(last->isCleared()) << "the driver has released the last hit";
     EXPECT_EQ(current(bear), "destroy");
     EXPECT_NEAR(took(last), bear->getCurrent(0)->getDuration(), kSlack);
     EXPECT_NEAR(explodedAt, 0.4, kSlack);
@@ -176,8 +182,8 @@ TEST_F(ObstacleEventsTest, punkAndYetiHitsGoOnAtOnce)
 {
     const Point at(2, 3);
     showLevel(rows5(), {}, [&](BoardScenario& s) {
-        s.model->getState()->cellAt(at)->setCountForKey(Cell::kCellAttributePunk, 2);
-        s.model->getState()->cellAt({1, 1})->setCountForKey(Cell::kCellAttributeYeti, 2);
+        setUp(s, at, Cell::kCellAttributePunk, 2);
+        setUp(s, {1, 1}, Cell::kCellAttributeYeti, 2);
     });
     auto punk = std::make_shared<collapse::PunkDecrementEvent>(cellAt(at));
     auto yeti = std::make_shared<collapse::HitYetiEvent>(cellAt({1, 1}));
@@ -191,7 +197,7 @@ TEST_F(ObstacleEventsTest, punkAndYetiHitsGoOnAtOnce)
 TEST_F(ObstacleEventsTest, aMoleHoleGoesOnAfterItsHitAndAStillShuffleAfterAFifth)
 {
     const Point at(2, 2);
-    showLevel(rows5(), {}, [&](BoardScenario& s) { s.model->getState()->cellAt(at)->setCountForKey(Cell::kCellAttributeMoleHole, 1); });
+    showLevel(rows5(), {}, [&](BoardScenario& s) { setUp(s, at, Cell::kCellAttributeMoleHole, 1); });
     auto hole = std::make_shared<collapse::MoleHoleDecrementEvent>(cellAt(at));
     ASSERT_TRUE(playThrough({hole}, "the mole hit"));
     EXPECT_NEAR(took(hole), 1.4, kSlack);

@@ -231,17 +231,22 @@ protected:
     glazons::BoardTile* tile(const collapse::Point& p) const { return dynamic_cast<glazons::BoardTile*>(board()->getCell(p)); }
 
     // Hands the events to the driver as one play and waits (watchdog) until it has finished.
-    bool playThrough(collapse::BoardEvent::EventList events, const std::string& what)
+    bool playThrough(collapse::BoardEvent::EventList events, const std::string& what,
+                     const std::function<void()>& eachFrame = {})
     {
         auto play = std::make_shared<ScriptedPlay>(std::move(events));
         play->setModel(scenario->model.get());
         auto finished = std::make_shared<bool>(false);
         if (!driver().beginPlay(play, [finished]() { *finished = true; }))
             return false;
-        return advanceUntil(host, [this, finished, what]() {
-            checkTable(what);
+        const bool done = advanceUntil(host, [finished, eachFrame]() {
+            if (eachFrame)
+                eachFrame();
             return *finished;
         }, what);
+        // A wave of falls may re-file nodes on its way; once the play is over the table is whole.
+        checkTable(what);
+        return done;
     }
 
     // Every filed node once, and on the board: a node filed twice or off the tree is freed

@@ -130,10 +130,9 @@ protected:
         auto finished = std::make_shared<bool>(false);
         if (!driver().beginPlay(play, [finished]() { *finished = true; }))
             return true;
-        return advanceUntil(host, [this, finished, what]() {
-            checkTable(what);
-            return *finished;
-        }, what);
+        const bool done = advanceUntil(host, [finished]() { return *finished; }, what);
+        checkTable(what);
+        return done;
     }
 
     // Waits while the level controller scrambles a board without moves; false when no scramble
