@@ -1,5 +1,18 @@
 // The game's presentation table: which presentation each kind gets, one instance per entry, the
 // kinds left to the plain presentation, and the release of a replaced table.
+#include "game/Nodes/GZDestroyPieceEvent.h"
+#include "game/Nodes/GZTriggerBoxerPowerupEvent.h"
+#include "game/Nodes/GZTriggerLinearPowerupEvent.h"
+#include "game/Nodes/GZTriggerColorBombPowerupEvent.h"
+#include "game/Nodes/GZPunkCellDecrementedEvent.h"
+#include "game/Nodes/GZHitBearEvent.h"
+#include "game/Nodes/GZHoneyCellDecrementedEvent.h"
+#include "game/Nodes/GZYetiPostPlayEvent.h"
+#include "game/Nodes/GZUIWaterDecrementEvent.h"
+#include "game/Nodes/GZUICellDefreezeEvent.h"
+#include "game/Nodes/GZUITriggerColorBombLinearSwapEvent.h"
+#include "game/Nodes/GZUIMoleShuffleEvent.h"
+#include "game/Nodes/GZUITriggerDoubleColorBombPowerupEvent.h"
 #include "game/Nodes/GZUIEventFactory.h"
 
 #include "collapse/KVAddLocationsToBlobEvent.h"
@@ -94,34 +107,34 @@ TEST(UIEventFactoryTest, eachKindMapsToItsOwnPresentationAndTheRestKeepTheGeneri
         {"LaunchEvent", &c::LaunchEvent::s_type, is<g::LaunchEvent>},
         {"PostPlay", &g::PostPlay::s_type, is<g::UIPostPlayEvent>},
         // Overrides still on the generic default.
-        {"DestroyPieceEvent", &c::DestroyPieceEvent::s_type, is<ln::DestroyPieceEvent>},
-        {"TriggerBoxerPowerupEvent", &c::TriggerBoxerPowerupEvent::s_type, is<ln::TriggerBoxerPowerupEvent>},
-        {"TriggerLinearPowerupEvent", &c::TriggerLinearPowerupEvent::s_type, is<ln::TriggerLinearPowerupEvent>},
+        {"DestroyPieceEvent", &c::DestroyPieceEvent::s_type, is<g::DestroyPieceEvent>},
+        {"TriggerBoxerPowerupEvent", &c::TriggerBoxerPowerupEvent::s_type, is<g::TriggerBoxerPowerupEvent>},
+        {"TriggerLinearPowerupEvent", &c::TriggerLinearPowerupEvent::s_type, is<g::TriggerLinearPowerupEvent>},
         {"TriggerDelayedLinearPowerupEvent", &c::TriggerDelayedLinearPowerupEvent::s_type,
-         is<ln::TriggerLinearPowerupEvent>},
+         is<g::TriggerLinearPowerupEvent>},
         {"TriggerColorBombPowerupEvent", &c::TriggerColorBombPowerupEvent::s_type,
-         is<ln::TriggerColorBombPowerupEvent>},
+         is<g::TriggerColorBombPowerupEvent>},
         {"RemovePiece", &c::RemovePiece::s_type, is<ln::RemovePieceEvent>},
-        {"PunkDecrementEvent", &c::PunkDecrementEvent::s_type, is<ln::PunkCellDecrementedEvent>},
-        {"HitBearEvent", &c::HitBearEvent::s_type, is<ln::HitBearEvent>},
-        {"HoneyDecrementEvent", &c::HoneyDecrementEvent::s_type, is<ln::HoneyCellDecrementedEvent>},
-        {"YetiPostPlayEvent", &c::YetiPostPlayEvent::s_type, is<ln::YetiPostPlayEvent>},
+        {"PunkDecrementEvent", &c::PunkDecrementEvent::s_type, is<g::PunkCellDecrementedEvent>},
+        {"HitBearEvent", &c::HitBearEvent::s_type, is<g::HitBearEvent>},
+        {"HoneyDecrementEvent", &c::HoneyDecrementEvent::s_type, is<g::HoneyCellDecrementedEvent>},
+        {"YetiPostPlayEvent", &c::YetiPostPlayEvent::s_type, is<g::YetiPostPlayEvent>},
         // Generic defaults the game keeps.
         {"DelayDestroyPieceEvent", &c::DelayDestroyPieceEvent::s_type, is<ln::DestroyPieceEvent>},
         {"AddLocationsToBlobEvent", &c::AddLocationsToBlobEvent::s_type, is<ln::AddLocationsToBlobEvent>},
         // Additions on the generic presentation their game presentation builds on.
-        {"DestroyDinoPieceEvent", &g::DestroyDinoPieceEvent::s_type, is<ln::DestroyPieceEvent>},
-        {"DestroyClimberPieceEvent", &g::DestroyClimberPieceEvent::s_type, is<ln::DestroyPieceEvent>},
+        {"DestroyDinoPieceEvent", &g::DestroyDinoPieceEvent::s_type, is<g::DestroyPieceEvent>},
+        {"DestroyClimberPieceEvent", &g::DestroyClimberPieceEvent::s_type, is<g::DestroyPieceEvent>},
         {"TriggerDelayedBoxerPowerupEvent", &c::TriggerDelayedBoxerPowerupEvent::s_type,
-         is<ln::TriggerBoxerPowerupEvent>},
+         is<g::TriggerBoxerPowerupEvent>},
         {"TriggerDoubleColorBombPowerupEvent", &c::TriggerDoubleColorBombPowerupEvent::s_type,
-         is<ln::UITriggerDoubleColorBombPowerupEvent>},
-        {"WaterDecrementEvent", &c::WaterDecrementEvent::s_type, is<ln::PlainUIEvent>},
+         is<g::UITriggerDoubleColorBombPowerupEvent>},
+        {"WaterDecrementEvent", &c::WaterDecrementEvent::s_type, is<g::UIWaterDecrementEvent>},
         {"BoosterPlay", &g::BoosterPlay::s_type, is<ln::PlainUIEvent>},
-        {"CellDefreezeEvent", &c::CellDefreezeEvent::s_type, is<ln::PlainUIEvent>},
+        {"CellDefreezeEvent", &c::CellDefreezeEvent::s_type, is<g::UICellDefreezeEvent>},
         {"PointMultiplierBoosterEvent", &g::PointMultiplierBoosterEvent::s_type, is<ln::PlainUIEvent>},
-        {"TriggerColorBombLinearSwapEventV2", &c::TriggerColorBombLinearSwapEventV2::s_type, is<ln::PlainUIEvent>},
-        {"MoleShuffleEvent", &c::MoleShuffleEvent::s_type, is<ln::PlainUIEvent>},
+        {"TriggerColorBombLinearSwapEventV2", &c::TriggerColorBombLinearSwapEventV2::s_type, is<g::UITriggerColorBombLinearSwapEvent>},
+        {"MoleShuffleEvent", &c::MoleShuffleEvent::s_type, is<g::UIMoleShuffleEvent>},
         {"BombPickupBoosterEvent", &g::BombPickupBoosterEvent::s_type, is<ln::PlainUIEvent>},
         {"ColorSplashBoosterEvent", &g::ColorSplashBoosterEvent::s_type, is<ln::PlainUIEvent>},
         {"StraighLineBoosterEvent", &g::StraighLineBoosterEvent::s_type, is<ln::PlainUIEvent>},
