@@ -111,6 +111,28 @@ void DestroyPieceEvent::animateDefaultDone(const Event& event, levelnodes::Level
     p::complete(done);
 }
 
+// The end of an animation on the piece node, once. Another destroy of the same cell in this step
+// may take the node off the board first, and its actions with it: the board's clock then ends it.
+DestroyPieceEvent::Completion DestroyPieceEvent::completeOnce(levelnodes::PieceNode* node, levelnodes::BoardView* view, float seconds,
+                                           const Event& event, levelnodes::LevelController* controller,
+                                           const Completion& done)
+{
+    auto ended = std::make_shared<bool>(false);
+    Completion once = [ended, event, controller, done]() {
+        if (*ended)
+            return;
+        *ended = true;
+        animateDefaultDone(event, controller, done);
+    };
+    stage::Handle<levelnodes::PieceNode> held(node);
+    p::runAfter(view, seconds, [held, once]() {
+        // A node still on the board ends it with its own last step, later in this frame.
+        if (!held->isRunning())
+            once();
+    });
+    return once;
+}
+
 void DestroyPieceEvent::animateDefault(Event event, levelnodes::LevelController* controller, Completion done) const
 {
     levelnodes::BoardView* view = p::boardOf(controller);
@@ -137,9 +159,9 @@ void DestroyPieceEvent::animateDefault(Event event, levelnodes::LevelController*
     }
     else
     {
-        node->runAction(stage::Sequence::create(
-            {stage::easeOut(stage::ScaleTo::create(kShrinkSeconds, 0.0f), 2.0f), stage::Hide::create(),
-             stage::Call::create([event, controller, done]() { animateDefaultDone(event, controller, done); })}));
+        Completion once = completeOnce(node, view, kShrinkSeconds, event, controller, done);
+        node->runAction(stage::Sequence::create({stage::easeOut(stage::ScaleTo::create(kShrinkSeconds, 0.0f), 2.0f),
+                                                 stage::Hide::create(), stage::Call::create(once)}));
     }
     std::shared_ptr<c::Piece> piece = node->getPiece();
     if (piece && piece->isInsidePunk())
@@ -264,9 +286,9 @@ void DestroyPieceEvent::suckIn(const Event& event, levelnodes::LevelController* 
         }
     }
     const stage::Vector2 start = node->getPosition();
+    Completion once = completeOnce(node, view, kSuctionSeconds, event, controller, done);
     node->runAction(stage::Sequence::create(
-        {stage::easeBackIn(stage::MoveTo::create(kSuctionSeconds, target)),
-         stage::Call::create([event, controller, done]() { animateDefaultDone(event, controller, done); })}));
+        {stage::easeBackIn(stage::MoveTo::create(kSuctionSeconds, target)), stage::Call::create(once)}));
     auto* rainbow = skeleton::SkeletonAnimation::create(kRainbowSkeleton, kRainbowAtlas, 1.0f);
     rainbow->setPosition(start);
     view->addChild(rainbow);

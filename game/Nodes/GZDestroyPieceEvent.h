@@ -39,6 +39,9 @@ public:
 
     // Four stars sparkling over the node for about d seconds; they remove themselves.
     static void glitter(stage::Node* node, float d);
+    static Completion completeOnce(levelnodes::PieceNode* node, levelnodes::BoardView* view, float seconds,
+                                   const Event& event, levelnodes::LevelController* controller,
+                                   const Completion& done);
     static void animateDefaultDone(const Event& event, levelnodes::LevelController* controller,
                                    const Completion& done);
     static void animateMagicPopper(const Event& event, levelnodes::LevelController* controller);

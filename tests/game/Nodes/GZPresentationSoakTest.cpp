@@ -281,10 +281,7 @@ protected:
     }
 };
 
-// Off until a known fault is mended: on the merged table, tree 67 (a colour bomb whose destroy
-// child has a yeti hit below it) leaves the destroy's presentation without its completion, and the
-// play waits for good. Turn it back on with the fix.
-TEST_F(RandomEventTreesTest, DISABLED_everyEventOfARandomTreeIsPresentedAndCompletesOnce)
+TEST_F(RandomEventTreesTest, everyEventOfARandomTreeIsPresentedAndCompletesOnce)
 {
     std::mt19937 random(77);
     for (int tree = 0; tree < 300; ++tree)
