@@ -3,7 +3,8 @@
 // the board view's effects are gone a few seconds after each play, and the piece nodes match the
 // model's pieces. Random event trees of random kinds through the table keep the same rule.
 //
-// KV_SOAK_MOVES sets the moves per level (2,000 by default).
+// KV_SOAK_MOVES sets the moves per level (2,000 by default; 200 in a sanitizer build, whose
+// instrumented frames cost ten times as much).
 #include "collapse/DataModels/KVLevelDataModel.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
@@ -46,7 +47,12 @@ int soakMoves()
 {
     const char* text = std::getenv("KV_SOAK_MOVES");
     const int moves = text != nullptr ? std::atoi(text) : 0;
-    return moves > 0 ? moves : 2000;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kDefaultMoves = 200;
+#else
+    constexpr int kDefaultMoves = 2000;
+#endif
+    return moves > 0 ? moves : kDefaultMoves;
 }
 
 std::vector<std::string> sampleLevels()
