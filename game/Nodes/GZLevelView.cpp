@@ -92,6 +92,13 @@ LevelView::LevelView(std::shared_ptr<levelnodes::PlayModeController> playMode)
 {
 }
 
+// The hints' tutorial bubble lives in this view: it goes before the view's children do.
+LevelView::~LevelView()
+{
+    if (levelnodes::BoardView* board = getBoardView())
+        board->releaseSuggestionsController();
+}
+
 void LevelView::preloadAssets()
 {
     ParticleFactory::preloadSprinkleFireworks();

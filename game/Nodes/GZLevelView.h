@@ -39,6 +39,7 @@ public:
     static LevelView* create(std::shared_ptr<levelnodes::PlayModeController> playMode);
 
     explicit LevelView(std::shared_ptr<levelnodes::PlayModeController> playMode);
+    ~LevelView() override;
 
     static float getBottomBarHeight() { return 243.5f; }
     static void preloadAssets();

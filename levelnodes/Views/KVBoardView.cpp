@@ -25,10 +25,16 @@ namespace korvane::levelnodes {
 
 BoardView::~BoardView()
 {
-    delete m_suggestionsController;
-    m_suggestionsController = nullptr;
+    releaseSuggestionsController();
     delete m_touchHandler;
     m_touchHandler = nullptr;
+}
+
+void BoardView::releaseSuggestionsController()
+{
+    SuggestionsController* hints = m_suggestionsController;
+    m_suggestionsController = nullptr;
+    delete hints;
 }
 
 bool BoardView::init()

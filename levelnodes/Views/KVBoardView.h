@@ -99,6 +99,9 @@ public:
     std::shared_ptr<collapse::MatchBoardModel> getBoardModel() const { return m_boardModel; }
     BoardTouchHandler* getTouchHandler() const { return m_touchHandler; }
     SuggestionsController* getSuggestionsController() const { return m_suggestionsController; }
+    // Ends the hints while the nodes around the board still stand: the hints' nodes may live
+    // outside the board view, and a parent being destroyed must not see them leave.
+    void releaseSuggestionsController();
     float getCellSize() const { return m_cellSize; }
     bool canEnableUIOnFinish() const { return m_canEnableUIOnFinish; }
     bool isForcedTutorialActive() const { return m_forcedTutorialActive; }
