@@ -66,41 +66,15 @@ void BombPickupBooster::selectingStarted()
     Booster::selectingStarted();
     showAimingTutorial("bomb_tutorial", {"Select the bottom red glazon to clear the frosting around it!",
                                          "Now blast that frosting!"});
-    if (m_boardState == nullptr)
-        return;
-    levelnodes::BoardView* view = getBoardView();
-    for (int y = 0; y < m_boardState->getHeight(); ++y)
-    {
-        for (int x = 0; x < m_boardState->getWidth(); ++x)
-        {
-            const Point at(x, y);
-            const std::shared_ptr<collapse::Piece>& piece = m_boardState->pieceAt(at);
-            if (!isPieceSelectable(piece) || !isCellSelectable(m_boardState->cellAt(at)))
-                continue;
-            m_highlightedPieces.push_back(piece);
-            if (auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece)))
-            {
-                view->movePieceIntoScramblingNode(node);
-                node->startPulse();
-            }
-        }
-    }
+    highlightPieces([this](const Point& at) { return isPieceSelectable(pieceAt(at)) && isCellSelectable(cellAt(at)); },
+                    Highlight::Pulse);
 }
 
 void BombPickupBooster::selectingEnded()
 {
     Booster::selectingEnded();
     hideAimingTutorial();
-    levelnodes::BoardView* view = getBoardView();
-    for (const auto& piece : m_highlightedPieces)
-    {
-        if (auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece)))
-        {
-            view->movePieceToClippingNode(node);
-            node->stopPulse();
-        }
-    }
-    m_highlightedPieces.clear();
+    unhighlightPieces(Highlight::Pulse);
 }
 
 bool BombPickupBooster::setUserSelectedLocations(const std::vector<Point>& points)

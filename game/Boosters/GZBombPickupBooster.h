@@ -27,10 +27,8 @@ public:
     bool setUserSelectedLocations(const std::vector<collapse::Point>& points) override;
     std::shared_ptr<collapse::BoardEvent> triggerEvent() override;
 
-    const std::vector<std::shared_ptr<collapse::Piece>>& getHighlightedPieces() const { return m_highlightedPieces; }
 
 private:
-    std::vector<std::shared_ptr<collapse::Piece>> m_highlightedPieces;
 };
 
 class BombPickupBoosterEvent : public BoosterPowerupEvent

@@ -10,6 +10,7 @@
 #include "game/GZProtoBoosterLevel.h"
 #include "game/GZProtoDataManager.h"
 #include "game/GZProtoPiece.h"
+#include "game/Nodes/GZPieceNode.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "levelnodes/Nodes/KVPieceNode.h"
 #include "levelnodes/Views/KVBoardView.h"
@@ -114,6 +115,49 @@ levelnodes::PieceNode* Booster::pieceNodeFor(const std::shared_ptr<collapse::Pie
             return entry.second;
     }
     return nullptr;
+}
+
+void Booster::highlightPieces(const std::function<bool(const collapse::Point&)>& selectable, Highlight look)
+{
+    if (m_boardState == nullptr)
+        return;
+    levelnodes::BoardView* view = getBoardView();
+    for (int y = 0; y < m_boardState->getHeight(); ++y)
+    {
+        for (int x = 0; x < m_boardState->getWidth(); ++x)
+        {
+            const collapse::Point at(x, y);
+            if (!selectable(at))
+                continue;
+            const std::shared_ptr<collapse::Piece>& piece = m_boardState->pieceAt(at);
+            m_highlightedPieces.push_back(piece);
+            auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece));
+            if (node == nullptr)
+                continue;
+            if (look == Highlight::Diagonals)
+                node->showDiagonal();
+            view->movePieceIntoScramblingNode(node);
+            if (look == Highlight::Pulse)
+                node->startPulse();
+        }
+    }
+}
+
+void Booster::unhighlightPieces(Highlight look)
+{
+    levelnodes::BoardView* view = getBoardView();
+    for (const auto& piece : m_highlightedPieces)
+    {
+        auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece));
+        if (node == nullptr)
+            continue;
+        if (look == Highlight::Diagonals)
+            node->hideDiagonal();
+        view->movePieceToClippingNode(node);
+        if (look == Highlight::Pulse)
+            node->stopPulse();
+    }
+    m_highlightedPieces.clear();
 }
 
 bool Booster::hasBoosterColour(const collapse::Piece& piece) const

@@ -5,6 +5,7 @@
 #include "collapse/Boosters/KVBooster.h"
 #include "game/Boosters/GZBoosterState.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
     void setNeedsUserSelectPieces(bool needs) { m_needsUserSelectPieces = needs; }
     LevelController* getLevelController() const { return m_levelController; }
     std::shared_ptr<TutorialNodeController> getTutorialBubble() const { return m_tutorialBubble; }
+    const std::vector<std::shared_ptr<collapse::Piece>>& getHighlightedPieces() const { return m_highlightedPieces; }
     void setLevelController(LevelController* controller) { m_levelController = controller; }
 
 protected:
@@ -81,6 +83,13 @@ protected:
     void hideAimingTutorial();
     // The piece node showing the piece in the board view; null when none does.
     levelnodes::PieceNode* pieceNodeFor(const std::shared_ptr<collapse::Piece>& piece) const;
+    // The pieces a player may aim at, row by row, raised above the darkened board: pulsing, or
+    // showing their diagonal arrows; and all of them lowered again, in the same order.
+    enum class Highlight { Pulse, Diagonals };
+    void highlightPieces(const std::function<bool(const collapse::Point&)>& selectable, Highlight look);
+    void unhighlightPieces(Highlight look);
+
+    std::vector<std::shared_ptr<collapse::Piece>> m_highlightedPieces;
 
     ProtoBooster* m_definition;
     std::shared_ptr<BoosterState> m_state;

@@ -52,41 +52,15 @@ void ColorSplashBooster::selectingStarted()
 {
     Booster::selectingStarted();
     showAimingTutorial("color_splash_tutorial", {"Tap a red glazon to splash that color and clear the frosting!"});
-    if (m_boardState == nullptr)
-        return;
-    levelnodes::BoardView* view = getBoardView();
-    for (int y = 0; y < m_boardState->getHeight(); ++y)
-    {
-        for (int x = 0; x < m_boardState->getWidth(); ++x)
-        {
-            const Point at(x, y);
-            const std::shared_ptr<collapse::Piece>& piece = m_boardState->pieceAt(at);
-            if (!isPieceSelectable(piece) || !isCellValid(m_boardState->cellAt(at)))
-                continue;
-            m_highlightedPieces.push_back(piece);
-            if (auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece)))
-            {
-                view->movePieceIntoScramblingNode(node);
-                node->startPulse();
-            }
-        }
-    }
+    highlightPieces([this](const Point& at) { return isPieceSelectable(pieceAt(at)) && isCellValid(cellAt(at)); },
+                    Highlight::Pulse);
 }
 
 void ColorSplashBooster::selectingEnded()
 {
     Booster::selectingEnded();
     hideAimingTutorial();
-    levelnodes::BoardView* view = getBoardView();
-    for (const auto& piece : m_highlightedPieces)
-    {
-        if (auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece)))
-        {
-            view->movePieceToClippingNode(node);
-            node->stopPulse();
-        }
-    }
-    m_highlightedPieces.clear();
+    unhighlightPieces(Highlight::Pulse);
 }
 
 bool ColorSplashBooster::setUserSelectedLocations(const std::vector<Point>& points)

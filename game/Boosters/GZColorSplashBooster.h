@@ -29,10 +29,8 @@ public:
     // The type every target takes: the cannon's colour.
     int getBoosterColour() const;
     int getChosenColour() const { return m_chosenColour; }
-    const std::vector<std::shared_ptr<collapse::Piece>>& getHighlightedPieces() const { return m_highlightedPieces; }
 
 private:
-    std::vector<std::shared_ptr<collapse::Piece>> m_highlightedPieces;
     int m_chosenColour = -1;
 };
 

@@ -45,41 +45,15 @@ void StraighLineBooster::selectingStarted()
     Booster::selectingStarted();
     const char* text = "Select a piece to blast all pieces in the direction of the arrows!";
     showAimingTutorial("line_blast_tutorial", {text, text});
-    if (m_boardState == nullptr)
-        return;
-    levelnodes::BoardView* view = getBoardView();
-    for (int y = 0; y < m_boardState->getHeight(); ++y)
-    {
-        for (int x = 0; x < m_boardState->getWidth(); ++x)
-        {
-            const Point at(x, y);
-            const std::shared_ptr<collapse::Piece>& piece = m_boardState->pieceAt(at);
-            if (!isPieceSelectable(piece) || !isCellSelectable(m_boardState->cellAt(at)))
-                continue;
-            m_highlightedPieces.push_back(piece);
-            if (auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece)))
-            {
-                node->showDiagonal();
-                view->movePieceIntoScramblingNode(node);
-            }
-        }
-    }
+    highlightPieces([this](const Point& at) { return isPieceSelectable(pieceAt(at)) && isCellSelectable(cellAt(at)); },
+                    Highlight::Diagonals);
 }
 
 void StraighLineBooster::selectingEnded()
 {
     Booster::selectingEnded();
     hideAimingTutorial();
-    levelnodes::BoardView* view = getBoardView();
-    for (const auto& piece : m_highlightedPieces)
-    {
-        if (auto* node = dynamic_cast<PieceNode*>(pieceNodeFor(piece)))
-        {
-            node->hideDiagonal();
-            view->movePieceToClippingNode(node);
-        }
-    }
-    m_highlightedPieces.clear();
+    unhighlightPieces(Highlight::Diagonals);
 }
 
 bool StraighLineBooster::setUserSelectedLocations(const std::vector<Point>& points)

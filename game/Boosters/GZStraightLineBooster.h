@@ -27,10 +27,8 @@ public:
     std::shared_ptr<collapse::BoardEvent> triggerEvent() override;
 
     int getChosenIndex() const { return m_chosenIndex; }
-    const std::vector<std::shared_ptr<collapse::Piece>>& getHighlightedPieces() const { return m_highlightedPieces; }
 
 private:
-    std::vector<std::shared_ptr<collapse::Piece>> m_highlightedPieces;
     int m_chosenIndex = -1;
 };
 

@@ -3,10 +3,10 @@
 // that level.
 #pragma once
 
+#include "game/Nodes/GZCreateAndInit.h"
 #include "userinterface/Scenes/Base/KVLoadingScene.h"
 
 #include <memory>
-#include <new>
 
 namespace korvane::level {
 class LevelId;
@@ -17,22 +17,6 @@ class PlayModeController;
 }
 
 namespace korvane::glazons {
-
-// New, constructed, initialised and autoreleased; null (and deleted) when the initialisation fails.
-template <class T, class... Args>
-T* createAndInit(Args&&... args)
-{
-    T* object = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (object == nullptr)
-        return nullptr;
-    if (!object->init())
-    {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
 
 // Cross-fades to a loading scene that builds the destination with the factory; false when the
 // loading scene could not be made. With a level, the tip is drawn from that level's range.

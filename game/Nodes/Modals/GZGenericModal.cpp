@@ -2,6 +2,7 @@
 
 #include "game/Nodes/GZAssetManager.h"
 #include "game/Nodes/GZButtonConfig.h"
+#include "game/Nodes/GZCreateAndInit.h"
 #include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "platform/stage/Label.h"
@@ -9,7 +10,6 @@
 #include "userinterface/Nodes/Base/KVButton.h"
 #include "userinterface/Utility/KVNodeUtils.h"
 
-#include <new>
 
 namespace korvane::glazons {
 
@@ -30,16 +30,7 @@ stage::Node* findLabel(const std::string& name, stage::Node* root)
 
 GenericModal* GenericModal::create(const std::string& title, const std::string& text, const std::string& buttonCaption)
 {
-    auto* modal = new (std::nothrow) GenericModal(title, text, buttonCaption);
-    if (modal == nullptr)
-        return nullptr;
-    if (!modal->init())
-    {
-        delete modal;
-        return nullptr;
-    }
-    modal->autorelease();
-    return modal;
+    return createAndInit<GenericModal>(title, text, buttonCaption);
 }
 
 GenericModal::GenericModal(const std::string& title, const std::string& text, const std::string& buttonCaption)

@@ -1,24 +1,11 @@
 #include "game/Nodes/Modals/GZWaitingModal.h"
 
+#include "game/Nodes/GZCreateAndInit.h"
 #include "platform/skeleton/SkeletonAnimation.h"
-
-#include <new>
 
 namespace korvane::glazons {
 
-WaitingModal* WaitingModal::create()
-{
-    auto* modal = new (std::nothrow) WaitingModal();
-    if (modal == nullptr)
-        return nullptr;
-    if (!modal->init())
-    {
-        delete modal;
-        return nullptr;
-    }
-    modal->autorelease();
-    return modal;
-}
+WaitingModal* WaitingModal::create() { return createAndInit<WaitingModal>(); }
 
 WaitingModal::WaitingModal() : DefaultModal(true, false, userinterface::kDefaultModalPlacementCenter) {}
 

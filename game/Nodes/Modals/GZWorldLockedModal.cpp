@@ -1,25 +1,12 @@
 #include "game/Nodes/Modals/GZWorldLockedModal.h"
 
+#include "game/Nodes/GZCreateAndInit.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
 
-#include <new>
-
 namespace korvane::glazons {
 
-WorldLockedModal* WorldLockedModal::create()
-{
-    auto* modal = new (std::nothrow) WorldLockedModal();
-    if (modal == nullptr)
-        return nullptr;
-    if (!modal->init())
-    {
-        delete modal;
-        return nullptr;
-    }
-    modal->autorelease();
-    return modal;
-}
+WorldLockedModal* WorldLockedModal::create() { return createAndInit<WorldLockedModal>(); }
 
 bool WorldLockedModal::init()
 {
