@@ -3,8 +3,13 @@
 // notices, hiding for the end-of-level celebration and enabling with the rest of the level.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 namespace korvane::glazons {
 
+class BoosterBarButtonController;
+class BoosterState;
 class LevelController;
 
 class BoosterBarController
@@ -20,6 +25,10 @@ public:
     void onMovesLimitChanged(int moves);
     void hide();
     void setEnabled(bool enabled);
+    // Every state goes to every cannon; each takes the one of its own booster.
+    void handleBoosterState(const std::vector<std::shared_ptr<BoosterState>>& states);
+    // The cannon at a bar position (0 or 1), or null.
+    BoosterBarButtonController* getButtonAtPosition(int position) const;
 
     LevelController* getLevelController() const { return m_levelController; }
     bool isEnabled() const { return m_enabled; }
@@ -27,6 +36,7 @@ public:
 
 private:
     LevelController* m_levelController;
+    std::vector<std::shared_ptr<BoosterBarButtonController>> m_buttons;
     bool m_enabled = true;
     bool m_hidden = false;
 };
