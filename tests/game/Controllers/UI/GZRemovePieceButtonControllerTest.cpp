@@ -124,6 +124,8 @@ TEST_F(RemovePieceButtonTest, aTapOnAPieceRemovesItForOneBallAndTheTouchNeverSwa
 
     EXPECT_EQ(held(glazons::Resources::s_bowlingBalls), 1u);
     EXPECT_EQ(achievementValue("use9BowlingBalls"), 1);
+    // No quest file is configured here, so the report of the quest event shows in the log.
+    EXPECT_TRUE(log.contains("Unknown quest event: useBowlingBall"));
     EXPECT_EQ(history.getValueWithKey(glazons::GameHistory::kBowlingBallKey), 1);
     EXPECT_FALSE(bowling()->isTouchListenerEnabled());
     EXPECT_EQ(highlightedTiles(), 0u);
@@ -162,6 +164,7 @@ TEST_F(RemovePieceButtonTest, aTouchWithoutABoardPointPutsTheBallBackAtNoCost)
     EXPECT_EQ(counting->fired.size(), before);
     EXPECT_EQ(held(glazons::Resources::s_bowlingBalls), 2u);
     EXPECT_EQ(history.getValueWithKey(glazons::GameHistory::kBowlingBallKey), 0);
+    EXPECT_FALSE(log.contains("useBowlingBall"));
 }
 
 } // namespace
