@@ -117,9 +117,12 @@ TEST_F(BoosterBarButtonTest, anAimedCannonTakesItsTargetFromThePickerAndARefusal
     loadCannon(button);
     host.advance(1.0);
 
+    // The hint points at the cannon; taking aim takes the mask away.
+    button->createCannonMask();
     stage::AudioPlayer::getInstance().clearJournal();
     button->onFireButtonClicked();
     EXPECT_TRUE(button->isCurrentState(CannonState::Aiming));
+    EXPECT_EQ(button->getCannonMask(), nullptr);
     EXPECT_TRUE(playedEffect("cannon_aim"));
     EXPECT_TRUE(button->getPiecePicker()->isEnabled());
     EXPECT_FALSE(board()->getTouchHandler()->areTouchesEnabled()) << "the board's own input is off while aiming";
