@@ -19,6 +19,10 @@
 #include "collapse/KVTriggerLinearPowerupEvent.h"
 #include "collapse/KVTriggerStagedBoxerPowerupEvent.h"
 #include "collapse/Utility/KVGameHistory.h"
+#include "game/Controllers/GZBoardController.h"
+#include "game/Controllers/GZLevelController.h"
+#include "game/Controllers/UI/GZBoosterBarButtonController.h"
+#include "game/Controllers/UI/GZBoosterBarController.h"
 #include "game/GZGameHistory.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "level/KVLevelId.h"
@@ -92,6 +96,57 @@ std::shared_ptr<collapse::MatchBoardModel> boardModel(levelnodes::BoardView* vie
 bool isTee(const std::string& shape) { return shape == "narrow_V" || shape == "right_T"; }
 
 } // namespace
+
+BoosterBarController* MoveChooser::getBoosterBar() const
+{
+    auto* board = m_boardView != nullptr ? dynamic_cast<BoardController*>(m_boardView->getController().get()) : nullptr;
+    LevelController* level = board != nullptr ? board->getLevelController() : nullptr;
+    return level != nullptr ? level->getBoosterBarController() : nullptr;
+}
+
+bool MoveChooser::isBowlingBallAvailable()
+{
+    BoosterBarController* bar = getBoosterBar();
+    return bar != nullptr && bar->isBowlingBallAvailable();
+}
+
+bool MoveChooser::isCannonAvailable()
+{
+    BoosterBarController* bar = getBoosterBar();
+    return bar != nullptr && bar->isCannonAvailable();
+}
+
+std::string MoveChooser::getCannonText()
+{
+    BoosterBarController* bar = getBoosterBar();
+    return bar != nullptr ? bar->getCannonTutorialText() : std::string();
+}
+
+bool MoveChooser::isBowlingBallPressed()
+{
+    BoosterBarController* bar = getBoosterBar();
+    return bar != nullptr && bar->isBowlingBallPressed();
+}
+
+bool MoveChooser::canFirstCannonShoot()
+{
+    BoosterBarController* bar = getBoosterBar();
+    BoosterBarButtonController* first = bar != nullptr ? bar->getButtonAtPosition(0) : nullptr;
+    return first != nullptr && first->canShoot();
+}
+
+void MoveChooser::showFirstCannonMask()
+{
+    BoosterBarController* bar = getBoosterBar();
+    if (BoosterBarButtonController* first = bar != nullptr ? bar->getButtonAtPosition(0) : nullptr)
+        first->createCannonMask();
+}
+
+void MoveChooser::setBoosterBarEnabled(bool enabled)
+{
+    if (BoosterBarController* bar = getBoosterBar())
+        bar->setEnabled(enabled);
+}
 
 int MoveChooser::getStarsAchieved(const level::LevelId& id)
 {

@@ -13,6 +13,8 @@ class LevelId;
 
 namespace korvane::glazons {
 
+class BoosterBarController;
+
 class MoveChooser : public levelnodes::MoveChooser
 {
 public:
@@ -24,18 +26,21 @@ public:
     bool isBowlingTutorial() const { return m_bowlingTutorial; }
     bool isCannonTutorial() const { return m_cannonTutorial; }
 
-    // The booster bar's answers and commands the tutorial steps need. No booster bar is reachable
-    // from the board view yet, so these answer "no ball, no cannon, no text" and do nothing.
-    virtual bool isBowlingBallAvailable() { return false; }
-    virtual bool isCannonAvailable() { return false; }
+    // The booster bar of the game's level controller behind the board view; null without one.
+    BoosterBarController* getBoosterBar() const;
+
+    // The booster bar's answers and commands the tutorial steps need; without a bar: no ball, no
+    // cannon, no text, and nothing done.
+    virtual bool isBowlingBallAvailable();
+    virtual bool isCannonAvailable();
     // The bar's cannon tutorial text ("MATCH" while it has a cannon), empty without one.
-    virtual std::string getCannonText() { return std::string(); }
+    virtual std::string getCannonText();
 
 protected:
-    virtual bool isBowlingBallPressed() { return false; }
-    virtual bool canFirstCannonShoot() { return false; }
-    virtual void showFirstCannonMask() {}
-    virtual void setBoosterBarEnabled(bool enabled) { (void)enabled; }
+    virtual bool isBowlingBallPressed();
+    virtual bool canFirstCannonShoot();
+    virtual void showFirstCannonMask();
+    virtual void setBoosterBarEnabled(bool enabled);
     // The stars the player holds on the level.
     virtual int getStarsAchieved(const level::LevelId& id);
 
