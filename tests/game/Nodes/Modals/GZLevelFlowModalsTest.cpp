@@ -186,6 +186,8 @@ protected:
     {
         // The dialogs and the level hold the economy's transactions.
         leaveLevel();
+        held.clear();
+        stage::ReleasePool::instance().drain();
         userinterface::ModalQueue::getInstance()->reset();
         economy::Economy::destroy();
     }
@@ -216,11 +218,25 @@ protected:
     template <class T>
     T* open(Modal* modal)
     {
-        auto* typed = dynamic_cast<T*>(modal);
+        auto* typed = hold(dynamic_cast<T*>(modal));
         EXPECT_NE(typed, nullptr);
         queue().enqueueModal(modal);
         host.advance(1.0);
         return typed;
+    }
+    // The dialog shown on top, kept alive for the test's checks after it has gone.
+    template <class T>
+    T* top()
+    {
+        std::vector<Modal*> shown = queue().getShownModals(scene.get());
+        return shown.empty() ? nullptr : hold(dynamic_cast<T*>(shown.back()));
+    }
+    template <class T>
+    T* hold(T* modal)
+    {
+        if (modal != nullptr)
+            held.emplace_back(modal);
+        return modal;
     }
     TestLimitModal* openLimit() { return open<TestLimitModal>(modals->createLevelLimitReachedModal(controller())); }
 
@@ -266,6 +282,7 @@ protected:
 
     FakePlatform platform;
     std::shared_ptr<economy::SimpleResourceStorage> storage;
+    std::vector<stage::Handle<stage::Node>> held;
 };
 
 // ---- out of moves and buy moves
@@ -605,11 +622,15 @@ TEST_F(LevelFlowModalsTest, friendsScoresAreAskedOnlyWhenConnectedAndALateAnswer
     host.advance(1.0);
 
     platform.facebook = true;
-    auto* online = open<TestLostModal>(modals->createLevelLostModal(controller(), false));
+    // Not held by the test: the answer comes after the dialog has been disposed of.
+    Modal* online = modals->createLevelLostModal(controller(), false);
+    queue().enqueueModal(online);
+    host.advance(1.0);
     EXPECT_EQ(platform.scoreRequests, std::vector<std::string>{controller()->getLevelId().asString()});
     online->hideModal(false);
     host.advance(1.0);
     stage::ReleasePool::instance().drain();
+    EXPECT_TRUE(shownNames().empty());
     platform.scores(data::JsonValueFormatter().parseString(R"([{"score": 10}])"));
 }
 
@@ -626,8 +647,7 @@ TEST_F(LevelFlowModalsTest, restartTappedTwiceResetsOnceAndResumesOnlyWhenAllowe
         controller()->pause();
         host.advance(1.0);
         ASSERT_EQ(shownNames(), std::vector<std::string>{"LevelPauseModal"});
-        Modal* pause = queue().getShownModals(scene.get()).back();
-        auto* node = dynamic_cast<glazons::LevelPauseModal*>(pause);
+        auto* node = top<glazons::LevelPauseModal>();
         ASSERT_NE(node, nullptr);
         tap(node, "restartButton");
         // Presses that the button's own delay lets through, as from other fingers.
@@ -695,7 +715,7 @@ TEST_F(LevelFlowModalsTest, homeQuitsTheLevelAndTheLostDialogFollowsAsAfterRunni
     start();
     controller()->pause();
     host.advance(1.0);
-    auto* pause = dynamic_cast<glazons::LevelPauseModal*>(queue().getShownModals(scene.get()).back());
+    auto* pause = top<glazons::LevelPauseModal>();
     ASSERT_NE(pause, nullptr);
     tap(pause, "homeButton");
     pause->onCloseClicked(nullptr);
@@ -704,7 +724,7 @@ TEST_F(LevelFlowModalsTest, homeQuitsTheLevelAndTheLostDialogFollowsAsAfterRunni
     ASSERT_EQ(playMode->results.size(), 1u);
     EXPECT_EQ(playMode->results.back().getLevelFinishStatus(), level::kLevelFinishStatusQuit);
     EXPECT_EQ(shownNames(), std::vector<std::string>{"LevelLostModal"});
-    auto* lost = dynamic_cast<TestLostModal*>(queue().getShownModals(scene.get()).back());
+    auto* lost = top<TestLostModal>();
     ASSERT_NE(lost, nullptr);
     tap(lost, "retry_button");
     host.advance(1.0);
@@ -718,7 +738,7 @@ TEST_F(LevelFlowModalsTest, closeAndTheBackKeyResumePlay)
     {
         controller()->pause();
         host.advance(1.0);
-        auto* pause = dynamic_cast<glazons::LevelPauseModal*>(queue().getShownModals(scene.get()).back());
+        auto* pause = top<glazons::LevelPauseModal>();
         ASSERT_NE(pause, nullptr);
         EXPECT_TRUE(controller()->isPaused());
         if (byButton)
