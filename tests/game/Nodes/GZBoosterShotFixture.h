@@ -10,6 +10,7 @@
 #include "game/GZProtoBooster.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "tests/game/Nodes/GZPresentationFixture.h"
+#include "tests/support/KVEventTrees.h"
 
 #include <functional>
 #include <memory>
@@ -78,7 +79,20 @@ protected:
     {
         board.model->setLevelModel(&level);
     }
-    ~BoosterShotFixture() override { board.model->setLevelModel(nullptr); }
+    ~BoosterShotFixture() override
+    {
+        for (const auto& tree : fired)
+            releaseEventTree(tree);
+        board.model->setLevelModel(nullptr);
+    }
+
+    // Fires as the base does and keeps the event, whose tree is released with the fixture.
+    void fire(const std::shared_ptr<collapse::BoardEvent>& event, const std::string& label,
+              std::function<void()> then = {})
+    {
+        fired.push_back(event);
+        GamePresentationFixture::fire(event, label, std::move(then));
+    }
 
     // A definition of the piece colour whose one level needs the pieces and grants the power.
     glazons::ProtoBooster* definition(int piece, int matchCount, int power = 0)
@@ -149,6 +163,7 @@ protected:
     LevelWithBoosterBar level;
     std::vector<std::unique_ptr<glazons::ProtoBooster>> definitions;
     std::vector<LoggingChild::Entry> handOns;
+    std::vector<std::shared_ptr<collapse::BoardEvent>> fired;
 };
 
 } // namespace korvane::test
