@@ -13,6 +13,7 @@
 #include "collapse/KVMoleHoleDecrementEvent.h"
 #include "collapse/KVMoleShuffleEvent.h"
 #include "collapse/KVPunkDecrementEvent.h"
+#include "collapse/KVRemovePiece.h"
 #include "collapse/KVSwap.h"
 #include "collapse/KVTriggerBoxerPowerupEvent.h"
 #include "collapse/KVTriggerColorBombLinearSwapEventV2.h"
@@ -47,6 +48,8 @@
 #include "game/GZWaggleAddPowerupsPlay.h"
 #include "game/GZWaggleTriggerPlay.h"
 #include "game/Nodes/GZBoardScrambleEvent.h"
+#include "game/Nodes/GZBoosterBarUpdateEvent.h"
+#include "game/Nodes/GZBoosterPlayUpdateEvent.h"
 #include "game/Nodes/GZDestroyPieceEvent.h"
 #include "game/Nodes/GZHitBearEvent.h"
 #include "game/Nodes/GZHitLadybugEvent.h"
@@ -55,10 +58,12 @@
 #include "game/Nodes/GZLaunchEvent.h"
 #include "game/Nodes/GZMatchEvent.h"
 #include "game/Nodes/GZPunkCellDecrementedEvent.h"
+#include "game/Nodes/GZRemovePieceEvent.h"
 #include "game/Nodes/GZSwapEvent.h"
 #include "game/Nodes/GZTriggerBoxerPowerupEvent.h"
 #include "game/Nodes/GZTriggerColorBombPowerupEvent.h"
 #include "game/Nodes/GZTriggerLinearPowerupEvent.h"
+#include "game/Nodes/GZUIBoosterShootDipstersEvent.h"
 #include "game/Nodes/GZUICellDefreezeEvent.h"
 #include "game/Nodes/GZUIClimberMoveEvent.h"
 #include "game/Nodes/GZUIDinoMoveEvent.h"
@@ -66,7 +71,13 @@
 #include "game/Nodes/GZUIEggHatchEvent.h"
 #include "game/Nodes/GZUIMoleHoleDecrementEvent.h"
 #include "game/Nodes/GZUIMoleShuffleEvent.h"
+#include "game/Nodes/GZUIPauseMovesBoosterEvent.h"
+#include "game/Nodes/GZUIPausePiecesBoosterEvent.h"
+#include "game/Nodes/GZUIPointMultiplierBoosterEvent.h"
 #include "game/Nodes/GZUIPostPlayEvent.h"
+#include "game/Nodes/GZUIRainPowerupsBoosterEvent.h"
+#include "game/Nodes/GZUIStartupBoosterPlay.h"
+#include "game/Nodes/GZUIStraighLineBoosterEvent.h"
 #include "game/Nodes/GZUITriggerColorBombBoxerSwapEvent.h"
 #include "game/Nodes/GZUITriggerColorBombLinearSwapEvent.h"
 #include "game/Nodes/GZUITriggerDoubleColorBombPowerupEvent.h"
@@ -99,7 +110,7 @@ void UIEventFactory::init()
     overrideUiEvent<c::TriggerColorBombPowerupEvent, TriggerColorBombPowerupEvent>();
     overrideUiEvent<c::Match, MatchEvent>();
     overrideUiEvent<c::Swap, SwapEvent>();
-    // collapse::RemovePiece
+    overrideUiEvent<c::RemovePiece, RemovePieceEvent>();
     overrideUiEvent<c::PunkDecrementEvent, PunkCellDecrementedEvent>();
     overrideUiEvent<c::HitBearEvent, HitBearEvent>();
     overrideUiEvent<c::HoneyDecrementEvent, HoneyCellDecrementedEvent>();
@@ -109,8 +120,8 @@ void UIEventFactory::init()
     overrideUiEvent<c::YetiPostPlayEvent, YetiPostPlayEvent>();
     overrideUiEvent<c::BoardScrambleEvent, BoardScrambleEvent>();
     addUiEvent<c::WaterDecrementEvent, UIWaterDecrementEvent>();
-    addUiEvent<BoosterPlay, PlainUIEvent>();
-    addUiEvent<BoosterPieceLaunchedEvent, PlainUIEvent>();
+    addUiEvent<BoosterPlay, BoosterPlayUpdateEvent>();
+    addUiEvent<BoosterPieceLaunchedEvent, BoosterBarUpdateEvent>();
     addUiEvent<EggHatchEvent, UIEggHatchEvent>();
     addUiEvent<DinoMoveEvent, UIDinoMoveEvent>();
     addUiEvent<DestroyDinoPieceEvent, DestroyPieceEvent>();
@@ -121,15 +132,15 @@ void UIEventFactory::init()
     addUiEvent<c::LaunchEvent, LaunchEvent>();
     addUiEvent<c::TriggerDelayedBoxerPowerupEvent, TriggerBoxerPowerupEvent>();
     addUiEvent<PostPlay, UIPostPlayEvent>();
-    addUiEvent<PauseMovesBoosterEvent, PlainUIEvent>();
-    addUiEvent<PausePiecesBoosterEvent, PlainUIEvent>();
+    addUiEvent<PauseMovesBoosterEvent, UIPauseMovesBoosterEvent>();
+    addUiEvent<PausePiecesBoosterEvent, UIPausePiecesBoosterEvent>();
     addUiEvent<WaggleTriggerPlay, PlainUIEvent>();
     addUiEvent<WaggleAddPowerupsPlay, PlainUIEvent>();
-    addUiEvent<StartupBoosterPlay, PlainUIEvent>();
-    addUiEvent<RainPowerupsBoosterEvents, PlainUIEvent>();
-    addUiEvent<BombPickupBoosterEvent, PlainUIEvent>();
-    addUiEvent<ColorSplashBoosterEvent, PlainUIEvent>();
-    addUiEvent<StraighLineBoosterEvent, PlainUIEvent>();
+    addUiEvent<StartupBoosterPlay, UIStartupBoosterPlay>();
+    addUiEvent<RainPowerupsBoosterEvents, UIRainPowerupsBoosterEvent>();
+    addUiEvent<BombPickupBoosterEvent, UIBoosterShootDipstersEvent>();
+    addUiEvent<ColorSplashBoosterEvent, UIBoosterShootDipstersEvent>();
+    addUiEvent<StraighLineBoosterEvent, UIStraighLineBoosterEvent>();
     addUiEvent<c::ZombieInfestEvent, UIZombieInfestEvent>();
     addUiEvent<c::ZombieDecrementEvent, UIZombieDecrementEvent>();
     addUiEvent<c::TriggerDoubleLinearPowerupEvent, UITriggerDoubleLinearPowerupEvent>();
@@ -137,7 +148,7 @@ void UIEventFactory::init()
     addUiEvent<c::TriggerDoubleColorBombPowerupEvent, UITriggerDoubleColorBombPowerupEvent>();
     addUiEvent<c::TriggerColorBombLinearSwapEventV2, UITriggerColorBombLinearSwapEvent>();
     addUiEvent<c::TriggerColorBombStagedBoxerSwapEvent, UITriggerColorBombBoxerSwapEvent>();
-    addUiEvent<PointMultiplierBoosterEvent, PlainUIEvent>();
+    addUiEvent<PointMultiplierBoosterEvent, UIPointMultiplierBoosterEvent>();
     addUiEvent<c::MoleHoleDecrementEvent, UIMoleHoleDecrementEvent>();
     addUiEvent<c::MoleShuffleEvent, UIMoleShuffleEvent>();
 }

@@ -39,15 +39,28 @@
 #include "collapse/KVTriggerLinearPowerupEvent.h"
 #include "collapse/KVWaterDecrementEvent.h"
 #include "collapse/KVYetiPostPlayEvent.h"
+#include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
 #include "game/Boosters/GZBoosterPlay.h"
 #include "game/Boosters/GZPauseBoosters.h"
 #include "game/GZDestroyClimberPieceEvent.h"
 #include "game/GZDestroyDinoPieceEvent.h"
 #include "game/Boosters/GZBombPickupBooster.h"
 #include "game/Boosters/GZColorSplashBooster.h"
+#include "game/Boosters/GZRainPowerupsBooster.h"
 #include "game/Boosters/GZStraightLineBoosterEvent.h"
 #include "game/GZPostPlay.h"
+#include "game/GZStartupBoosterPlay.h"
 #include "game/Nodes/GZBoardScrambleEvent.h"
+#include "game/Nodes/GZBoosterBarUpdateEvent.h"
+#include "game/Nodes/GZBoosterPlayUpdateEvent.h"
+#include "game/Nodes/GZRemovePieceEvent.h"
+#include "game/Nodes/GZUIBoosterShootDipstersEvent.h"
+#include "game/Nodes/GZUIPauseMovesBoosterEvent.h"
+#include "game/Nodes/GZUIPausePiecesBoosterEvent.h"
+#include "game/Nodes/GZUIPointMultiplierBoosterEvent.h"
+#include "game/Nodes/GZUIRainPowerupsBoosterEvent.h"
+#include "game/Nodes/GZUIStartupBoosterPlay.h"
+#include "game/Nodes/GZUIStraighLineBoosterEvent.h"
 #include "game/Nodes/GZLaunchEvent.h"
 #include "game/Nodes/GZMatchEvent.h"
 #include "game/Nodes/GZSwapEvent.h"
@@ -114,7 +127,7 @@ TEST(UIEventFactoryTest, eachKindMapsToItsOwnPresentationAndTheRestKeepTheGeneri
          is<g::TriggerLinearPowerupEvent>},
         {"TriggerColorBombPowerupEvent", &c::TriggerColorBombPowerupEvent::s_type,
          is<g::TriggerColorBombPowerupEvent>},
-        {"RemovePiece", &c::RemovePiece::s_type, is<ln::RemovePieceEvent>},
+        {"RemovePiece", &c::RemovePiece::s_type, is<g::RemovePieceEvent>},
         {"PunkDecrementEvent", &c::PunkDecrementEvent::s_type, is<g::PunkCellDecrementedEvent>},
         {"HitBearEvent", &c::HitBearEvent::s_type, is<g::HitBearEvent>},
         {"HoneyDecrementEvent", &c::HoneyDecrementEvent::s_type, is<g::HoneyCellDecrementedEvent>},
@@ -130,14 +143,19 @@ TEST(UIEventFactoryTest, eachKindMapsToItsOwnPresentationAndTheRestKeepTheGeneri
         {"TriggerDoubleColorBombPowerupEvent", &c::TriggerDoubleColorBombPowerupEvent::s_type,
          is<g::UITriggerDoubleColorBombPowerupEvent>},
         {"WaterDecrementEvent", &c::WaterDecrementEvent::s_type, is<g::UIWaterDecrementEvent>},
-        {"BoosterPlay", &g::BoosterPlay::s_type, is<ln::PlainUIEvent>},
+        {"BoosterPlay", &g::BoosterPlay::s_type, is<g::BoosterPlayUpdateEvent>},
+        {"BoosterPieceLaunchedEvent", &g::BoosterPieceLaunchedEvent::s_type, is<g::BoosterBarUpdateEvent>},
+        {"PauseMovesBoosterEvent", &g::PauseMovesBoosterEvent::s_type, is<g::UIPauseMovesBoosterEvent>},
+        {"PausePiecesBoosterEvent", &g::PausePiecesBoosterEvent::s_type, is<g::UIPausePiecesBoosterEvent>},
+        {"StartupBoosterPlay", &g::StartupBoosterPlay::s_type, is<g::UIStartupBoosterPlay>},
+        {"RainPowerupsBoosterEvents", &g::RainPowerupsBoosterEvents::s_type, is<g::UIRainPowerupsBoosterEvent>},
         {"CellDefreezeEvent", &c::CellDefreezeEvent::s_type, is<g::UICellDefreezeEvent>},
-        {"PointMultiplierBoosterEvent", &g::PointMultiplierBoosterEvent::s_type, is<ln::PlainUIEvent>},
+        {"PointMultiplierBoosterEvent", &g::PointMultiplierBoosterEvent::s_type, is<g::UIPointMultiplierBoosterEvent>},
         {"TriggerColorBombLinearSwapEventV2", &c::TriggerColorBombLinearSwapEventV2::s_type, is<g::UITriggerColorBombLinearSwapEvent>},
         {"MoleShuffleEvent", &c::MoleShuffleEvent::s_type, is<g::UIMoleShuffleEvent>},
-        {"BombPickupBoosterEvent", &g::BombPickupBoosterEvent::s_type, is<ln::PlainUIEvent>},
-        {"ColorSplashBoosterEvent", &g::ColorSplashBoosterEvent::s_type, is<ln::PlainUIEvent>},
-        {"StraighLineBoosterEvent", &g::StraighLineBoosterEvent::s_type, is<ln::PlainUIEvent>},
+        {"BombPickupBoosterEvent", &g::BombPickupBoosterEvent::s_type, is<g::UIBoosterShootDipstersEvent>},
+        {"ColorSplashBoosterEvent", &g::ColorSplashBoosterEvent::s_type, is<g::UIBoosterShootDipstersEvent>},
+        {"StraighLineBoosterEvent", &g::StraighLineBoosterEvent::s_type, is<g::UIStraighLineBoosterEvent>},
     };
     const auto& mapping = factory.getMapping();
     for (const Row& row : rows)
