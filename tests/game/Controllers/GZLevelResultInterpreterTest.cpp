@@ -170,6 +170,9 @@ TEST_F(LevelResultRecordingTest, theRatingIsAskedOnlyForAThreeStarWinOutsideTour
         host.step();
         EXPECT_EQ(ratingPrompts() > before, c.asked);
         EXPECT_EQ(flushes(), c.flushes);
+        for (userinterface::Modal* shown : queue().getShownModals(scene.get()))
+            shown->hideModal(false);
+        settle();
     }
 }
 

@@ -264,7 +264,9 @@ TEST_F(GameRequestsTest, oneRequestOffersNoApproveAllAndAListGivenAtCreationIsNo
     EXPECT_EQ(captions(modal->getContent()), (std::vector<std::string>{"Cid gave you a life", "Send Requests", "Close"}));
     EXPECT_TRUE(s_server->requestLog().empty());
 
-    auto* empty = userinterface::createCodeBuiltModal<TestRequestsModal>(social.get(), Value(Value::kVector));
+    modal->hideModal(false);
+    host().advance(2.0);
+    auto* empty = show(userinterface::createCodeBuiltModal<TestRequestsModal>(social.get(), Value(Value::kVector)));
     ASSERT_NE(empty, nullptr);
     const std::vector<std::string> texts = labelsOf(empty);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "No requests!"), texts.end());
@@ -357,24 +359,29 @@ TEST_F(SocialDialogsFixture, pressingTheSameFriendTwiceRestoresTheSelectionAndTh
     EXPECT_EQ(modal->getSelectedFriends(), userinterface::FriendSelectorModal::Friends{ben});
 }
 
+// Counts its refills where the test can read them after the dialog is gone.
 class RefillModal : public userinterface::GetMoreLivesModal
 {
 public:
+    explicit RefillModal(int* refills) : m_refills(refills) {}
     std::shared_ptr<economy::Transaction> getTransaction() const override { return transaction; }
-    void onLivesRefill() override { ++refills; }
+    void onLivesRefill() override { ++*m_refills; }
     std::shared_ptr<economy::Transaction> transaction;
-    int refills = 0;
+
+private:
+    int* m_refills;
 };
 
 TEST_F(SocialDialogsFixture, theRefillPerformsTheDialogsTransactionThenCloses)
 {
-    auto* modal = show(userinterface::createCodeBuiltModal<RefillModal>());
+    int refills = 0;
+    auto* modal = show(userinterface::createCodeBuiltModal<RefillModal>(&refills));
     tapButton(buttonCaptioned(modal, "Refill lives"));
     host().advance(1.0);
     auto* message = topModal<userinterface::GenericMessageModal>();
     ASSERT_NE(message, nullptr) << "no transaction: an error, and the dialog stays";
     EXPECT_EQ(message->getTitle(), "Internal Error");
-    EXPECT_EQ(modal->refills, 0);
+    EXPECT_EQ(refills, 0);
     message->hideModal(false);
     host().advance(1.0);
 
@@ -385,7 +392,7 @@ TEST_F(SocialDialogsFixture, theRefillPerformsTheDialogsTransactionThenCloses)
     const uint64_t lives = held(collapse::Resources::s_lives);
     tapButton(buttonCaptioned(modal, "Refill lives"));
     host().advance(1.0);
-    EXPECT_EQ(modal->refills, 1);
+    EXPECT_EQ(refills, 1);
     EXPECT_EQ(held(kGold), 0u);
     EXPECT_EQ(held(collapse::Resources::s_lives), lives + 5);
     EXPECT_TRUE(queue().getShownModals(scene).empty());
