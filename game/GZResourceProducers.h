@@ -22,6 +22,8 @@ public:
     // Creates the singleton once; a second call does nothing.
     static void init();
     static ResourceProducers* getInstance();
+    // The singleton, or null before init (no check).
+    static ResourceProducers* peekInstance() { return s_instance; }
     static void destroy();
 
     void startProducingLives();

@@ -15,12 +15,17 @@ social_locations social_email social_picture.
 Commands:
     scores <w>-<l> <json map uid -> score>   the scores served for that level          -> OK
     locations <json map uid -> [w, l]>       the positions served                      -> OK
+    requests <json list | null>              request records served as they are by the pending and
+                                             update routes (an update removes the updated one);
+                                             null goes back to the recorded requests -> OK
+    requests_sticky <on | off>               updates of served records remove nothing  -> OK
 """
 
 import json
 import urllib.parse
 
-social = {"requests": [], "next_request": 1, "scores": {}, "locations": {}, "emails": set()}
+social = {"requests": [], "next_request": 1, "scores": {}, "locations": {}, "emails": set(),
+          "served": None, "sticky": False}
 
 
 def uid_list(query, name):
@@ -51,6 +56,8 @@ def handle(handler, path, game, form, query, lock):
             route = "social_pending"
             if handler.user_for_token(query.get("auth_token")) is None:
                 code, payload = 401, {"error": "unauthorized"}
+            elif social["served"] is not None:
+                payload = social["served"]
             else:
                 payload = pending(int(query.get("social_network", "0")), int(query.get("request_type", "-1")))
         elif len(parts) == 2 and parts[0] == "game_requests" and parts[1].endswith(".json") and method == "PUT":
@@ -59,10 +66,15 @@ def handle(handler, path, game, form, query, lock):
                 code, payload = 401, {"error": "unauthorized"}
             else:
                 request_id = urllib.parse.unquote(parts[1][: -len(".json")])
+                if social["served"] is not None:
+                    if not social["sticky"]:
+                        social["served"] = [r for r in social["served"] if str(r.get("id")) != request_id]
+                    payload = social["served"]
                 for request in social["requests"]:
                     if request["id"] == request_id:
                         request["status"] = int(form.get("game_request[status]", "0"))
-                payload = pending(255, -1)
+                if social["served"] is None:
+                    payload = pending(255, -1)
         elif (method == "GET" and len(parts) == 5 and parts[0] == "worlds" and parts[2] == "levels"
               and parts[4] == "high_scores.json"):
             route = "social_scores"
@@ -123,6 +135,14 @@ def command(name, argument, reply):
     if name == "scores":
         level, _, table = argument.partition(" ")
         social["scores"][level] = json.loads(table)
+        reply("OK")
+        return True
+    if name == "requests":
+        social["served"] = json.loads(argument)
+        reply("OK")
+        return True
+    if name == "requests_sticky":
+        social["sticky"] = argument.strip() == "on"
         reply("OK")
         return True
     if name == "locations":

@@ -1,6 +1,7 @@
 #include "userinterface/Modals/Base/KVGetMoreLivesModal.h"
 
 #include "userinterface/Modals/Base/KVDummyModalBuilder.h"
+#include "userinterface/Utility/KVPerformTransaction.h"
 
 namespace korvane::userinterface {
 
@@ -16,7 +17,10 @@ GetMoreLivesModal::GetMoreLivesModal()
 
 void GetMoreLivesModal::onRefillClicked(stage::Node*)
 {
-    hideModal(false);
+    performTransaction(getTransaction(), [this]() {
+        hideModal(false);
+        onLivesRefill();
+    });
 }
 
 void GetMoreLivesModal::onAskFriendsClicked(stage::Node*)

@@ -1,9 +1,12 @@
-// Offers to refill the player's lives or to ask friends for some.
-// Until the social flow drives it, its buttons close it.
+// Offers to refill the player's lives or to ask friends for some. The refill performs the dialog's
+// transaction (none here: the game names its own) and then closes it.
 #pragma once
 
 #include "userinterface/Modals/Base/KVDefaultModal.h"
 
+#include "economy/Transactions/KVTransaction.h"
+
+#include <memory>
 #include <string>
 
 namespace korvane::userinterface {
@@ -14,6 +17,11 @@ public:
     static GetMoreLivesModal* createDummy();
 
     GetMoreLivesModal();
+
+    // The refill's price and lives; none by default.
+    virtual std::shared_ptr<economy::Transaction> getTransaction() const { return nullptr; }
+    // Told after a refill was performed and the dialog closed.
+    virtual void onLivesRefill() {}
 
     void onRefillClicked(stage::Node* sender);
     void onAskFriendsClicked(stage::Node* sender);

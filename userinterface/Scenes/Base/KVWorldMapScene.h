@@ -42,6 +42,8 @@ public:
     ReturnState getReturnState() const { return m_returnState; }
     void setCenterAt(const level::LevelId& level, bool moveToNext, CharacterStepType kind);
     void setCenterAt(const level::LevelId& level, bool moveToNext) { setCenterAt(level, moveToNext, kCharacterStepTypeAny); }
+    const level::LevelId& getCenterLevel() const { return m_centerLevel; }
+    bool getMoveToNext() const { return m_moveToNext; }
     stage::Node* getBookNode() const { return m_bookNode; }
     WorldBook* getBook() const { return m_book; }
 

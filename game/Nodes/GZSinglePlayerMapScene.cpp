@@ -1,0 +1,12 @@
+#include "game/Nodes/GZSinglePlayerMapScene.h"
+
+#include "game/Nodes/GZCreateAndInit.h"
+
+namespace korvane::glazons {
+
+SinglePlayerMapScene* SinglePlayerMapScene::create()
+{
+    return createAndInit<SinglePlayerMapScene>();
+}
+
+} // namespace korvane::glazons
