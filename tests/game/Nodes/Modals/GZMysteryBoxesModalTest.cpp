@@ -48,6 +48,10 @@ protected:
         queue().reset();
         if (scene)
             scene->removeAllChildren();
+        // A dialog still open when the test ends gives up the reference it holds on itself.
+        if (held)
+            held->onDispose();
+        held.reset();
         stage::ReleasePool::instance().drain();
         if (userinterface::UserInterfaceServiceLocator::isInitialized())
             userinterface::UserInterfaceServiceLocator::destroy();
