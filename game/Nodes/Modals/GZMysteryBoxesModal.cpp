@@ -138,7 +138,8 @@ void MysteryBoxesModal::openBox()
     m_characterCards = resource == Resources::s_characterCards.getId();
     m_mysteryBoxManager.openNextMysteryBox();
 
-    if (m_characterCards)
+    // The reveal shows its cards on the box; without one the box just closes.
+    if (m_characterCards && m_boxAnimation)
     {
         CardsRevealNode* reveal = CardsRevealNode::create();
         if (reveal != nullptr)
