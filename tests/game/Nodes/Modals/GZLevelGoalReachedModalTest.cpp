@@ -101,6 +101,12 @@ protected:
     }
     ~LevelWonModalTest() override
     {
+        // What is still up goes as the queue would take it away, before the level it belongs to.
+        for (userinterface::Modal* modal : queue().getShownModals(scene.get()))
+        {
+            modal->hideModal(true);
+            modal->onDispose();
+        }
         queue().reset();
         stage::ReleasePool::instance().drain();
         controller.reset();
