@@ -21,6 +21,16 @@ public:
     // The back handler, when set, with the pressed node; then the dialog hides.
     void onBackClicked(stage::Node* sender);
     void onDeviceBackClicked() override {}
+    // The close callback, without arguments: the back handler from now on.
+    void setCloseCallback(std::function<void()> callback)
+    {
+        if (!callback)
+        {
+            m_backHandler = nullptr;
+            return;
+        }
+        m_backHandler = [callback = std::move(callback)](stage::Node*) { callback(); };
+    }
 
     std::string getContextName() const override { return "MysteryBoxesModal"; }
     const char* className() const override { return "MysteryBoxesModal"; }
