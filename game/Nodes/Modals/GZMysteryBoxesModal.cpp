@@ -25,14 +25,6 @@ MysteryBoxesModal* MysteryBoxesModal::create() { return createAndInit<MysteryBox
 MysteryBoxesModal::MysteryBoxesModal()
 {
     setFadedBackgroundColor(255, 255, 255);
-    // The base calls its handler on every close it is asked for; the caller's step runs on the
-    // first only.
-    setBackHandler([this](stage::Node*) {
-        std::function<void()> callback = std::move(m_closeCallback);
-        m_closeCallback = nullptr;
-        if (callback)
-            callback();
-    });
 }
 
 MysteryBoxesModal::~MysteryBoxesModal()
@@ -40,8 +32,6 @@ MysteryBoxesModal::~MysteryBoxesModal()
     if (m_boxAnimation)
         m_boxAnimation->setCompleteListener({});
 }
-
-void MysteryBoxesModal::setCloseCallback(std::function<void()> callback) { m_closeCallback = std::move(callback); }
 
 void MysteryBoxesModal::onEnabledChanged()
 {

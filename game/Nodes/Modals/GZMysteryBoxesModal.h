@@ -46,9 +46,7 @@ public:
     // The reward table read on entry ("mysteryBoxes.json" unless replaced).
     void setConfigPath(const std::string& path) { m_configPath = path; }
     const std::string& getConfigPath() const { return m_configPath; }
-    // Runs once, when the dialog closes after the box was opened; whoever asks the dialog to close
-    // again later, it never runs a second time.
-    void setCloseCallback(std::function<void()> callback);
+    // setCloseCallback (the base's) runs once, when the dialog closes after the box was opened.
 
     MysteryBoxManager& getMysteryBoxManager() { return m_mysteryBoxManager; }
     userinterface::Button* getBoxButton() const { return m_boxButton; }
@@ -78,7 +76,6 @@ private:
     CardsRevealNode* m_cardsReveal = nullptr;
     bool m_characterCards = false;
     int m_taps = 0;
-    std::function<void()> m_closeCallback;
     bool m_loaded = false;
     bool m_opened = false;
     bool m_closed = false;

@@ -5,6 +5,7 @@
 #include "userinterface/Modals/Base/KVDefaultModal.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace korvane::userinterface {
@@ -21,7 +22,8 @@ public:
     // The back handler, when set, with the pressed node; then the dialog hides.
     void onBackClicked(stage::Node* sender);
     void onDeviceBackClicked() override {}
-    // The close callback, without arguments: the back handler from now on.
+    // The close callback, without arguments: the back handler from now on. It runs on the first
+    // close only, however often the dialog is asked to close.
     void setCloseCallback(std::function<void()> callback)
     {
         if (!callback)
@@ -29,7 +31,13 @@ public:
             m_backHandler = nullptr;
             return;
         }
-        m_backHandler = [callback = std::move(callback)](stage::Node*) { callback(); };
+        auto once = std::make_shared<std::function<void()>>(std::move(callback));
+        m_backHandler = [once](stage::Node*) {
+            std::function<void()> run = std::move(*once);
+            *once = nullptr;
+            if (run)
+                run();
+        };
     }
 
     std::string getContextName() const override { return "MysteryBoxesModal"; }
