@@ -72,6 +72,8 @@
 #include "game/Nodes/GZUITriggerDoubleColorBombPowerupEvent.h"
 #include "game/Nodes/GZUITriggerDoubleLinearPowerupEvent.h"
 #include "game/Nodes/GZUITriggerFatLinearPowerupEvent.h"
+#include "game/Nodes/GZUIWaggleAddPowerupsEvent.h"
+#include "game/Nodes/GZUIWaggleTriggerEvent.h"
 #include "game/Nodes/GZUIWaterDecrementEvent.h"
 #include "game/Nodes/GZUIZombieDecrementEvent.h"
 #include "game/Nodes/GZUIZombieInfestEvent.h"
@@ -123,8 +125,8 @@ void UIEventFactory::init()
     addUiEvent<PostPlay, UIPostPlayEvent>();
     addUiEvent<PauseMovesBoosterEvent, PlainUIEvent>();
     addUiEvent<PausePiecesBoosterEvent, PlainUIEvent>();
-    addUiEvent<WaggleTriggerPlay, PlainUIEvent>();
-    addUiEvent<WaggleAddPowerupsPlay, PlainUIEvent>();
+    addUiEvent<WaggleTriggerPlay, UIWaggleTriggerEvent>();
+    addUiEvent<WaggleAddPowerupsPlay, UIWaggleAddPowerupsEvent>();
     addUiEvent<StartupBoosterPlay, PlainUIEvent>();
     addUiEvent<RainPowerupsBoosterEvents, PlainUIEvent>();
     addUiEvent<BombPickupBoosterEvent, PlainUIEvent>();
