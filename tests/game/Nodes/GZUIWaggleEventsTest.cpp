@@ -10,6 +10,7 @@
 #include "levelnodes/Nodes/KVPieceNode.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "tests/game/Controllers/GZLevelControllerFixture.h"
+#include "tests/support/KVEventTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,12 @@ protected:
         enter(level::LevelId(3, 1), gameLevelText(6, 6, kUnreachableGoal, 20));
         ASSERT_TRUE(waitForInput());
     }
+    // The plays never went through the driver, which would have broken their parent-child links.
+    void TearDown() override
+    {
+        for (const auto& play : firedPlays)
+            releaseEventTree(play);
+    }
 
     template <class Play>
     std::shared_ptr<Play> playWithChildren(std::shared_ptr<Play> play, const std::vector<Point>& at)
@@ -75,6 +82,7 @@ protected:
 
     void fire(const std::shared_ptr<collapse::BoardEvent>& play)
     {
+        firedPlays.push_back(play);
         firedAt = host.getElapsed();
         controller()->getUIEventFactory()->getUiEvent(play)->fireEvent(play, controller(),
                                                                       controller()->counter.wrap("waggle"));
@@ -112,6 +120,7 @@ protected:
     // From the take-off to the landing: out of the trampoline, on it, then the jump.
     static double flight() { return lengthOf(Waggle::kDipsterOut) + lengthOf(Waggle::kDipsterOn) + Waggle::kJumpSeconds; }
 
+    std::vector<std::shared_ptr<collapse::BoardEvent>> firedPlays;
     std::vector<double> handOns;
     std::vector<double> movesDroppedAt;
     double firedAt = 0.0;
