@@ -19,8 +19,14 @@ collapse::BoardEvent::EventType AutoMoveBoosterEvent::s_type = 0;
 
 // The moves are submitted to the level's play queue; the event itself changes nothing.
 void AutoMoveBoosterEvent::doEvent() {}
-const collapse::BoardEvent::EventType* AutoMoveBoosterEvent::getEventType() const { return &s_type; }
-std::string AutoMoveBoosterEvent::getDescription() { return "AutoMoveBoosterEvents "; }
+const collapse::BoardEvent::EventType* AutoMoveBoosterEvent::getEventType() const
+{
+    return &s_type;
+}
+std::string AutoMoveBoosterEvent::getDescription()
+{
+    return "AutoMoveBoosterEvents ";
+}
 
 namespace {
 
@@ -32,13 +38,16 @@ skeleton::SkeletonAnimation* createSpineAnimation()
 
 } // namespace
 
-AutoMoveBooster::AutoMoveBooster(ProtoBooster* definition, int barPosition) : Booster(false, definition, barPosition)
-{
-}
+AutoMoveBooster::AutoMoveBooster(ProtoBooster* definition, int barPosition)
+    : Booster(false, definition, barPosition)
+{}
 
 AutoMoveBooster::~AutoMoveBooster() = default;
 
-std::string AutoMoveBooster::movesLabelAnimation(int n) { return "num_" + std::to_string(4 - n) + "_in"; }
+std::string AutoMoveBooster::movesLabelAnimation(int n)
+{
+    return "num_" + std::to_string(4 - n) + "_in";
+}
 
 std::shared_ptr<collapse::BoardEvent> AutoMoveBooster::triggerEvent()
 {
@@ -155,7 +164,8 @@ void AutoMoveBooster::showEffect(const char* animation, const stage::Vector2& po
     effect->setPosition(position);
     effect->setAnimation(0, animation, false);
     levelView->addChild(effect);
-    effect->runAction(stage::Sequence::create({stage::Delay::create(kEffectLifeSeconds), stage::RemoveSelf::create()}));
+    effect->runAction(
+        stage::Sequence::create({stage::Delay::create(kEffectLifeSeconds), stage::RemoveSelf::create()}));
 }
 
 void AutoMoveBooster::shootMagicSmoke()
@@ -163,7 +173,8 @@ void AutoMoveBooster::shootMagicSmoke()
     if (m_levelController == nullptr || m_levelController->getView() == nullptr ||
         m_levelController->getBoosterBarController() == nullptr)
         return;
-    BoosterBarButtonController* button = m_levelController->getBoosterBarController()->getButtonAtPosition(m_barPosition);
+    BoosterBarButtonController* button =
+        m_levelController->getBoosterBarController()->getButtonAtPosition(m_barPosition);
     if (button == nullptr)
         return;
     showEffect(kShot, m_levelController->getView()->convertToNode(button->getFireOriginPoint()));

@@ -35,7 +35,8 @@ SkeletonAnimation* createDipsterSkeleton()
 }
 
 // A point of a node's own frame in the level view's coordinates.
-stage::Vector2 inLevelView(const stage::Node* node, const stage::Vector2& local, const levelnodes::LevelView* levelView)
+stage::Vector2 inLevelView(const stage::Node* node, const stage::Vector2& local,
+                           const levelnodes::LevelView* levelView)
 {
     return levelView->convertToNode(node->convertToWorld(local));
 }
@@ -53,7 +54,8 @@ float UIWaggleAddPowerupsEvent::takeOffTime(int index)
 void UIWaggleAddPowerupsEvent::fireEvent(std::shared_ptr<collapse::BoardEvent> event,
                                          levelnodes::LevelController* controller, Completion done) const
 {
-    const collapse::BoardEvent::EventList children = event ? event->getChildren() : collapse::BoardEvent::EventList();
+    const collapse::BoardEvent::EventList children =
+        event ? event->getChildren() : collapse::BoardEvent::EventList();
     levelnodes::LevelView* levelView = p::levelViewOf(controller);
     // Nothing to land on: no trampoline either, and the replay goes on at once.
     if (children.empty() || levelView == nullptr)
@@ -66,7 +68,8 @@ void UIWaggleAddPowerupsEvent::fireEvent(std::shared_ptr<collapse::BoardEvent> e
 
     // Without a moves button the celebration still runs, from the level view's origin.
     stage::Node* button = findNamedNode(levelView, LevelController::kMovesButtonName);
-    stage::Node* trampolineParent = button != nullptr && button->getParent() != nullptr ? button->getParent() : levelView;
+    stage::Node* trampolineParent =
+        button != nullptr && button->getParent() != nullptr ? button->getParent() : levelView;
     stage::Vector2 stand = button != nullptr ? button->getPosition() : stage::Vector2();
     stand.y -= kBelowButton;
 
@@ -112,9 +115,9 @@ void UIWaggleAddPowerupsEvent::fireEvent(std::shared_ptr<collapse::BoardEvent> e
                 const long pick = platform::random::lrand48() % 3 + 1;
                 puff->addAnimation(0, kPuffPrefix + std::to_string(pick), false, 0.0f);
                 SkeletonAnimation* raised = puff.get();
-                puff->runAction(stage::Sequence::create({stage::Delay::create(kPuffRaiseDelay), stage::Call::create([raised]() {
-                                                             raised->setLocalZOrder(kRaisedPuffZ);
-                                                         })}));
+                puff->runAction(stage::Sequence::create(
+                    {stage::Delay::create(kPuffRaiseDelay),
+                     stage::Call::create([raised]() { raised->setLocalZOrder(kRaisedPuffZ); })}));
             }
             p::processChild(child, controller);
         };
@@ -129,10 +132,11 @@ void UIWaggleAddPowerupsEvent::fireEvent(std::shared_ptr<collapse::BoardEvent> e
              }),
              stage::Call::create([dipster, open, hole, isLast, target, onLanded, onFirstLanded]() {
                  dipster->addAnimation(0, kDipsterOut, false, 0.0f);
-                 dipster->setCompleteListener([dipster, open, hole, isLast, target, onLanded, onFirstLanded](int track, int loops) {
-                     dipsterBounceAnimation(track, loops, dipster, open.get(), hole.get(), isLast, target, onLanded,
-                                            onFirstLanded);
-                 });
+                 dipster->setCompleteListener(
+                     [dipster, open, hole, isLast, target, onLanded, onFirstLanded](int track, int loops) {
+                         dipsterBounceAnimation(track, loops, dipster, open.get(), hole.get(), isLast, target,
+                                                onLanded, onFirstLanded);
+                     });
              })}));
     }
 }
@@ -154,7 +158,8 @@ void UIWaggleAddPowerupsEvent::dipsterBounceAnimation(int, int, SkeletonAnimatio
     const stage::Vector2 aim = target;
     Callback landed = onLanded;
     Callback firstLanded = onFirstLanded;
-    dipster->setCompleteListener([dipster, open, hole, isLast, aim, landed, firstLanded](int track, int loops) {
+    dipster->setCompleteListener([dipster, open, hole, isLast, aim, landed, firstLanded](int track,
+                                                                                         int loops) {
         dipsterJumpAnimation(track, loops, dipster, open.get(), hole.get(), isLast, aim, landed, firstLanded);
     });
 }
@@ -178,14 +183,16 @@ void UIWaggleAddPowerupsEvent::dipsterJumpAnimation(int, int, SkeletonAnimation*
     dipster->setLocalZOrder(kJumpingDipsterZ);
     dipster->runAction(stage::Spawn::create(
         {stage::MoveBy::create(kJumpSeconds, stage::Vector2(target.x - from.x, 0.0f)),
-         stage::Ease::create(stage::Ease::Curve::In, stage::MoveBy::create(kJumpSeconds, stage::Vector2(0.0f, target.y - from.y)),
+         stage::Ease::create(stage::Ease::Curve::In,
+                             stage::MoveBy::create(kJumpSeconds, stage::Vector2(0.0f, target.y - from.y)),
                              kJumpEaseRate)}));
     // Copies: clearing the listener destroys the closure that holds the arguments.
     Callback landed = onLanded;
     Callback firstLanded = onFirstLanded;
     // The landing's calls run before the removal, in the same frame: a removal stops the
     // sequence it runs in.
-    dipster->runAction(stage::Sequence::create({stage::Delay::create(kJumpSeconds), stage::Call::create([landed, firstLanded]() {
+    dipster->runAction(stage::Sequence::create({stage::Delay::create(kJumpSeconds),
+                                                stage::Call::create([landed, firstLanded]() {
                                                     if (landed)
                                                         landed();
                                                     if (firstLanded)
@@ -197,12 +204,12 @@ void UIWaggleAddPowerupsEvent::dipsterJumpAnimation(int, int, SkeletonAnimation*
         if (trampolineOpen != nullptr)
         {
             trampolineOpen->setAnimation(0, kClose, false);
-            trampolineOpen->runAction(
-                stage::Sequence::create({stage::Delay::create(kTrampolineLinger), stage::RemoveSelf::create()}));
+            trampolineOpen->runAction(stage::Sequence::create(
+                {stage::Delay::create(kTrampolineLinger), stage::RemoveSelf::create()}));
         }
         if (trampolineHole != nullptr)
-            trampolineHole->runAction(
-                stage::Sequence::create({stage::Delay::create(kTrampolineLinger), stage::RemoveSelf::create()}));
+            trampolineHole->runAction(stage::Sequence::create(
+                {stage::Delay::create(kTrampolineLinger), stage::RemoveSelf::create()}));
     }
     dipster->setCompleteListener({});
 }

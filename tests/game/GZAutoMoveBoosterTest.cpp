@@ -86,7 +86,8 @@ protected:
     {
         enterWithCannon(level::LevelId(0, 1), kUnreachableGoal);
         fire();
-        ASSERT_TRUE(advanceUntil(host, [&]() { return swapsStarted() == 1; }, "the first free move"));
+        ASSERT_TRUE(advanceUntil(
+            host, [&]() { return swapsStarted() == 1; }, "the first free move"));
         leaveNoMoves();
         const double end = host.getElapsed() + 5.0;
         while (host.getElapsed() < end && (shown.empty() || shown.back() != "num_2_in"))
@@ -153,7 +154,8 @@ TEST_F(AutoMoveBoosterTest, theStepWithoutMovesLooksAgainThreeSecondsLater)
     state->pieceAt(collapse::Point(1, 0))->setType(across);
     controller()->getBoardModel()->calculateAllMoves();
     ASSERT_FALSE(controller()->getBoardModel()->getAllMovesCache().empty());
-    ASSERT_TRUE(advanceUntil(host, [&]() { return swapsStarted() == 2; }, "the move after the wait"));
+    ASSERT_TRUE(advanceUntil(
+        host, [&]() { return swapsStarted() == 2; }, "the move after the wait"));
     EXPECT_NEAR(controller()->starts.back().at - secondStep, 3.0, 2.5 * stage::HeadlessHost::kFrameSeconds);
 }
 

@@ -33,8 +33,7 @@ class HandOnTimedChild : public collapse::BoardEvent
 public:
     HandOnTimedChild(const Point& location, const stage::HeadlessHost& host, std::vector<double>& handOns)
         : BoardEvent(location), m_host(host), m_handOns(handOns)
-    {
-    }
+    {}
     void doEvent() override {}
     void notifyDelegate(collapse::BoardInterpreterDelegate*, std::function<void()>) override
     {
@@ -53,7 +52,8 @@ constexpr double kSlack = 2.5 * stage::HeadlessHost::kFrameSeconds;
 
 double lengthOf(const char* animation)
 {
-    stage::Handle<skeleton::SkeletonAnimation> probe = skeleton::SkeletonAnimation::create(Waggle::kSkeleton, Waggle::kAtlas);
+    stage::Handle<skeleton::SkeletonAnimation> probe =
+        skeleton::SkeletonAnimation::create(Waggle::kSkeleton, Waggle::kAtlas);
     return probe->setAnimation(0, animation, false)->getDuration();
 }
 
@@ -85,7 +85,7 @@ protected:
         firedPlays.push_back(play);
         firedAt = host.getElapsed();
         controller()->getUIEventFactory()->getUiEvent(play)->fireEvent(play, controller(),
-                                                                      controller()->counter.wrap("waggle"));
+                                                                       controller()->counter.wrap("waggle"));
     }
 
     // Frames for the time given, noting when the moves counter dropped.
@@ -104,7 +104,8 @@ protected:
     double completedAfter() const
     {
         const auto& firings = controller()->counter.firings();
-        return firings.empty() || firings.back().completedAt < 0.0 ? -1.0 : firings.back().completedAt - firedAt;
+        return firings.empty() || firings.back().completedAt < 0.0 ? -1.0
+                                                                   : firings.back().completedAt - firedAt;
     }
 
     std::vector<skeleton::SkeletonAnimation*> dipsterSkeletonsIn(stage::Node* parent) const
@@ -118,7 +119,10 @@ protected:
     }
 
     // From the take-off to the landing: out of the trampoline, on it, then the jump.
-    static double flight() { return lengthOf(Waggle::kDipsterOut) + lengthOf(Waggle::kDipsterOn) + Waggle::kJumpSeconds; }
+    static double flight()
+    {
+        return lengthOf(Waggle::kDipsterOut) + lengthOf(Waggle::kDipsterOn) + Waggle::kJumpSeconds;
+    }
 
     std::vector<std::shared_ptr<collapse::BoardEvent>> firedPlays;
     std::vector<double> handOns;
@@ -133,7 +137,8 @@ TEST_F(WaggleEventsTest, threeDipstersLeaveSixTenthsApartAndTheFirstLandingCompl
     fire(play);
     // The trampoline opens under the moves button, in its parent.
     ASSERT_EQ(dipsterSkeletonsIn(view()->topBar).size(), 2u);
-    EXPECT_EQ(dipsterSkeletonsIn(view()->topBar)[0]->getPosition().y, view()->movesButton->getPosition().y - 15.0f);
+    EXPECT_EQ(dipsterSkeletonsIn(view()->topBar)[0]->getPosition().y,
+              view()->movesButton->getPosition().y - 15.0f);
     EXPECT_EQ(dipsterSkeletonsIn(view()).size(), 3u);
 
     watch(0.5);
@@ -170,9 +175,11 @@ TEST_F(WaggleEventsTest, aSingleDipsterIsFirstAndLastItsLandingCompletesAndClose
     fire(playWithChildren(std::make_shared<gz::WaggleAddPowerupsPlay>(1), {{1, 1}}));
     auto trampoline = dipsterSkeletonsIn(view()->topBar);
     ASSERT_EQ(trampoline.size(), 2u);
-    stage::Handle<skeleton::SkeletonAnimation> open = trampoline[0]->getLocalZOrder() == Waggle::kOpenZ ? trampoline[0] : trampoline[1];
+    stage::Handle<skeleton::SkeletonAnimation> open =
+        trampoline[0]->getLocalZOrder() == Waggle::kOpenZ ? trampoline[0] : trampoline[1];
     // Its jump closes the trampoline, which goes half a second later, as the dipster lands.
-    ASSERT_TRUE(advanceUntil(host, [&]() { return current(open.get()) == Waggle::kClose; }, "the jump"));
+    ASSERT_TRUE(advanceUntil(
+        host, [&]() { return current(open.get()) == Waggle::kClose; }, "the jump"));
     const double jump = host.getElapsed();
     EXPECT_NEAR(jump - firedAt, 0.61 + flight() - Waggle::kJumpSeconds, 3 * kSlack);
     EXPECT_TRUE(handOns.empty());
