@@ -83,6 +83,8 @@
 #include "game/Nodes/GZUITriggerDoubleColorBombPowerupEvent.h"
 #include "game/Nodes/GZUITriggerDoubleLinearPowerupEvent.h"
 #include "game/Nodes/GZUITriggerFatLinearPowerupEvent.h"
+#include "game/Nodes/GZUIWaggleAddPowerupsEvent.h"
+#include "game/Nodes/GZUIWaggleTriggerEvent.h"
 #include "game/Nodes/GZUIWaterDecrementEvent.h"
 #include "game/Nodes/GZUIZombieDecrementEvent.h"
 #include "game/Nodes/GZUIZombieInfestEvent.h"
@@ -134,8 +136,8 @@ void UIEventFactory::init()
     addUiEvent<PostPlay, UIPostPlayEvent>();
     addUiEvent<PauseMovesBoosterEvent, UIPauseMovesBoosterEvent>();
     addUiEvent<PausePiecesBoosterEvent, UIPausePiecesBoosterEvent>();
-    addUiEvent<WaggleTriggerPlay, PlainUIEvent>();
-    addUiEvent<WaggleAddPowerupsPlay, PlainUIEvent>();
+    addUiEvent<WaggleTriggerPlay, UIWaggleTriggerEvent>();
+    addUiEvent<WaggleAddPowerupsPlay, UIWaggleAddPowerupsEvent>();
     addUiEvent<StartupBoosterPlay, UIStartupBoosterPlay>();
     addUiEvent<RainPowerupsBoosterEvents, UIRainPowerupsBoosterEvent>();
     addUiEvent<BombPickupBoosterEvent, UIBoosterShootDipstersEvent>();
