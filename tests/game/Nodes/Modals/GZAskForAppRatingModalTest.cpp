@@ -1,11 +1,15 @@
 // The rating question: its character, and each answer given once however often it is tapped.
 #include "game/Nodes/Modals/GZAskForAppRatingModal.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/stage/FileUtilities.h"
 #include "platform/stage/SettingsStore.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
 #include "userinterface/Utility/KVAppRatings.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace korvane::test {
 namespace {
@@ -18,18 +22,31 @@ class AskForAppRatingModalTest : public GameModalFixture
 protected:
     AskForAppRatingModalTest()
     {
-        for (const char* key : {AppRatings::kKeyIsRated, AppRatings::kKeyVersion, AppRatings::kKeyAttempts,
-                                AppRatings::kKeyAttemptTimestamp})
-            stage::SettingsStore::getInstance().remove(key);
+        // The rating's state lives in the settings of a folder of this test's own.
+        char pattern[] = "/tmp/gz-rating-XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            m_folder = pattern;
+        m_previousWritable = stage::FileUtilities::getInstance().peekWritablePath();
+        stage::FileUtilities::getInstance().setWritablePath(m_folder + "/");
+        stage::SettingsStore::getInstance().reload();
         AppRatings::Environment environment;
         environment.appVersion = [] { return std::string("2.0.0"); };
         environment.appStoreUrl = [] { return std::string("market://details?id=app"); };
         environment.openUrl = [this](const std::string& url) { opened.push_back(url); };
         AppRatings::setEnvironment(environment);
     }
-    ~AskForAppRatingModalTest() override { AppRatings::resetEnvironment(); }
+    ~AskForAppRatingModalTest() override
+    {
+        AppRatings::resetEnvironment();
+        stage::FileUtilities::getInstance().setWritablePath(m_previousWritable);
+        stage::SettingsStore::getInstance().reload();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
 
     std::vector<std::string> opened;
+    std::string m_folder;
+    std::string m_previousWritable;
 };
 
 struct AnswerCase
