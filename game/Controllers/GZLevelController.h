@@ -115,6 +115,8 @@ public:
     size_t getPendingSubmissionCount() const { return m_submissions.size(); }
     skeleton::SkeletonAnimation* getFrozenMovesAnimation() const { return m_frozenMovesAnimation; }
     WaitingModal* getWaitingModal() const { return m_waitingModal; }
+    // Where the level's dialogs ask for rewarded videos: the same ad manager as the level's.
+    native::AdManager* getLevelAdManager() const { return getAdManager(); }
 
 protected:
     // Where the rewarded videos come from; a test replaces both.

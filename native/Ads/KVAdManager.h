@@ -59,12 +59,12 @@ public:
     int viewsForAdTypeInPeriod(KVAdType type);
 
     bool loadIncentivizedVideo();
-    bool isIncentivizedVideoLoaded(bool flag);
+    virtual bool isIncentivizedVideoLoaded(bool flag);
     bool loadInterstitial();
     bool isInterstitialLoaded();
     bool showInterstitial();
     // Keeps the callback until the next video; it gets (completed, amount) when the Java side reports.
-    bool showIncentivizedVideo(VideoCallback callback);
+    virtual bool showIncentivizedVideo(VideoCallback callback);
     void didCompleteIncentivizedVideo(bool completed, int amount);
 
     static bool validateAdConfigs(const data::Value& masterConfig, std::string& error);

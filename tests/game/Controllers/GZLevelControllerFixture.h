@@ -123,7 +123,8 @@ private:
     }
 };
 
-// An ad manager whose eligibility the test sets.
+// An ad manager whose eligibility and loaded video the test sets; a video it shows answers when the
+// test calls didCompleteIncentivizedVideo.
 class FixedAdManager : public native::AdManager
 {
 public:
@@ -132,7 +133,17 @@ public:
         asked.push_back(type);
         return eligible;
     }
+    bool canViewAd(native::KVAdType type) override { return eligibleForAd(type); }
+    bool isIncentivizedVideoLoaded(bool) override { return videoLoaded; }
+    bool showIncentivizedVideo(VideoCallback callback) override
+    {
+        ++videosShown;
+        AdManager::showIncentivizedVideo(std::move(callback));
+        return true;
+    }
     bool eligible = false;
+    bool videoLoaded = false;
+    int videosShown = 0;
     std::vector<native::KVAdType> asked;
 };
 

@@ -1,0 +1,156 @@
+// Whole levels on the game's level screen with the game's dialog factory: which dialogs a level
+// shows, in order, from its start to its end.
+#include "game/GZNodeReaders.h"
+#include "game/Nodes/GZAssetManager.h"
+#include "game/Nodes/GZModalFactory.h"
+#include "game/Nodes/Modals/GZModalPattern.h"
+#include "platform/stage/Node.h"
+#include "tests/support/GZLevelSceneFixture.h"
+#include "userinterface/Modals/Base/KVModal.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+namespace {
+
+// The game's factory, noting the class of every dialog it makes for the level flow.
+class RecordingGameFactory : public glazons::ModalFactory
+{
+public:
+    using Modal = userinterface::Modal;
+    using LC = levelnodes::LevelController;
+    Modal* createLevelGoalExclaimModal(LC* lc) override { return note(ModalFactory::createLevelGoalExclaimModal(lc)); }
+    Modal* createLevelGoalReachedModal(LC* lc) override { return note(ModalFactory::createLevelGoalReachedModal(lc)); }
+    Modal* createLevelLimitReachedModal(LC* lc) override { return note(ModalFactory::createLevelLimitReachedModal(lc)); }
+    Modal* createLevelLostModal(LC* lc, bool flag) override { return note(ModalFactory::createLevelLostModal(lc, flag)); }
+    Modal* createBuyMoreMovesModal(LC* lc) override { return note(ModalFactory::createBuyMoreMovesModal(lc)); }
+    Modal* createMysteryBoxesModal() override { return note(ModalFactory::createMysteryBoxesModal()); }
+
+    std::vector<std::string> made;
+
+private:
+    Modal* note(Modal* modal)
+    {
+        auto* node = dynamic_cast<stage::Node*>(modal);
+        made.push_back(node != nullptr ? node->className() : "<null>");
+        return modal;
+    }
+};
+
+class LevelFlowDialogsTest : public GameLevelSceneFixture
+{
+protected:
+    LevelFlowDialogsTest()
+    {
+        glazons::NodeReaders::init();
+        if (userinterface::AssetManager::factory == nullptr)
+            userinterface::AssetManager::factory = glazons::AssetManager::getFactory();
+        userinterface::UserInterfaceServiceLocator::destroy();
+        modals = nullptr;
+        factory = new RecordingGameFactory();
+        userinterface::UserInterfaceServiceLocator::init(factory, nullptr, nullptr, nullptr);
+    }
+
+    // A 7 x 7 level of plain cells whose first match is worth three stars, or whose goal is out of
+    // reach.
+    static std::string levelText(bool firstMatchWins, int moves)
+    {
+        std::string text = plainLevelText(7, 7, moves);
+        const std::string thresholds = "[10000, 20000, 35000]";
+        text.replace(text.find(thresholds), thresholds.size(),
+                     firstMatchWins ? "[1, 2, 3]" : "[100000000, 200000000, 300000000]");
+        const std::string bonus = "\"allow-bonus\": 1.0";
+        text.replace(text.find(bonus), bonus.size(), "\"allow-bonus\": 0.05");
+        return text;
+    }
+
+    bool runUntil(const std::function<bool()>& done, const std::string& what) { return advanceUntil(host, done, what); }
+
+    void playAnyMove()
+    {
+        for (const auto& move : controller()->getBoardModel()->allMoves())
+            if (auto swap = std::dynamic_pointer_cast<collapse::Swap>(move))
+            {
+                dragCells(swap->getFrom(), swap->getTo());
+                return;
+            }
+        ADD_FAILURE() << "no move on the board";
+    }
+
+    // Moves until the last one has been played and its dialog is on screen.
+    void playUntilOutOfMoves()
+    {
+        for (int move = 0; move < 10 && !controller()->isLimitReached(); ++move)
+        {
+            playAnyMove();
+            ASSERT_TRUE(settle("the move"));
+        }
+        ASSERT_TRUE(runUntil([this]() { return controller()->isLimitReached() && anyShown(); }, "the out-of-moves dialog"));
+    }
+
+    bool anyShown() const { return !userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).empty(); }
+
+    RecordingGameFactory* factory = nullptr;
+};
+
+TEST_F(LevelFlowDialogsTest, aLevelWonAtThreeStarsOpensWithTheIntroAndEndsWithTheWonDialog)
+{
+    enterLevel(level::LevelId(3, 1), levelText(true, 20));
+    playAnyMove();
+    ASSERT_TRUE(runUntil([this]() { return controller()->isGoalReached() && anyShown(); }, "the won dialog"));
+    EXPECT_EQ(factory->made,
+              (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelGoalReachedModal"}));
+    EXPECT_EQ(controller()->getLevelResult().getStarsAchieved(), 3);
+}
+
+TEST_F(LevelFlowDialogsTest, theLastMoveWithoutTheGoalOffersMoreMoves)
+{
+    enterLevel(level::LevelId(3, 1), levelText(false, 1));
+    playUntilOutOfMoves();
+    EXPECT_EQ(factory->made,
+              (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal"}));
+}
+
+// The whole flow through the dialogs that other work completes: the won dialog's mystery box and
+// its continuation, and the moves bought at rising tiers before the player gives up. The dialogs
+// are still bare here (no buttons, no box), so this waits for them.
+TEST_F(LevelFlowDialogsTest, DISABLED_aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsLost)
+{
+    enterLevel(level::LevelId(3, 1), levelText(true, 20));
+    playAnyMove();
+    ASSERT_TRUE(runUntil([this]() { return factory->made.size() >= 3 && !anyShown(); }, "the box dialog to close"));
+    EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelGoalReachedModal",
+                                                        "glazons::MysteryBoxesModal"}));
+    EXPECT_EQ(playMode->results.size(), 1u);
+
+    leaveLevel();
+    factory->made.clear();
+    enterLevel(level::LevelId(3, 2), levelText(false, 1));
+    for (int purchase = 0; purchase < 2; ++purchase)
+    {
+        playUntilOutOfMoves();
+        EXPECT_EQ(controller()->getMovesTransactionTier(), purchase);
+        // Buying: the out-of-moves dialog's buy button.
+        stage::Node* top = dynamic_cast<stage::Node*>(
+            userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).back());
+        host.tap(glazons::findNamedNode(top, "moreMovesButton")->convertToWorld({0, 0}));
+        ASSERT_TRUE(runUntil([this]() { return !anyShown(); }, "the moves bought"));
+    }
+    playUntilOutOfMoves();
+    stage::Node* top =
+        dynamic_cast<stage::Node*>(userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).back());
+    host.tap(glazons::findNamedNode(top, "closeButton")->convertToWorld({0, 0}));
+    ASSERT_TRUE(runUntil([this]() { return !factory->made.empty() && factory->made.back() == "glazons::LevelLostModal"; },
+                         "the lost dialog"));
+    EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal",
+                                                        "glazons::LevelLimitReachedModal", "glazons::LevelLimitReachedModal",
+                                                        "glazons::LevelLostModal"}));
+}
+
+} // namespace
+} // namespace korvane::test
