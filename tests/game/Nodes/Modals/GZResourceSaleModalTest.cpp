@@ -105,6 +105,7 @@ protected:
         queue().reset();
         if (scene)
             scene->removeAllChildren();
+        held.clear();
         stage::ReleasePool::instance().drain();
         glazons::ResourceProducers::destroy();
         economy::Economy::destroy();
@@ -124,6 +125,8 @@ protected:
         stage::Handle<TestSale> modal(glazons::createAndInit<TestSale>(sale, &events, &store));
         if (!modal)
             return nullptr;
+        // Held by the test, so a dialog that closed itself can still be asked about.
+        held.push_back(modal);
         queue().pushModal(modal.get());
         host.step();
         return modal.get();
@@ -139,6 +142,7 @@ protected:
 
     AnsweringLiveEvents events;
     PricedStore store;
+    std::vector<stage::Handle<TestSale>> held;
 };
 
 TEST_F(ResourceSaleModalTest, theCaptionComesFromTheStoreOrTheGoldenPriceAndWithoutOneTheDialogCloses)
@@ -176,7 +180,7 @@ TEST_F(ResourceSaleModalTest, theCaptionComesFromTheStoreOrTheGoldenPriceAndWith
         {
             EXPECT_TRUE(isShown(sale));
             EXPECT_EQ(textOf(find(sale, "actionButtonLabel")), c.caption);
-            sale->hideModal(true);
+            sale->hideModal(false);
         }
         settle();
     }
@@ -235,7 +239,7 @@ TEST_F(ResourceSaleModalTest, onlyAPlainNameInTheSalesFolderReplacesTheBackgroun
         stage::Texture2D* texture = background->getTexture();
         const std::string key = texture != nullptr ? texture->getKey() : std::string();
         EXPECT_EQ(key == "Glazons/Modal/sales/sale_background.png", c.replaced) << key;
-        modal->hideModal(true);
+        modal->hideModal(false);
         settle();
     }
     EXPECT_FALSE(glazons::ResourceSaleModal::isSafeBackgroundName(std::string("a\0b", 3)));
