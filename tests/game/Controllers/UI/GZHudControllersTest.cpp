@@ -220,6 +220,14 @@ protected:
         return textOf(node);
     }
 
+    // A press later than the game buttons' own guard between presses, so that guard never hides a
+    // fault of the controller.
+    void press(stage::Node* node)
+    {
+        host.advance(0.6);
+        tap(node);
+    }
+
     MapLikeScene& map() { return static_cast<MapLikeScene&>(*scene); }
 
     RecordingFactory* factory = nullptr;
@@ -272,16 +280,16 @@ TEST_F(HudControllersTest, counterButtonsOpenTheirShopsAndFollowEnabling)
     WithAmount<glazons::GoldenGlazonsViewController> golden;
     stage::Node* goldenNode = load(counterLayout("goldenGlazon", "goldenGlazonText"));
     golden.setNode(goldenNode);
-    tap(golden.getButton());
+    press(golden.getButton());
     golden.setEnabled(false);
-    tap(golden.getButton());
+    press(golden.getButton());
     // The ticket counter takes the same place.
     golden.setNode(nullptr);
     goldenNode->removeFromParent();
 
     WithAmount<glazons::TicketsViewController> tickets;
     tickets.setNode(load(counterLayout("ticketButton", "ticketsLabel")));
-    tap(tickets.getButton());
+    press(tickets.getButton());
     EXPECT_EQ(factory->made, (Made{"gold shop", "ticket shop"}));
 }
 
@@ -415,19 +423,19 @@ TEST_F(LivesTest, theButtonAsksFriendsWhenConnectedAndOffersLivesWhenOut)
     lives.setSocialManager(&social);
     lives.amount = 2;
     lives.setNode(root);
-    tap(lives.getButton()); // not connected: nothing
+    press(lives.getButton()); // not connected: nothing
 
     social.connectToNetworkCompleted(native::KVSocialNetworkFacebook, true, false);
     social.setFriends(native::KVSocialNetworkFacebook,
                       {std::make_shared<native::SocialUser>(false, "7", "A", "A", "B", "", "", "", true,
                                                             native::KVSocialNetworkFacebook)});
-    tap(lives.getButton());
+    press(lives.getButton());
 
     lives.amount = 0;
     lives.refreshUI();
-    tap(lives.getButton());
+    press(lives.getButton());
     lives.unlimited = true;
-    tap(lives.getButton());
+    press(lives.getButton());
     EXPECT_EQ(factory->made, (Made{"ask for lives 1", "out of lives", "ask for lives 1"}));
 }
 
@@ -490,8 +498,8 @@ TEST_F(SocialButtonTest, theBadgeIsReplacedByTheNewestCountAndRemovedForAnEmptyL
 TEST_F(SocialButtonTest, withoutNetworkEachClickTellsSoAndClicksStayAllowed)
 {
     facebook.network = false;
-    tap(facebook.getButton());
-    tap(root->getChildByName("facebookOverlay"));
+    press(facebook.getButton());
+    press(root->getChildByName("facebookOverlay"));
     const std::string oops = "message Oops! / Internet connection not available / OK";
     EXPECT_EQ(factory->made, (Made{oops, oops}));
     EXPECT_TRUE(facebook.isClickAllowed());
@@ -500,11 +508,14 @@ TEST_F(SocialButtonTest, withoutNetworkEachClickTellsSoAndClicksStayAllowed)
 
 TEST_F(SocialButtonTest, aSecondClickWhileConnectingDoesNothingAndAFailureAllowsClicksAgain)
 {
-    tap(facebook.getButton());
+    press(facebook.getButton());
     EXPECT_FALSE(facebook.isClickAllowed());
-    tap(facebook.getButton());
-    tap(root->getChildByName("facebookOverlay"));
+    // Even the network going away is not looked at while connecting.
+    facebook.network = false;
+    press(facebook.getButton());
+    press(root->getChildByName("facebookOverlay"));
     EXPECT_TRUE(factory->made.empty());
+    EXPECT_FALSE(facebook.isClickAllowed());
 
     social.connectToNetworkCompleted(native::KVSocialNetworkFacebook, false, false, "refused");
     EXPECT_TRUE(facebook.isClickAllowed());
@@ -515,7 +526,7 @@ TEST_F(SocialButtonTest, aSecondClickWhileConnectingDoesNothingAndAFailureAllows
 TEST_F(SocialButtonTest, aConnectionMadeOpensTheRequestsAndAsksTheMapToCheckTheSync)
 {
     social.pendingRequestsUpdated(requests(2));
-    tap(facebook.getButton());
+    press(facebook.getButton());
     connectAndSync();
     EXPECT_EQ(factory->made, (Made{"requests 2"}));
     EXPECT_EQ(map().syncChecks, 1);
@@ -525,17 +536,17 @@ TEST_F(SocialButtonTest, aConnectionMadeOpensTheRequestsAndAsksTheMapToCheckTheS
 TEST_F(SocialButtonTest, connectedClicksOpenRequestsWhenSyncedAndWaitWhileSyncing)
 {
     social.connectToNetworkCompleted(native::KVSocialNetworkFacebook, true, false);
-    tap(facebook.getButton()); // still syncing: nothing, clicks off until enabled again
+    press(facebook.getButton()); // still syncing: nothing, clicks off until enabled again
     EXPECT_FALSE(facebook.isClickAllowed());
-    tap(facebook.getButton());
+    press(facebook.getButton());
     EXPECT_TRUE(factory->made.empty());
     facebook.setEnabled(true);
     EXPECT_TRUE(facebook.isClickAllowed());
 
     connectAndSync();
-    tap(facebook.getButton());
+    press(facebook.getButton());
     social.pendingRequestsUpdated(requests(4));
-    tap(facebook.getButton());
+    press(facebook.getButton());
     EXPECT_EQ(factory->made, (Made{"requests intro", "requests 4"}));
     EXPECT_TRUE(facebook.isClickAllowed());
     EXPECT_EQ(map().syncChecks, 0);
@@ -555,11 +566,11 @@ TEST_F(HudControllersTest, gameServicesButtonsFollowTheSignInState)
     EXPECT_TRUE(services.getOverlay()->isEnabled());
 
     services.network = false;
-    tap(services.getSignInButton());
+    press(services.getSignInButton());
     EXPECT_EQ(factory->made, (Made{"message Oops! / Internet connection not available / OK"}));
 
     services.network = true;
-    tap(services.getSignInButton());
+    press(services.getSignInButton());
     social.connectToNetworkCompleted(native::KVSocialNetworkGooglePlayGames, false, false, "no");
     EXPECT_EQ(factory->made.back(), "message Oops! / Could not connect to " +
                                         native::getNameForNetwork(native::KVSocialNetworkGooglePlayGames) + " / OK");
@@ -577,10 +588,10 @@ TEST_F(HudControllersTest, bothSettingsButtonsOpenTheSettingsDialog)
     stage::Node* root = load(kButtonsLayout);
     glazons::SettingsViewController settings;
     settings.setNode(root);
-    tap(settings.getButton());
-    tap(settings.getOverlay());
+    press(settings.getButton());
+    press(settings.getOverlay());
     settings.setEnabled(false);
-    tap(settings.getButton());
+    press(settings.getButton());
     EXPECT_EQ(factory->made, (Made{"settings", "settings"}));
 }
 
@@ -625,7 +636,7 @@ TEST_F(HudControllersTest, theSaleButtonShowsOnlyWithRefreshedProductsAndAtLeast
     EXPECT_EQ(textOf(timeNode->getChildByName("hourLabel")), "01");
     EXPECT_EQ(textOf(timeNode->getChildByName("minuteLabel")), "02");
     EXPECT_EQ(textOf(timeNode->getChildByName("secondLabel")), "03");
-    tap(sales.getButton());
+    press(sales.getButton());
     EXPECT_EQ(factory->made, (Made{"sale spring"}));
 }
 
