@@ -5,7 +5,7 @@ namespace stage {
 class Button;
 class Node;
 class Text;
-}
+} // namespace stage
 
 namespace korvane::userinterface {
 class CharactersManager;
@@ -19,8 +19,7 @@ public:
     // The characters manager of the user-interface services unless another is given.
     explicit CharactersViewController(const userinterface::CharactersManager* characters = nullptr)
         : m_characters(characters)
-    {
-    }
+    {}
 
     // Remembers the node, finds the button "characterSelection" anywhere below it and the node
     // "notificationNode" with its text "unlockedLabel", then refreshes the notification.

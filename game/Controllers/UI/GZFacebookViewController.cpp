@@ -34,12 +34,17 @@ native::SocialManager& FacebookViewController::social() const
     return m_social != nullptr ? *m_social : *native::SocialManager::getInstance();
 }
 
-bool FacebookViewController::isNetworkAvailable() const { return native::isNetworkAvailable(); }
+bool FacebookViewController::isNetworkAvailable() const
+{
+    return native::isNetworkAvailable();
+}
 
 void FacebookViewController::setNode(stage::Node* node)
 {
-    m_button = node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("facebookButton")) : nullptr;
-    m_overlay = node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("facebookOverlay")) : nullptr;
+    m_button =
+        node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("facebookButton")) : nullptr;
+    m_overlay =
+        node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("facebookOverlay")) : nullptr;
     for (stage::Button* button : {m_button, m_overlay})
         if (button != nullptr)
             button->setClickListener([this](stage::Widget*) { onButtonClicked(); });
@@ -55,8 +60,9 @@ void FacebookViewController::setEnabled(bool enabled)
 
 void FacebookViewController::getPendingRequests()
 {
-    social().getPendingRequests(kNetwork, kRequestKind, data::Value(),
-                                m_callbacks.create<void(bool, const data::Value&)>([](bool, const data::Value&) {}));
+    social().getPendingRequests(
+        kNetwork, kRequestKind, data::Value(),
+        m_callbacks.create<void(bool, const data::Value&)>([](bool, const data::Value&) {}));
 }
 
 stage::Text* FacebookViewController::getBadge() const

@@ -10,7 +10,7 @@ namespace stage {
 class Button;
 class Node;
 class Text;
-}
+} // namespace stage
 
 namespace korvane::native {
 class SocialManager;

@@ -23,7 +23,9 @@ float& fullBackgroundWidth()
 
 } // namespace
 
-GoldenGlazonsViewController::GoldenGlazonsViewController() : ResourceViewController(Resources::s_goldenGlazons) {}
+GoldenGlazonsViewController::GoldenGlazonsViewController()
+    : ResourceViewController(Resources::s_goldenGlazons)
+{}
 
 GoldenGlazonsViewController::~GoldenGlazonsViewController()
 {

@@ -32,7 +32,10 @@ native::SocialManager& GooglePlayViewController::social() const
     return m_social != nullptr ? *m_social : *native::SocialManager::getInstance();
 }
 
-bool GooglePlayViewController::isNetworkAvailable() const { return native::isNetworkAvailable(); }
+bool GooglePlayViewController::isNetworkAvailable() const
+{
+    return native::isNetworkAvailable();
+}
 
 void GooglePlayViewController::setNode(stage::Node* node)
 {

@@ -6,7 +6,7 @@
 namespace stage {
 class Button;
 class Node;
-}
+} // namespace stage
 
 namespace korvane::native {
 class SocialManager;

@@ -14,7 +14,7 @@
 namespace korvane::userinterface {
 class Modal;
 class ModalFactory;
-}
+} // namespace korvane::userinterface
 
 namespace korvane::glazons {
 

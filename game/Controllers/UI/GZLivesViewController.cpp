@@ -151,8 +151,9 @@ void LivesViewController::startBlink()
         return;
     setShown(m_livesClipping, false);
     setShown(m_timerClipping, true);
-    for (stage::Node* separator : {static_cast<stage::Node*>(m_separator), static_cast<stage::Node*>(m_hourSeparator),
-                                   static_cast<stage::Node*>(m_minuteSeparator)})
+    for (stage::Node* separator :
+         {static_cast<stage::Node*>(m_separator), static_cast<stage::Node*>(m_hourSeparator),
+          static_cast<stage::Node*>(m_minuteSeparator)})
     {
         if (separator == nullptr)
             continue;

@@ -15,7 +15,7 @@ class Action;
 class Button;
 class Node;
 class Text;
-}
+} // namespace stage
 
 namespace korvane::native {
 class SocialManager;

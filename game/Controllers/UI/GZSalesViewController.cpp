@@ -32,9 +32,12 @@ void SalesViewController::setNode(stage::Node* node)
     stage::Node* root = node != nullptr ? node->getChildByName("node") : nullptr;
     m_button = root != nullptr ? dynamic_cast<stage::Button*>(root->getChildByName("salesButton")) : nullptr;
     m_timeNode = root != nullptr ? root->getChildByName("timeNode") : nullptr;
-    m_hours = m_timeNode != nullptr ? dynamic_cast<stage::Text*>(m_timeNode->getChildByName("hourLabel")) : nullptr;
-    m_minutes = m_timeNode != nullptr ? dynamic_cast<stage::Text*>(m_timeNode->getChildByName("minuteLabel")) : nullptr;
-    m_seconds = m_timeNode != nullptr ? dynamic_cast<stage::Text*>(m_timeNode->getChildByName("secondLabel")) : nullptr;
+    m_hours =
+        m_timeNode != nullptr ? dynamic_cast<stage::Text*>(m_timeNode->getChildByName("hourLabel")) : nullptr;
+    m_minutes = m_timeNode != nullptr ? dynamic_cast<stage::Text*>(m_timeNode->getChildByName("minuteLabel"))
+                                      : nullptr;
+    m_seconds = m_timeNode != nullptr ? dynamic_cast<stage::Text*>(m_timeNode->getChildByName("secondLabel"))
+                                      : nullptr;
     if (m_button != nullptr)
         m_button->setClickListener([this](stage::Widget*) { onButtonClicked(); });
     setVisible(false);

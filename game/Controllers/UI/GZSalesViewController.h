@@ -9,7 +9,7 @@ namespace stage {
 class Button;
 class Node;
 class Text;
-}
+} // namespace stage
 
 namespace korvane::glazons {
 

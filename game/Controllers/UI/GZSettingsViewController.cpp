@@ -9,8 +9,10 @@ namespace korvane::glazons {
 
 void SettingsViewController::setNode(stage::Node* node)
 {
-    m_button = node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("settingsButton")) : nullptr;
-    m_overlay = node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("settingsOverlay")) : nullptr;
+    m_button =
+        node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("settingsButton")) : nullptr;
+    m_overlay =
+        node != nullptr ? dynamic_cast<stage::Button*>(node->getChildByName("settingsOverlay")) : nullptr;
     for (stage::Button* button : {m_button, m_overlay})
         if (button != nullptr)
             button->setClickListener([](stage::Widget*) {

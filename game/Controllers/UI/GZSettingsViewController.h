@@ -4,7 +4,7 @@
 namespace stage {
 class Button;
 class Node;
-}
+} // namespace stage
 
 namespace korvane::glazons {
 

@@ -60,8 +60,7 @@ public:
     int syncChecks = 0;
 };
 
-template <class Base>
-class WithAmount : public Base
+template <class Base> class WithAmount : public Base
 {
 public:
     using Base::Base;
@@ -246,7 +245,8 @@ TEST_F(HudControllersTest, countersNarrowTheirBackgroundFromTheFirstWidthOfTheir
         float width;
     };
     // W = 120: one digit 0.55 W, two 0.7 W, three 0.85 W, four and more W - 7.
-    const Case cases[] = {{5, 66.0f}, {42, 84.0f}, {999, 102.0f}, {1000, 113.0f}, {12345, 113.0f}, {0, 66.0f}};
+    const Case cases[] = {{5, 66.0f},     {42, 84.0f},     {999, 102.0f},
+                          {1000, 113.0f}, {12345, 113.0f}, {0, 66.0f}};
 
     WithAmount<glazons::GoldenGlazonsViewController> golden;
     WithAmount<glazons::TicketsViewController> tickets;
@@ -467,8 +467,8 @@ protected:
         social.connectToNetworkCompleted(native::KVSocialNetworkFacebook, true, false);
         social.setFriends(native::KVSocialNetworkFacebook, {});
         social.setCurrentUser(native::KVSocialNetworkFacebook,
-                              std::make_shared<native::SocialUser>(false, "1", "Me", "M", "E", "", "", "", true,
-                                                                   native::KVSocialNetworkFacebook));
+                              std::make_shared<native::SocialUser>(false, "1", "Me", "M", "E", "", "", "",
+                                                                   true, native::KVSocialNetworkFacebook));
     }
 
     stage::Node* root = nullptr;
@@ -573,7 +573,8 @@ TEST_F(HudControllersTest, gameServicesButtonsFollowTheSignInState)
     press(services.getSignInButton());
     social.connectToNetworkCompleted(native::KVSocialNetworkGooglePlayGames, false, false, "no");
     EXPECT_EQ(factory->made.back(), "message Oops! / Could not connect to " +
-                                        native::getNameForNetwork(native::KVSocialNetworkGooglePlayGames) + " / OK");
+                                        native::getNameForNetwork(native::KVSocialNetworkGooglePlayGames) +
+                                        " / OK");
 
     social.connectToNetworkCompleted(native::KVSocialNetworkGooglePlayGames, true, false);
     services.refreshUI();
@@ -613,12 +614,9 @@ TEST_F(HudControllersTest, theSaleButtonShowsOnlyWithRefreshedProductsAndAtLeast
         bool shown;
     };
     const Case cases[] = {
-        {false, true, 3723 * kSecond, false},
-        {true, false, 3723 * kSecond, false},
-        {true, true, 3723 * kSecond, true},
-        {true, true, kSecond, true},
-        {true, true, kSecond - 1, false},
-        {true, true, -5 * kSecond, false},
+        {false, true, 3723 * kSecond, false}, {true, false, 3723 * kSecond, false},
+        {true, true, 3723 * kSecond, true},   {true, true, kSecond, true},
+        {true, true, kSecond - 1, false},     {true, true, -5 * kSecond, false},
     };
     for (const Case& c : cases)
     {
