@@ -1,5 +1,6 @@
 #include "game/Controllers/UI/GZGoldenGlazonsViewController.h"
 
+#include "game/Controllers/UI/GZHudSupport.h"
 #include "game/GZResources.h"
 #include "platform/stage/Button.h"
 #include "platform/stage/Director.h"
@@ -22,7 +23,9 @@ float& fullBackgroundWidth()
 
 } // namespace
 
-GoldenGlazonsViewController::GoldenGlazonsViewController() : ResourceViewController(Resources::s_goldenGlazons) {}
+GoldenGlazonsViewController::GoldenGlazonsViewController()
+    : ResourceViewController(Resources::s_goldenGlazons)
+{}
 
 GoldenGlazonsViewController::~GoldenGlazonsViewController()
 {
@@ -41,6 +44,11 @@ void GoldenGlazonsViewController::setNode(stage::Node* node)
         m_text = dynamic_cast<stage::Text*>(node->getChildByName("goldenGlazonText"));
         m_background = node->getChildByName("background");
     }
+    if (m_button != nullptr)
+        m_button->setClickListener([](stage::Widget*) {
+            if (HudDialogs::glazonShop)
+                pushHudModal(HudDialogs::glazonShop());
+        });
     refreshUI();
 }
 
@@ -54,9 +62,8 @@ void GoldenGlazonsViewController::refreshUI()
     float& full = fullBackgroundWidth();
     if (full < 0.0f)
         full = m_background->getContentSize().width;
-    const int digits = static_cast<int>(amount.size());
-    const float width = digits <= 3 ? (1.0f - static_cast<float>(4 - digits) * 0.15f) * full : full - 7.0f;
-    m_background->setContentSize(stage::Size(width, m_background->getContentSize().height));
+    m_background->setContentSize(
+        stage::Size(counterBackgroundWidth(full, amount.size()), m_background->getContentSize().height));
 }
 
 void GoldenGlazonsViewController::setEnabled(bool enabled)

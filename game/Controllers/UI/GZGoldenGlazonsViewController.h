@@ -8,7 +8,7 @@ namespace stage {
 class Button;
 class Node;
 class Text;
-}
+} // namespace stage
 
 namespace korvane::glazons {
 
@@ -23,7 +23,7 @@ public:
     GoldenGlazonsViewController& operator=(const GoldenGlazonsViewController&) = delete;
 
     // Finds the button "goldenGlazon", the text "goldenGlazonText" and the node "background"
-    // among the node's direct children, then refreshes.
+    // among the node's direct children, then refreshes. The button opens the golden shop.
     void setNode(stage::Node* node) override;
     void refreshUI() override;
     void setEnabled(bool enabled) override;
