@@ -14,6 +14,7 @@
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
 #include "tournament/KVResources.h"
 #include "userinterface/Modals/Base/KVDefaultModal.h"
+#include "userinterface/Modals/Base/KVKestraModal.h"
 #include "userinterface/Nodes/Base/KVButton.h"
 #include "userinterface/Utility/KVAssetConfig.h"
 #include "utility/KVSha1ContentProtector.h"
@@ -100,6 +101,7 @@ protected:
     void TearDown() override
     {
         LevelOutOfLivesModal::s_makeAskForLives = nullptr;
+        closeAll();
         settle(2.0);
         glazons::ResourceProducers::destroy();
         economy::Economy::destroy();
@@ -180,6 +182,15 @@ protected:
         return read;
     }
 
+    // Dialogs still up go now, so they give up the reference they hold on themselves.
+    void closeAll()
+    {
+        for (userinterface::Modal* modal : queue().getShownModals(scene.get()))
+            if (auto* dialog = dynamic_cast<userinterface::KestraModal*>(modal))
+                dialog->hideModal(true);
+        host.step();
+    }
+
     // Moves the clock on until that many seconds are left to the next life.
     void leave(double seconds)
     {
@@ -192,6 +203,7 @@ protected:
     // The next case starts on an empty queue over the map.
     void restart()
     {
+        closeAll();
         queue().reset();
         queue().activateContext(scene.get());
         host.step();

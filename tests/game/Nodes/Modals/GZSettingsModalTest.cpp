@@ -6,6 +6,7 @@
 #include "game/Nodes/Modals/GZSettingsModal.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
 #include "userinterface/Audio/KVAudioManager.h"
+#include "userinterface/Modals/Base/KVKestraModal.h"
 #include "userinterface/Nodes/Base/KVButton.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,20 @@ protected:
 class SettingsModalTest : public GameModalFixture
 {
 protected:
-    ~SettingsModalTest() override { SettingsModal::s_checkFacebookSync = nullptr; }
+    ~SettingsModalTest() override
+    {
+        SettingsModal::s_checkFacebookSync = nullptr;
+        closeAll();
+    }
+
+    // Dialogs still up go now, so they give up the reference they hold on themselves.
+    void closeAll()
+    {
+        for (userinterface::Modal* modal : queue().getShownModals(context != nullptr ? context : scene.get()))
+            if (auto* dialog = dynamic_cast<userinterface::KestraModal*>(modal))
+                dialog->hideModal(true);
+        host.step();
+    }
 
     TestSettingsModal* open(userinterface::ModalContext* on = nullptr)
     {
@@ -172,6 +186,7 @@ TEST_F(SettingsModalTest, theNetworksButtonIsOffWhileItsRequestRunsAndTheAnswerI
         EXPECT_EQ(visible(modal, "networksButton", "disconnectedNode"), !c.connectedAfter);
         host.step();
         EXPECT_EQ(messages(), (std::vector<std::pair<std::string, std::string>>{c.message}));
+        closeAll();
         queue().reset();
         queue().activateContext(scene.get());
         host.step();
@@ -243,6 +258,7 @@ TEST_F(SettingsModalTest, onlyASucceededFacebookConnectShowsConnectedAndAsksTheR
         {
             EXPECT_EQ(checked.front(), map.get());
         }
+        closeAll();
         queue().reset();
         if (c.onMap)
             stage::Director::getInstance().replaceScene(scene.get());
