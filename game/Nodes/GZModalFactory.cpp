@@ -6,9 +6,11 @@
 #include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
 #include "game/Nodes/Modals/GZLevelLimitReachedModal.h"
 #include "game/Nodes/Modals/GZLevelLostModal.h"
+#include "game/Nodes/Modals/GZLevelOutOfLivesModal.h"
 #include "game/Nodes/Modals/GZLevelPauseModal.h"
 #include "game/Nodes/Modals/GZLevelVideoForPowerupsModal.h"
 #include "game/Nodes/Modals/GZMysteryBoxesModal.h"
+#include "game/Nodes/Modals/GZSettingsModal.h"
 #include "game/Nodes/Modals/GZWorldLockedModal.h"
 
 namespace korvane::glazons {
@@ -48,6 +50,8 @@ userinterface::Modal* ModalFactory::createLevelVideoForPowerupsModal(levelnodes:
     return LevelVideoForPowerupsModal::create(levelController);
 }
 
+userinterface::Modal* ModalFactory::createCannotAffordToPlayModal() { return LevelOutOfLivesModal::create(); }
+
 userinterface::Modal* ModalFactory::createGenericMessageModal(const std::string& title, const std::string& text,
                                                               const std::string& buttonText)
 {
@@ -57,6 +61,8 @@ userinterface::Modal* ModalFactory::createGenericMessageModal(const std::string&
 userinterface::Modal* ModalFactory::createWorldLockedModal() { return WorldLockedModal::create(); }
 
 userinterface::Modal* ModalFactory::createMysteryBoxesModal() { return MysteryBoxesModal::create(); }
+
+userinterface::Modal* ModalFactory::createSettingsModal() { return SettingsModal::create(); }
 
 userinterface::Modal* ModalFactory::createBuyMoreMovesModal(levelnodes::LevelController* levelController)
 {

@@ -17,10 +17,12 @@ public:
     userinterface::Modal* createLevelPauseModal(levelnodes::LevelController* levelController) override;
     userinterface::Modal* createLevelGoalExclaimModal(levelnodes::LevelController* levelController) override;
     userinterface::Modal* createLevelVideoForPowerupsModal(levelnodes::LevelController* levelController) override;
+    userinterface::Modal* createCannotAffordToPlayModal() override;
     userinterface::Modal* createGenericMessageModal(const std::string& title, const std::string& text,
                                                     const std::string& buttonText) override;
     userinterface::Modal* createWorldLockedModal() override;
     userinterface::Modal* createMysteryBoxesModal() override;
+    userinterface::Modal* createSettingsModal() override;
     userinterface::Modal* createBuyMoreMovesModal(levelnodes::LevelController* levelController) override;
 };
 
