@@ -22,6 +22,8 @@ public:
     userinterface::Modal* createWorldLockedModal() override;
     userinterface::Modal* createMysteryBoxesModal() override;
     userinterface::Modal* createBuyMoreMovesModal(levelnodes::LevelController* levelController) override;
+    // The golden-currency shop, whatever was missing.
+    userinterface::Modal* createCantAffordTransactionModal(const economy::Price& amounts) override;
 };
 
 } // namespace korvane::glazons

@@ -61,11 +61,11 @@ TEST_F(GameModalFactoryTest, eachRequestGivesItsDialog)
         {"world locked", [&] { return factory.createWorldLockedModal(); }, "glazons::WorldLockedModal"},
         {"mystery boxes", [&] { return factory.createMysteryBoxesModal(); }, "glazons::MysteryBoxesModal"},
         {"buy more moves", [&] { return factory.createBuyMoreMovesModal(lc); }, "glazons::BuyMoreMovesModal"},
+        {"cannot afford a transaction", [&] { return factory.createCantAffordTransactionModal({}); },
+         "glazons::GlazonShopModal"},
         // The dialogs the game does not have yet, and the requests it leaves to the framework.
         {"cannot afford to play", [&] { return factory.createCannotAffordToPlayModal(); }, "CannotAffordToPlayModal"},
         {"world unlocked", [&] { return factory.createWorldUnlockedModal(2); }, "WorldUnlockedModal"},
-        {"cannot afford a transaction", [&] { return factory.createCantAffordTransactionModal({}); },
-         "NotEnoughResourcesModal"},
         {"settings", [&] { return factory.createSettingsModal(); }, "SettingsModal"},
         {"last world", [&] { return factory.createLastWorldModal(); }, "LastWorldModal"},
         {"level start", [&] { return factory.createLevelStartModal(lc); }, "LevelStartModal"},
