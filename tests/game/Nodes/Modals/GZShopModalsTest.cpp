@@ -422,6 +422,14 @@ TEST_F(TicketShopModalTest, theRowsShowPricedPacksWithOneBadgeAndNoDividerUnderT
     // The last item of the shop is the dropped one: both shown rows keep their divider.
     EXPECT_TRUE(find(rows[1], "divider")->isVisible());
     EXPECT_FALSE(dynamic_cast<stage::Widget*>(find(shop, "listView"))->isTouchEnabled());
+
+    // A press for no pack starts nothing, so it leaves no spinner and no busy shop behind.
+    stage::Handle<stage::Node> outside(stage::Node::create());
+    outside->setTag(3);
+    shop->onBuyTickets(outside.get());
+    settle();
+    EXPECT_FALSE(shop->isPurchasing());
+    EXPECT_EQ(topModal<glazons::TournamentTicketShopModal>(), shop);
 }
 
 TEST_F(TicketShopModalTest, aConfirmedGrantPaysOnceAndClosesTheShop)
