@@ -233,8 +233,9 @@ TEST_F(ShopModalsTest, aGoldPurchaseRunsAloneAndASuccessClosesTheShop)
     stage::Node* buy = find(rowsOf(shop).at(1), "buyButton");
     tap(buy);
     ASSERT_EQ(store.purchases, std::vector<std::string>{"com.korvane.glazons.inapp.currencypack2"});
-    auto* waiting = topModal<glazons::WaitingModal>();
-    ASSERT_NE(waiting, nullptr);
+    // Held so that it can be asked after it is gone from the queue.
+    stage::Handle<glazons::WaitingModal> waiting(topModal<glazons::WaitingModal>());
+    ASSERT_TRUE(waiting);
 
     // While the store works, a second buy, the close button and the back key do nothing.
     tap(find(rowsOf(shop).at(0), "buyButton"));
