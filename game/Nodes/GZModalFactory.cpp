@@ -1,7 +1,9 @@
 #include "game/Nodes/GZModalFactory.h"
 
+#include "game/Nodes/GZCreateAndInit.h"
 #include "game/Nodes/Modals/GZBuyMoreMovesModal.h"
 #include "game/Nodes/Modals/GZGenericModal.h"
+#include "game/Nodes/Modals/GZGlazonShopModal.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
 #include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
 #include "game/Nodes/Modals/GZLevelLimitReachedModal.h"
@@ -67,6 +69,11 @@ userinterface::Modal* ModalFactory::createSettingsModal() { return SettingsModal
 userinterface::Modal* ModalFactory::createBuyMoreMovesModal(levelnodes::LevelController* levelController)
 {
     return BuyMoreMovesModal::create(levelController);
+}
+
+userinterface::Modal* ModalFactory::createCantAffordTransactionModal(const economy::Price&)
+{
+    return createAndInit<GlazonShopModal>();
 }
 
 } // namespace korvane::glazons

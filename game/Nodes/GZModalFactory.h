@@ -24,6 +24,8 @@ public:
     userinterface::Modal* createMysteryBoxesModal() override;
     userinterface::Modal* createSettingsModal() override;
     userinterface::Modal* createBuyMoreMovesModal(levelnodes::LevelController* levelController) override;
+    // The golden-currency shop, whatever was missing.
+    userinterface::Modal* createCantAffordTransactionModal(const economy::Price& amounts) override;
 };
 
 } // namespace korvane::glazons
