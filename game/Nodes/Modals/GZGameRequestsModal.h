@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/Nodes/Modals/GZModalPattern.h"
+#include "game/Nodes/Modals/GZWaitingModal.h"
+#include "native/KVSocialUser.h"
 #include "userinterface/Modals/Base/KVGameRequestsModal.h"
 #include "userinterface/Utility/KVTextureMaskShader.h"
 #include "utility/KVCallbackList.h"

@@ -31,6 +31,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ protected:
         ASSERT_TRUE(pumpHttpUntil([&] { return done; }));
         ASSERT_TRUE(session->isConnectedToGameServer());
         social = std::make_unique<native::SocialManager>(session.get());
+        social->setGraphEndpoint(s_server->baseUrl() + "/graph");
         social->connectToNetworkCompleted(native::KVSocialNetworkFacebook, true, false);
         social->setCurrentUser(native::KVSocialNetworkFacebook, facebookUser("me", "Me"));
         social->setFriends(native::KVSocialNetworkFacebook, {facebookUser("bob", "Bob"), facebookUser("cid", "Cid")});
@@ -285,7 +287,9 @@ TEST_F(GameRequestsModalTest, aFetchedListShowsOneRowPerRequestWithTheFriendsFir
         EXPECT_EQ(textOf(glazons::findNamedNode(list[i], "nameLabel")), expected[i].name);
         EXPECT_EQ(textOf(glazons::findNamedNode(list[i], "descriptionLabel")), expected[i].description);
         if (*expected[i].action != '\0')
+        {
             EXPECT_EQ(textOf(glazons::findNamedNode(list[i], "actionLabel")), expected[i].action);
+        }
         ASSERT_NE(actionOf(list[i]), nullptr);
         EXPECT_EQ(actionOf(list[i])->getTag(), static_cast<int>(i));
         EXPECT_EQ(actionOf(list[i])->isVisible(), expected[i].actionShown);
@@ -296,6 +300,37 @@ TEST_F(GameRequestsModalTest, aFetchedListShowsOneRowPerRequestWithTheFriendsFir
 
     auto* few = showList("[" + ask("7") + "]");
     EXPECT_FALSE(dynamic_cast<stage::ListView*>(glazons::findNamedNode(few->getRoot(), "listView"))->isTouchEnabled());
+}
+
+TEST_F(GameRequestsModalTest, picturesAreAskedForTheRowsNearTheTopOncePerRowAndOnlyForFriends)
+{
+    // Nine rows: friends, a stranger and one without a sender.
+    std::string list = "[";
+    const char* senders[] = {"bob", "cid", "stranger", "bob", "cid", "bob", "cid", "bob", "cid"};
+    for (int i = 0; i < 9; ++i)
+        list += (i > 0 ? "," : "") + ask(std::to_string(i + 1), senders[i]);
+    list += R"(, {"id": "10", "request_type": 1, "status": 0, "recipient_facebook_uid": "me"}])";
+    auto* modal = showList(list);
+    auto pictureAsks = [&] {
+        pumpHttpFor(50);
+        size_t count = 0;
+        Value log = s_server->requestLog();
+        for (auto entry = log.vectorConstBegin(); entry != log.vectorConstEnd(); ++entry)
+            if (entry->at("path").asString().find("/graph/") != std::string::npos)
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(modal->getRequestedPictures(), (std::set<int>{0, 1, 2, 3, 4, 5}));
+    const size_t first = pictureAsks();
+    EXPECT_GE(first, 1u);
+    EXPECT_LE(first, 5u) << "no picture for the stranger";
+
+    modal->loadFriendsNearIndex(6);
+    EXPECT_EQ(modal->getRequestedPictures(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "nothing unloaded";
+    modal->loadFriendsNearIndex(5);
+    EXPECT_EQ(modal->getRequestedPictures().count(9), 0u) << "a row without a sender is skipped";
+    EXPECT_EQ(rows(modal).at(9)->getName(), "");
+    EXPECT_EQ(rows(modal).at(2)->getName(), "stranger");
 }
 
 TEST_F(GameRequestsModalTest, aFailedFetchTakesTheSpinnerDownAndCloses)
