@@ -172,8 +172,10 @@ stage::Node* GameRequestsModal::makeRow(const data::Value& request, unsigned ind
     if (userinterface::Button* button =
             wireButton(row, "actionButton", [this](stage::Node* sender) { onRequestPressed(sender); }))
         button->setTag(static_cast<int>(index));
-    if (request.exists("sender_facebook_uid") && !request.at("sender_facebook_uid").isNull())
-        row->setName(request.at("sender_facebook_uid").asString());
+    // The row's name is the sender's id, the key of its picture; a row without a sender has none
+    // (not the layout's own root name, which would be looked up as a friend).
+    const bool hasSender = request.exists("sender_facebook_uid") && !request.at("sender_facebook_uid").isNull();
+    row->setName(hasSender ? request.at("sender_facebook_uid").asString() : std::string());
 
     if (request.at("request_type").asInt() == kRequestTypeLife)
     {

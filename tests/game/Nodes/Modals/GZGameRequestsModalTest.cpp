@@ -261,7 +261,7 @@ TEST_F(GameRequestsModalTest, aFetchedListShowsOneRowPerRequestWithTheFriendsFir
     auto* modal = show(glazons::createAndInit<TestRequestsModal>(social.get()));
     EXPECT_EQ(shownOf<glazons::WaitingModal>(), 1u) << "a spinner until the list arrives";
     ASSERT_TRUE(pumpHttpUntil([&] { return modal->getRequests().size() == 5; }));
-    host.step();
+    settle();
     EXPECT_EQ(shownOf<glazons::WaitingModal>(), 0u);
     EXPECT_FALSE(modal->isWaiting());
 
@@ -329,7 +329,7 @@ TEST_F(GameRequestsModalTest, picturesAreAskedForTheRowsNearTheTopOncePerRowAndO
     EXPECT_EQ(modal->getRequestedPictures(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "nothing unloaded";
     modal->loadFriendsNearIndex(5);
     EXPECT_EQ(modal->getRequestedPictures().count(9), 0u) << "a row without a sender is skipped";
-    EXPECT_EQ(rows(modal).at(9)->getName(), "");
+    EXPECT_EQ(rows(modal).at(9)->getName(), "") << "the layout's own name does not count as a sender";
     EXPECT_EQ(rows(modal).at(2)->getName(), "stranger");
 }
 
@@ -434,7 +434,7 @@ TEST_F(GameRequestsModalTest, fullLivesStopAtAlreadyAtCapacity)
         else
             tap(actionOf(rows(modal).at(0)));
         pumpHttpUntil([&] { return message() != nullptr; });
-        host.step();
+        settle();
         userinterface::GenericMessageModal* shown = message();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->getTitle(), "Oops!");
