@@ -300,6 +300,8 @@ TEST_F(GameRequestsModalTest, aFetchedListShowsOneRowPerRequestWithTheFriendsFir
 
     auto* few = showList("[" + ask("7") + "]");
     EXPECT_FALSE(dynamic_cast<stage::ListView*>(glazons::findNamedNode(few->getRoot(), "listView"))->isTouchEnabled());
+    few->hideModal(true);
+    modal->hideModal(true);
 }
 
 TEST_F(GameRequestsModalTest, picturesAreAskedForTheRowsNearTheTopOncePerRowAndOnlyForFriends)
