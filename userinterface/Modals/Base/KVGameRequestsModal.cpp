@@ -69,7 +69,10 @@ void GameRequestsModal::onEnter()
                                        m_callbacks.create<void(bool, const data::Value&)>(
                                            [this](bool success, const data::Value& requests) {
                                                if (!success)
+                                               {
+                                                   onRequestsFetchFailed();
                                                    return;
+                                               }
                                                m_requests = requests;
                                                reload();
                                            }));

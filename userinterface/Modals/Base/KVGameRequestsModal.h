@@ -57,6 +57,8 @@ public:
     // Rebuilds the content from the current requests.
     virtual void reload();
     virtual void onLifeAwarded() {}
+    // The fetch at entry found no list: nothing more will arrive.
+    virtual void onRequestsFetchFailed() {}
 
     // Whether the request is one this player may act on: an ask for a life addressed to the player,
     // or a life given in answer to the player's own ask. Any other request offers no action.
