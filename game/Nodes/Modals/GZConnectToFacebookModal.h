@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/Nodes/Modals/GZModalPattern.h"
+#include "game/Nodes/Modals/GZWaitingModal.h"
 #include "native/KVSocialManager.h"
 #include "userinterface/Modals/Base/KVDefaultModal.h"
 #include "utility/KVCallbackList.h"

@@ -227,8 +227,10 @@ TEST_F(AskForLivesModalTest, theSwitchTogglesBackAndForthThroughTheTappedButton)
 {
     open(3);
     tap(find(modal->getRoot(), "selectAllFriendsButton"));
+    settle();
     EXPECT_EQ(modal->getSelectedFriends().size(), 3u);
     tap(find(modal->getRoot(), "selectAllFriendsButton"));
+    settle();
     EXPECT_TRUE(modal->getSelectedFriends().empty());
 }
 
@@ -257,8 +259,9 @@ TEST_F(AskForLivesModalTest, theRequestNamesTheCheckedFriendsInTheOrderOfCheckin
     check(0); // unchecked again: the others keep their order
     check(1);
     tap(find(modal->getRoot(), "askButton"));
+    settle();
     ASSERT_EQ(modal->requests.size(), 1u);
-    const data::Value& request = modal->requests.front();
+    data::Value request = modal->requests.front();
     EXPECT_EQ(request["to"].asString(), "id3,id2,id1");
     EXPECT_EQ(request["title"].asString(), "Choose Friends");
     EXPECT_EQ(request["message"].asString(), "I need a life in Glazonia!");
@@ -294,6 +297,7 @@ TEST_F(AskForLivesModalTest, scrollingToRow60LoadsRows59To65AndFreesFarRows)
     scrollTo(10);
     ASSERT_EQ(modal->getScrollIndex(), 10);
     answerPictures();
+    host.step(); // the pictures arrive in earlier frames than the scroll that frees them
     EXPECT_NE(row(9)->getChildByName(AskForLivesModal::kFriendIconLoadedName), nullptr);
     EXPECT_NE(row(10)->getChildByName(AskForLivesModal::kFriendIconLoadedName), nullptr);
     modal->pictureRequests.clear();
@@ -341,24 +345,21 @@ TEST_F(AskForLivesModalTest, aLoadedPictureFillsThePhotoRingUnderItsKey)
     EXPECT_EQ(stage::TextureCache::getInstance().findTexture("facebook_profile_id1"), picture->getTexture());
 }
 
-TEST_F(AskForLivesModalTest, missingOrLatePicturesLeaveThePlaceholder)
+TEST_F(AskForLivesModalTest, picturesWithoutDataOrWithoutTheirRowLeaveThePlaceholder)
 {
-    open(3);
+    open(100);
     // No data.
     modal->pictureCallbacks.at("id0")(nullptr);
     modal->pictureCallbacks.at("id1")(std::make_shared<native::SocialUserImageData>(std::vector<char>()));
     EXPECT_EQ(rowsWithPicture(), 0u);
     // An answer for a row that is not in the list.
-    modal->friendImageLoaded(7, "id7", somePicture());
+    modal->friendImageLoaded(100, "id100", somePicture());
     EXPECT_EQ(rowsWithPicture(), 0u);
-    // An answer after the dialog is gone is dropped.
+    // An answer for a row that scrolled far away meanwhile: nothing would free it again.
     native::SocialManager::ImageCallback late = modal->pictureCallbacks.at("id2");
-    modal->hideModal(true);
-    modal = nullptr;
-    queue().reset();
-    stage::ReleasePool::instance().drain();
+    scrollTo(60);
     late(somePicture());
-    EXPECT_EQ(stage::TextureCache::getInstance().findTexture("facebook_profile_id2"), nullptr);
+    EXPECT_EQ(row(2)->getChildByName(AskForLivesModal::kFriendIconLoadedName), nullptr);
 }
 
 TEST_F(AskForLivesModalTest, notSyncedAsksForNoPicturesAndTheListStillWorks)
