@@ -182,8 +182,9 @@ void AskForLivesModal::loadFriendsNearIndex(int index)
     {
         if (m_requested.count(row) != 0 || rowAt(row) == nullptr)
             continue;
-        loadFriendImage(row, friends[static_cast<size_t>(row)]);
+        // Recorded first: a picture the social manager holds already may answer within the call.
         m_requested.insert(row);
+        loadFriendImage(row, friends[static_cast<size_t>(row)]);
     }
 }
 

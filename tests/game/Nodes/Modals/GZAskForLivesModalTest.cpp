@@ -45,6 +45,8 @@ public:
     ScriptedAskForLivesModal(const Friends& friends, bool synced) : AskForLivesModal(friends), synced(synced) {}
 
     bool synced;
+    // Pictures the social manager already holds answer within the request.
+    bool answerAtOnce = false;
     // Friend id to the pending picture answers, in request order.
     std::vector<std::string> pictureRequests;
     std::map<std::string, native::SocialManager::ImageCallback> pictureCallbacks;
@@ -57,7 +59,10 @@ protected:
                                 native::SocialManager::ImageCallback callback) override
     {
         pictureRequests.push_back(user->getId());
-        pictureCallbacks[user->getId()] = std::move(callback);
+        if (answerAtOnce)
+            callback(std::make_shared<native::SocialUserImageData>(std::vector<char>{'p'}));
+        else
+            pictureCallbacks[user->getId()] = std::move(callback);
     }
     void sendRequests(const data::Value& request, native::SocialManager::RequestCallback callback) override
     {
@@ -360,6 +365,15 @@ TEST_F(AskForLivesModalTest, picturesWithoutDataOrWithoutTheirRowLeaveThePlaceho
     scrollTo(60);
     late(somePicture());
     EXPECT_EQ(row(2)->getChildByName(AskForLivesModal::kFriendIconLoadedName), nullptr);
+}
+
+TEST_F(AskForLivesModalTest, aPictureAnsweredWithinTheRequestIsShown)
+{
+    open(100);
+    modal->answerAtOnce = true;
+    scrollTo(30);
+    EXPECT_NE(row(30)->getChildByName(AskForLivesModal::kFriendIconLoadedName), nullptr);
+    EXPECT_NE(row(35)->getChildByName(AskForLivesModal::kFriendIconLoadedName), nullptr);
 }
 
 TEST_F(AskForLivesModalTest, notSyncedAsksForNoPicturesAndTheListStillWorks)
