@@ -431,6 +431,7 @@ class ConnectToFacebookModalTest : public AskForLivesModalTest, public ::testing
 TEST_P(ConnectToFacebookModalTest, anyAnswerClosesTheDialogAndItsSpinner)
 {
     ScriptedConnectModal* connect = ScriptedConnectModal::create();
+    stage::Handle<ScriptedConnectModal> held(connect);
     queue().pushModal(connect);
     host.step();
     settle();
@@ -451,6 +452,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConnectToFacebookModalTest, ::testing::Bool())
 TEST_F(AskForLivesModalTest, theConnectDialogsCloseButtonClosesIt)
 {
     ScriptedConnectModal* connect = ScriptedConnectModal::create();
+    stage::Handle<ScriptedConnectModal> held(connect);
     queue().pushModal(connect);
     host.step();
     settle();
