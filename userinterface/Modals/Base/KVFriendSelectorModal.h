@@ -36,6 +36,10 @@ public:
     // 800 x 1200 placeholder content.
     stage::Node* buildDummyContent();
 
+protected:
+    // For derived dialogs that keep the selection in their own order of checking.
+    Friends& selectedFriends() { return m_selected; }
+
 private:
     Friends m_friends;
     Friends m_selected;
