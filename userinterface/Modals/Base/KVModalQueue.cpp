@@ -21,19 +21,8 @@ void ModalQueue::reset()
     m_enabled = true;
     m_paused = false;
     m_activeContext = nullptr;
-    // Every dialog still listed keeps a reference on itself until it is disposed: a reset gives
-    // each up once, so nothing the queue held outlives it.
-    std::vector<Modal*> listed;
-    for (auto& entry : m_shown)
-        listed.insert(listed.end(), entry.second.begin(), entry.second.end());
-    listed.insert(listed.end(), m_pending.begin(), m_pending.end());
     m_shown.clear();
     m_pending.clear();
-    std::sort(listed.begin(), listed.end());
-    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-    for (Modal* modal : listed)
-        if (modal != nullptr)
-            modal->onDispose();
 }
 
 std::vector<Modal*>& ModalQueue::shownOf(ModalContext* context) { return m_shown[context]; }
