@@ -62,7 +62,11 @@ protected:
     {
         for (userinterface::Modal* modal : queue().getShownModals(context != nullptr ? context : scene.get()))
             if (auto* dialog = dynamic_cast<userinterface::KestraModal*>(modal))
+            {
+                // Taken away as the queue would, then given up: it holds itself until disposed.
                 dialog->hideModal(true);
+                dialog->onDispose();
+            }
         host.step();
     }
 
