@@ -40,6 +40,7 @@ protected:
 
     ~GameModalFixture() override
     {
+        disposeShownModals();
         userinterface::ModalQueue::getInstance()->reset();
         if (scene)
             scene->removeAllChildren();
@@ -50,6 +51,20 @@ protected:
     }
 
     userinterface::ModalQueue& queue() { return *userinterface::ModalQueue::getInstance(); }
+
+    // What is still up goes as the queue would take it away, and gives up the reference it holds
+    // on itself; call before resetting the queue.
+    void disposeShownModals()
+    {
+        if (!scene)
+            return;
+        for (userinterface::Modal* modal : queue().getShownModals(scene.get()))
+        {
+            modal->hideModal(true);
+            modal->onDispose();
+        }
+        queue().reset();
+    }
 
     // Lets the show or hide motion run to its end.
     void settle(double seconds = 1.0) { host.advance(seconds); }

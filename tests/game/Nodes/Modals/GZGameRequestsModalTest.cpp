@@ -152,7 +152,7 @@ protected:
         if (!social)
             return;
         pumpHttpFor(20);
-        queue().reset();
+        disposeShownModals();
         scene->removeAllChildren();
         stage::ReleasePool::instance().drain();
         social.reset();

@@ -67,6 +67,9 @@ protected:
                 dialog->hideModal(true);
                 dialog->onDispose();
             }
+        // The queue forgets them: nothing it lists is gone.
+        queue().reset();
+        queue().activateContext(scene.get());
         host.step();
     }
 

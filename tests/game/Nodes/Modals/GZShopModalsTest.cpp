@@ -128,6 +128,7 @@ protected:
 
     ~ShopModalsTest() override
     {
+        disposeShownModals();
         queue().reset();
         stage::ReleasePool::instance().drain();
         economy::Economy::destroy();
@@ -375,7 +376,7 @@ protected:
     void TearDown() override
     {
         pumpHttpFor(20);
-        queue().reset();
+        disposeShownModals();
         stage::ReleasePool::instance().drain();
         session.reset();
         std::error_code ignored;
