@@ -1,9 +1,14 @@
 // Whole levels on the game's level screen with the game's dialog factory: which dialogs a level
 // shows, in order, from its start to its end.
 #include "game/GZNodeReaders.h"
+#include "game/Controllers/GZSinglePlayModeController.h"
 #include "game/Nodes/GZAssetManager.h"
 #include "game/Nodes/GZModalFactory.h"
+#include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
 #include "game/Nodes/Modals/GZModalPattern.h"
+#include "game/Nodes/Modals/GZMysteryBoxesModal.h"
+#include "userinterface/Nodes/Base/KVButton.h"
+#include "platform/stage/Button.h"
 #include "platform/stage/Node.h"
 #include "tests/support/GZLevelSceneFixture.h"
 #include "userinterface/Modals/Base/KVModal.h"
@@ -40,6 +45,19 @@ private:
         made.push_back(node != nullptr ? node->className() : "<null>");
         return modal;
     }
+};
+
+// Single play as the world map starts it, noting every finished level.
+class RecordingSinglePlay : public glazons::SinglePlayModeController
+{
+public:
+    void levelEnded(level::LevelResult& result) override
+    {
+        results.push_back(result);
+        glazons::SinglePlayModeController::levelEnded(result);
+    }
+
+    std::vector<level::LevelResult> results;
 };
 
 class LevelFlowDialogsTest : public GameLevelSceneFixture
@@ -93,6 +111,20 @@ protected:
         ASSERT_TRUE(runUntil([this]() { return controller()->isLimitReached() && anyShown(); }, "the out-of-moves dialog"));
     }
 
+    userinterface::Modal* topModal() const
+    {
+        const auto& shown = userinterface::ModalQueue::getInstance()->getShownModals(scene.get());
+        return shown.empty() ? nullptr : shown.back();
+    }
+    stage::Node* top() const { return dynamic_cast<stage::Node*>(topModal()); }
+
+    void tapCentre(stage::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const stage::Size& size = node->getContentSize();
+        host.tap(node->convertToWorld({size.width * 0.5f, size.height * 0.5f}));
+    }
+
     bool anyShown() const { return !userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).empty(); }
 
     RecordingGameFactory* factory = nullptr;
@@ -116,17 +148,39 @@ TEST_F(LevelFlowDialogsTest, theLastMoveWithoutTheGoalOffersMoreMoves)
               (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal"}));
 }
 
-// The whole flow through the dialogs that other work completes: the won dialog's mystery box and
-// its continuation, and the moves bought at rising tiers before the player gives up. The dialogs
-// are still bare here (no buttons, no box), so this waits for them.
-TEST_F(LevelFlowDialogsTest, DISABLED_aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsLost)
+// The whole flow: the won dialog opens the mystery box and its continuation runs; moves are bought
+// at rising tiers before the player gives up and loses.
+TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsLost)
 {
+    // The won dialog awards and opens a box in single play only.
+    auto single = std::make_shared<RecordingSinglePlay>();
+    scenePlayMode = single;
     enterLevel(level::LevelId(3, 1), levelText(true, 20));
     playAnyMove();
-    ASSERT_TRUE(runUntil([this]() { return factory->made.size() >= 3 && !anyShown(); }, "the box dialog to close"));
+    ASSERT_TRUE(runUntil(
+        [this]() {
+            auto* boxes = dynamic_cast<glazons::MysteryBoxesModal*>(top());
+            return boxes != nullptr && boxes->getBoxButton() != nullptr && boxes->getBoxButton()->isEnabled();
+        },
+        "the box dialog to take a tap"))
+        << "made " << ::testing::PrintToString(factory->made) << " btn " << (dynamic_cast<glazons::MysteryBoxesModal*>(top()) && static_cast<glazons::MysteryBoxesModal*>(top())->getBoxButton() ? 1 : 0) << " en " << (top() ? static_cast<userinterface::Modal*>(topModal())->isEnabled() : false) << " top " << (top() ? top()->className() : "none");
     EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelGoalReachedModal",
                                                         "glazons::MysteryBoxesModal"}));
-    EXPECT_EQ(playMode->results.size(), 1u);
+    tapCentre(static_cast<glazons::MysteryBoxesModal*>(top())->getBoxButton());
+    // A box of character cards goes on to the card reveal, whose cards turn on a tap.
+    ASSERT_TRUE(runUntil(
+        [this]() {
+            for (int card = 0; card < 3; ++card)
+                if (auto* button = dynamic_cast<stage::Button*>(
+                        glazons::findNamedNode(top(), "characterButton_" + std::to_string(card))))
+                    if (button->isVisible() && button->isEnabled())
+                        tapCentre(button);
+            auto* won = dynamic_cast<glazons::LevelGoalReachedModal*>(top());
+            return won != nullptr && won->isEnabled();
+        },
+        "the box dialog to close and the won dialog to take the player on"));
+    EXPECT_EQ(factory->made.size(), 3u);
+    EXPECT_EQ(single->results.size(), 1u);
 
     leaveLevel();
     factory->made.clear();
