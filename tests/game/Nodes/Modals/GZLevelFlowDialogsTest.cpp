@@ -1,10 +1,16 @@
 // Whole levels on the game's level screen with the game's dialog factory: which dialogs a level
 // shows, in order, from its start to its end.
+#include "collapse/KVResources.h"
+#include "economy/KVEconomy.h"
+#include "economy/ResourceStorage/KVSimpleResourceStorage.h"
+#include "economy/Transactions/KVTransactionDatabase.h"
 #include "game/GZNodeReaders.h"
+#include "game/GZResources.h"
 #include "game/Controllers/GZSinglePlayModeController.h"
 #include "game/Nodes/GZAssetManager.h"
 #include "game/Nodes/GZModalFactory.h"
 #include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
+#include "game/Nodes/Modals/GZLevelLostModal.h"
 #include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZMysteryBoxesModal.h"
 #include "userinterface/Nodes/Base/KVButton.h"
@@ -72,6 +78,26 @@ protected:
         modals = nullptr;
         factory = new RecordingGameFactory();
         userinterface::UserInterfaceServiceLocator::init(factory, nullptr, nullptr, nullptr);
+        // Single play takes a life to start a level; the box and the bought moves are paid from here.
+        if (economy::Economy::isInitialized())
+            economy::Economy::destroy();
+        economy::Economy::init();
+        storage = std::make_shared<economy::SimpleResourceStorage>();
+        for (const economy::Resource* type : {&collapse::Resources::s_lives, &collapse::Resources::s_moves,
+                                              &glazons::Resources::s_goldenGlazons, &glazons::Resources::s_mysteryBoxes,
+                                              &glazons::Resources::s_characterCards})
+            storage->addType(*type);
+        storage->add(economy::ResourceAmount(collapse::Resources::s_lives, 5));
+        economy::Economy::getInstance()->getResourceStorage()->addStorage(storage);
+    }
+
+    ~LevelFlowDialogsTest() override
+    {
+        // The dialogs and the level hold the economy's transactions.
+        leaveLevel();
+        stage::ReleasePool::instance().drain();
+        userinterface::ModalQueue::getInstance()->reset();
+        economy::Economy::destroy();
     }
 
     // A 7 x 7 level of plain cells whose first match is worth three stars, or whose goal is out of
@@ -128,6 +154,7 @@ protected:
     bool anyShown() const { return !userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).empty(); }
 
     RecordingGameFactory* factory = nullptr;
+    std::shared_ptr<economy::SimpleResourceStorage> storage;
 };
 
 TEST_F(LevelFlowDialogsTest, aLevelWonAtThreeStarsOpensWithTheIntroAndEndsWithTheWonDialog)
@@ -162,8 +189,7 @@ TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsL
             auto* boxes = dynamic_cast<glazons::MysteryBoxesModal*>(top());
             return boxes != nullptr && boxes->getBoxButton() != nullptr && boxes->getBoxButton()->isEnabled();
         },
-        "the box dialog to take a tap"))
-        << "made " << ::testing::PrintToString(factory->made) << " btn " << (dynamic_cast<glazons::MysteryBoxesModal*>(top()) && static_cast<glazons::MysteryBoxesModal*>(top())->getBoxButton() ? 1 : 0) << " en " << (top() ? static_cast<userinterface::Modal*>(topModal())->isEnabled() : false) << " top " << (top() ? top()->className() : "none");
+        "the box dialog to take a tap"));
     EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelGoalReachedModal",
                                                         "glazons::MysteryBoxesModal"}));
     tapCentre(static_cast<glazons::MysteryBoxesModal*>(top())->getBoxButton());
@@ -184,26 +210,33 @@ TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsL
 
     leaveLevel();
     factory->made.clear();
+    // Each purchase costs more and gives one move.
+    auto database = economy::Economy::getInstance()->getTransactionDatabase();
+    const uint64_t prices[] = {9, 14, 19};
+    for (size_t tier = 0; tier < 3; ++tier)
+        database->addTieredTransaction("levelBuyMoves", "levelBuyMoves_" + std::to_string(tier),
+                                       {economy::ResourceAmount(glazons::Resources::s_goldenGlazons, prices[tier])},
+                                       {economy::ResourceAmount(collapse::Resources::s_moves, 1)},
+                                       economy::TransactionType::Consumption);
+    storage->add(economy::ResourceAmount(glazons::Resources::s_goldenGlazons, 9 + 14));
     enterLevel(level::LevelId(3, 2), levelText(false, 1));
     for (int purchase = 0; purchase < 2; ++purchase)
     {
         playUntilOutOfMoves();
         EXPECT_EQ(controller()->getMovesTransactionTier(), purchase);
-        // Buying: the out-of-moves dialog's buy button.
-        stage::Node* top = dynamic_cast<stage::Node*>(
-            userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).back());
-        host.tap(glazons::findNamedNode(top, "moreMovesButton")->convertToWorld({0, 0}));
+        tapCentre(glazons::findNamedNode(top(), "moreMovesButton"));
         ASSERT_TRUE(runUntil([this]() { return !anyShown(); }, "the moves bought"));
     }
+    EXPECT_EQ(storage->getAmount(glazons::Resources::s_goldenGlazons), 0u);
+    EXPECT_EQ(controller()->getMovesTransactionTier(), 2);
     playUntilOutOfMoves();
-    stage::Node* top =
-        dynamic_cast<stage::Node*>(userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).back());
-    host.tap(glazons::findNamedNode(top, "closeButton")->convertToWorld({0, 0}));
-    ASSERT_TRUE(runUntil([this]() { return !factory->made.empty() && factory->made.back() == "glazons::LevelLostModal"; },
-                         "the lost dialog"));
+    tapCentre(glazons::findNamedNode(top(), "closeButton"));
+    ASSERT_TRUE(runUntil([this]() { return dynamic_cast<glazons::LevelLostModal*>(top()) != nullptr; }, "the lost dialog"));
     EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal",
                                                         "glazons::LevelLimitReachedModal", "glazons::LevelLimitReachedModal",
                                                         "glazons::LevelLostModal"}));
+    ASSERT_EQ(single->results.size(), 2u);
+    EXPECT_EQ(single->results.back().getLevelFinishStatus(), level::kLevelFinishStatusLost);
 }
 
 } // namespace
