@@ -126,7 +126,7 @@ protected:
         ADD_FAILURE() << "no move on the board";
     }
 
-    // Moves until the last one has been played and its dialog is on screen.
+    // Moves until the last one has been played and its dialog is on screen, taking taps.
     void playUntilOutOfMoves()
     {
         for (int move = 0; move < 10 && !controller()->isLimitReached(); ++move)
@@ -134,7 +134,8 @@ protected:
             playAnyMove();
             ASSERT_TRUE(settle("the move"));
         }
-        ASSERT_TRUE(runUntil([this]() { return controller()->isLimitReached() && anyShown(); }, "the out-of-moves dialog"));
+        ASSERT_TRUE(runUntil([this]() { return controller()->isLimitReached() && anyShown() && topModal()->isEnabled(); },
+                             "the out-of-moves dialog"));
     }
 
     userinterface::Modal* topModal() const
@@ -184,6 +185,8 @@ TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsL
     scenePlayMode = single;
     enterLevel(level::LevelId(3, 1), levelText(true, 20));
     playAnyMove();
+    // The moves left are spent in the celebration first; that alone takes most of a wait.
+    ASSERT_TRUE(runUntil([this]() { return controller()->isGoalReached() && anyShown(); }, "the won dialog"));
     ASSERT_TRUE(runUntil(
         [this]() {
             auto* boxes = dynamic_cast<glazons::MysteryBoxesModal*>(top());
