@@ -157,8 +157,11 @@ protected:
     {
         ASSERT_TRUE(level::LevelManager::getInstance()->saveLevelData(id, std::vector<char>(text.begin(), text.end())));
         leaveLevel();
-        playMode->setLevelId(id);
-        scene = stage::create<GameLevelScene>(id, playMode);
+        std::shared_ptr<levelnodes::PlayModeController> mode = scenePlayMode;
+        if (mode == nullptr)
+            mode = playMode;
+        mode->setLevelId(id);
+        scene = stage::create<GameLevelScene>(id, mode);
         ASSERT_TRUE(scene);
         stage::Director::getInstance().runWithScene(scene.get());
         ASSERT_NE(levelView(), nullptr);
@@ -226,6 +229,8 @@ protected:
     std::string m_previousWritable;
     CountingModalFactory* modals = nullptr;
     std::shared_ptr<RecordingPlayMode> playMode;
+    // When set, the levels are played in this mode instead of the recording one.
+    std::shared_ptr<levelnodes::PlayModeController> scenePlayMode;
     stage::Handle<GameLevelScene> scene;
     CountingDriverDelegate* counting = nullptr;
 };

@@ -1,9 +1,20 @@
 // Whole levels on the game's level screen with the game's dialog factory: which dialogs a level
 // shows, in order, from its start to its end.
+#include "collapse/KVResources.h"
+#include "economy/KVEconomy.h"
+#include "economy/ResourceStorage/KVSimpleResourceStorage.h"
+#include "economy/Transactions/KVTransactionDatabase.h"
 #include "game/GZNodeReaders.h"
+#include "game/GZResources.h"
+#include "game/Controllers/GZSinglePlayModeController.h"
 #include "game/Nodes/GZAssetManager.h"
 #include "game/Nodes/GZModalFactory.h"
+#include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
+#include "game/Nodes/Modals/GZLevelLostModal.h"
 #include "game/Nodes/Modals/GZModalPattern.h"
+#include "game/Nodes/Modals/GZMysteryBoxesModal.h"
+#include "userinterface/Nodes/Base/KVButton.h"
+#include "platform/stage/Button.h"
 #include "platform/stage/Node.h"
 #include "tests/support/GZLevelSceneFixture.h"
 #include "userinterface/Modals/Base/KVModal.h"
@@ -42,6 +53,19 @@ private:
     }
 };
 
+// Single play as the world map starts it, noting every finished level.
+class RecordingSinglePlay : public glazons::SinglePlayModeController
+{
+public:
+    void levelEnded(level::LevelResult& result) override
+    {
+        results.push_back(result);
+        glazons::SinglePlayModeController::levelEnded(result);
+    }
+
+    std::vector<level::LevelResult> results;
+};
+
 class LevelFlowDialogsTest : public GameLevelSceneFixture
 {
 protected:
@@ -54,6 +78,26 @@ protected:
         modals = nullptr;
         factory = new RecordingGameFactory();
         userinterface::UserInterfaceServiceLocator::init(factory, nullptr, nullptr, nullptr);
+        // Single play takes a life to start a level; the box and the bought moves are paid from here.
+        if (economy::Economy::isInitialized())
+            economy::Economy::destroy();
+        economy::Economy::init();
+        storage = std::make_shared<economy::SimpleResourceStorage>();
+        for (const economy::Resource* type : {&collapse::Resources::s_lives, &collapse::Resources::s_moves,
+                                              &glazons::Resources::s_goldenGlazons, &glazons::Resources::s_mysteryBoxes,
+                                              &glazons::Resources::s_characterCards})
+            storage->addType(*type);
+        storage->add(economy::ResourceAmount(collapse::Resources::s_lives, 5));
+        economy::Economy::getInstance()->getResourceStorage()->addStorage(storage);
+    }
+
+    ~LevelFlowDialogsTest() override
+    {
+        // The dialogs and the level hold the economy's transactions.
+        leaveLevel();
+        stage::ReleasePool::instance().drain();
+        userinterface::ModalQueue::getInstance()->reset();
+        economy::Economy::destroy();
     }
 
     // A 7 x 7 level of plain cells whose first match is worth three stars, or whose goal is out of
@@ -82,7 +126,7 @@ protected:
         ADD_FAILURE() << "no move on the board";
     }
 
-    // Moves until the last one has been played and its dialog is on screen.
+    // Moves until the last one has been played and its dialog is on screen, taking taps.
     void playUntilOutOfMoves()
     {
         for (int move = 0; move < 10 && !controller()->isLimitReached(); ++move)
@@ -90,12 +134,28 @@ protected:
             playAnyMove();
             ASSERT_TRUE(settle("the move"));
         }
-        ASSERT_TRUE(runUntil([this]() { return controller()->isLimitReached() && anyShown(); }, "the out-of-moves dialog"));
+        ASSERT_TRUE(runUntil([this]() { return controller()->isLimitReached() && anyShown() && topModal()->isEnabled(); },
+                             "the out-of-moves dialog"));
+    }
+
+    userinterface::Modal* topModal() const
+    {
+        const auto& shown = userinterface::ModalQueue::getInstance()->getShownModals(scene.get());
+        return shown.empty() ? nullptr : shown.back();
+    }
+    stage::Node* top() const { return dynamic_cast<stage::Node*>(topModal()); }
+
+    void tapCentre(stage::Node* node)
+    {
+        ASSERT_NE(node, nullptr);
+        const stage::Size& size = node->getContentSize();
+        host.tap(node->convertToWorld({size.width * 0.5f, size.height * 0.5f}));
     }
 
     bool anyShown() const { return !userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).empty(); }
 
     RecordingGameFactory* factory = nullptr;
+    std::shared_ptr<economy::SimpleResourceStorage> storage;
 };
 
 TEST_F(LevelFlowDialogsTest, aLevelWonAtThreeStarsOpensWithTheIntroAndEndsWithTheWonDialog)
@@ -116,40 +176,70 @@ TEST_F(LevelFlowDialogsTest, theLastMoveWithoutTheGoalOffersMoreMoves)
               (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal"}));
 }
 
-// The whole flow through the dialogs that other work completes: the won dialog's mystery box and
-// its continuation, and the moves bought at rising tiers before the player gives up. The dialogs
-// are still bare here (no buttons, no box), so this waits for them.
-TEST_F(LevelFlowDialogsTest, DISABLED_aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsLost)
+// The whole flow: the won dialog opens the mystery box and its continuation runs; moves are bought
+// at rising tiers before the player gives up and loses.
+TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsLost)
 {
+    // The won dialog awards and opens a box in single play only.
+    auto single = std::make_shared<RecordingSinglePlay>();
+    scenePlayMode = single;
     enterLevel(level::LevelId(3, 1), levelText(true, 20));
     playAnyMove();
-    ASSERT_TRUE(runUntil([this]() { return factory->made.size() >= 3 && !anyShown(); }, "the box dialog to close"));
+    // The moves left are spent in the celebration first; that alone takes most of a wait.
+    ASSERT_TRUE(runUntil([this]() { return controller()->isGoalReached() && anyShown(); }, "the won dialog"));
+    ASSERT_TRUE(runUntil(
+        [this]() {
+            auto* boxes = dynamic_cast<glazons::MysteryBoxesModal*>(top());
+            return boxes != nullptr && boxes->getBoxButton() != nullptr && boxes->getBoxButton()->isEnabled();
+        },
+        "the box dialog to take a tap"));
     EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelGoalReachedModal",
                                                         "glazons::MysteryBoxesModal"}));
-    EXPECT_EQ(playMode->results.size(), 1u);
+    tapCentre(static_cast<glazons::MysteryBoxesModal*>(top())->getBoxButton());
+    // A box of character cards goes on to the card reveal, whose cards turn on a tap.
+    ASSERT_TRUE(runUntil(
+        [this]() {
+            for (int card = 0; card < 3; ++card)
+                if (auto* button = dynamic_cast<stage::Button*>(
+                        glazons::findNamedNode(top(), "characterButton_" + std::to_string(card))))
+                    if (button->isVisible() && button->isEnabled())
+                        tapCentre(button);
+            auto* won = dynamic_cast<glazons::LevelGoalReachedModal*>(top());
+            return won != nullptr && won->isEnabled();
+        },
+        "the box dialog to close and the won dialog to take the player on"));
+    EXPECT_EQ(factory->made.size(), 3u);
+    EXPECT_EQ(single->results.size(), 1u);
 
     leaveLevel();
     factory->made.clear();
+    // Each purchase costs more and gives one move.
+    auto database = economy::Economy::getInstance()->getTransactionDatabase();
+    const uint64_t prices[] = {9, 14, 19};
+    for (size_t tier = 0; tier < 3; ++tier)
+        database->addTieredTransaction("levelBuyMoves", "levelBuyMoves_" + std::to_string(tier),
+                                       {economy::ResourceAmount(glazons::Resources::s_goldenGlazons, prices[tier])},
+                                       {economy::ResourceAmount(collapse::Resources::s_moves, 1)},
+                                       economy::TransactionType::Consumption);
+    storage->add(economy::ResourceAmount(glazons::Resources::s_goldenGlazons, 9 + 14));
     enterLevel(level::LevelId(3, 2), levelText(false, 1));
     for (int purchase = 0; purchase < 2; ++purchase)
     {
         playUntilOutOfMoves();
         EXPECT_EQ(controller()->getMovesTransactionTier(), purchase);
-        // Buying: the out-of-moves dialog's buy button.
-        stage::Node* top = dynamic_cast<stage::Node*>(
-            userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).back());
-        host.tap(glazons::findNamedNode(top, "moreMovesButton")->convertToWorld({0, 0}));
+        tapCentre(glazons::findNamedNode(top(), "moreMovesButton"));
         ASSERT_TRUE(runUntil([this]() { return !anyShown(); }, "the moves bought"));
     }
+    EXPECT_EQ(storage->getAmount(glazons::Resources::s_goldenGlazons), 0u);
+    EXPECT_EQ(controller()->getMovesTransactionTier(), 2);
     playUntilOutOfMoves();
-    stage::Node* top =
-        dynamic_cast<stage::Node*>(userinterface::ModalQueue::getInstance()->getShownModals(scene.get()).back());
-    host.tap(glazons::findNamedNode(top, "closeButton")->convertToWorld({0, 0}));
-    ASSERT_TRUE(runUntil([this]() { return !factory->made.empty() && factory->made.back() == "glazons::LevelLostModal"; },
-                         "the lost dialog"));
+    tapCentre(glazons::findNamedNode(top(), "closeButton"));
+    ASSERT_TRUE(runUntil([this]() { return dynamic_cast<glazons::LevelLostModal*>(top()) != nullptr; }, "the lost dialog"));
     EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal",
                                                         "glazons::LevelLimitReachedModal", "glazons::LevelLimitReachedModal",
                                                         "glazons::LevelLostModal"}));
+    ASSERT_EQ(single->results.size(), 2u);
+    EXPECT_EQ(single->results.back().getLevelFinishStatus(), level::kLevelFinishStatusLost);
 }
 
 } // namespace
