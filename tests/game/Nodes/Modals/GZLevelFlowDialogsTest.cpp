@@ -178,7 +178,7 @@ TEST_F(LevelFlowDialogsTest, theLastMoveWithoutTheGoalOffersMoreMoves)
 
 // The whole flow: the won dialog opens the mystery box and its continuation runs; moves are bought
 // at rising tiers before the player gives up and loses.
-TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsLost)
+TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndItsContinuation)
 {
     // The won dialog awards and opens a box in single play only.
     auto single = std::make_shared<RecordingSinglePlay>();
@@ -210,9 +210,12 @@ TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsL
         "the box dialog to close and the won dialog to take the player on"));
     EXPECT_EQ(factory->made.size(), 3u);
     EXPECT_EQ(single->results.size(), 1u);
+}
 
-    leaveLevel();
-    factory->made.clear();
+TEST_F(LevelFlowDialogsTest, movesBoughtAtRisingPricesThenQuittingEndsLost)
+{
+    auto single = std::make_shared<RecordingSinglePlay>();
+    scenePlayMode = single;
     // Each purchase costs more and gives one move.
     auto database = economy::Economy::getInstance()->getTransactionDatabase();
     const uint64_t prices[] = {9, 14, 19};
@@ -227,18 +230,21 @@ TEST_F(LevelFlowDialogsTest, aThreeStarWinRunsTheBoxDialogAndARunOutOfMovesEndsL
     {
         playUntilOutOfMoves();
         EXPECT_EQ(controller()->getMovesTransactionTier(), purchase);
+        // A game button takes no press in its first half second.
+        host.advance(0.6);
         tapCentre(glazons::findNamedNode(top(), "moreMovesButton"));
         ASSERT_TRUE(runUntil([this]() { return !anyShown(); }, "the moves bought"));
     }
     EXPECT_EQ(storage->getAmount(glazons::Resources::s_goldenGlazons), 0u);
     EXPECT_EQ(controller()->getMovesTransactionTier(), 2);
     playUntilOutOfMoves();
+    host.advance(0.6);
     tapCentre(glazons::findNamedNode(top(), "closeButton"));
     ASSERT_TRUE(runUntil([this]() { return dynamic_cast<glazons::LevelLostModal*>(top()) != nullptr; }, "the lost dialog"));
     EXPECT_EQ(factory->made, (std::vector<std::string>{"glazons::LevelGoalExclaimModal", "glazons::LevelLimitReachedModal",
                                                         "glazons::LevelLimitReachedModal", "glazons::LevelLimitReachedModal",
                                                         "glazons::LevelLostModal"}));
-    ASSERT_EQ(single->results.size(), 2u);
+    ASSERT_EQ(single->results.size(), 1u);
     EXPECT_EQ(single->results.back().getLevelFinishStatus(), level::kLevelFinishStatusLost);
 }
 
