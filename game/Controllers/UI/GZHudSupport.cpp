@@ -1,5 +1,13 @@
 #include "game/Controllers/UI/GZHudSupport.h"
 
+#include "game/Nodes/GZCreateAndInit.h"
+#include "game/Nodes/Modals/GZAskForLivesModal.h"
+#include "game/Nodes/Modals/GZGameRequestsIntroModal.h"
+#include "game/Nodes/Modals/GZGameRequestsModal.h"
+#include "game/Nodes/Modals/GZGlazonShopModal.h"
+#include "game/Nodes/Modals/GZResourceSaleModal.h"
+#include "game/Nodes/Modals/GZTournamentTicketShopModal.h"
+
 #include "platform/stage/Director.h"
 #include "platform/stage/Scene.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
@@ -34,14 +42,12 @@ struct DefaultDialogs
 
 void HudDialogs::reset()
 {
-    // The framework has no placeholder for the golden shop: the click shows nothing until the game's
-    // shop is installed.
-    glazonShop = nullptr;
-    ticketShop = [] { return ui::TournamentTicketShopModal::createDummy(); };
-    askForLives = [](const Friends& friends) { return ui::FriendSelectorModal::createDummy(friends); };
-    gameRequests = [](const data::Value& requests) { return ui::GameRequestsModal::createDummy(requests); };
-    gameRequestsIntro = [] { return ui::GameRequestsModal::createDummy(); };
-    resourceSale = [](const data::Value& event) { return ui::ResourceSaleModal::createDummy(event); };
+    glazonShop = [] { return createAndInit<GlazonShopModal>(); };
+    ticketShop = [] { return TournamentTicketShopModal::create(); };
+    askForLives = [](const Friends& friends) { return AskForLivesModal::create(friends); };
+    gameRequests = [](const data::Value& requests) { return GameRequestsModal::create(requests); };
+    gameRequestsIntro = [] { return GameRequestsIntroModal::create(); };
+    resourceSale = [](const data::Value& event) { return ResourceSaleModal::create(event); };
     openCharacterSelection = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "game/Nodes/Modals/GZLevelOutOfLivesModal.h"
 
+#include "game/Nodes/Modals/GZAskForLivesModal.h"
+
 #include "collapse/KVResources.h"
 #include "economy/KVEconomy.h"
 #include "economy/Transactions/KVTransactionDatabase.h"
@@ -43,7 +45,9 @@ void shadowOn(stage::Node* root, const std::string& name)
 
 } // namespace
 
-LevelOutOfLivesModal::AskForLivesMaker LevelOutOfLivesModal::s_makeAskForLives;
+LevelOutOfLivesModal::AskForLivesMaker LevelOutOfLivesModal::s_makeAskForLives = [](const native::SocialManager::Users& friends) {
+    return AskForLivesModal::create(friends);
+};
 
 LevelOutOfLivesModal* LevelOutOfLivesModal::create() { return createAndInit<LevelOutOfLivesModal>(); }
 
