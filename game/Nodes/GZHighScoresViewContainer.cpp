@@ -1,5 +1,7 @@
 #include "game/Nodes/GZHighScoresViewContainer.h"
 
+#include "game/Nodes/Modals/GZModalPattern.h"
+
 #include "game/Nodes/GZWaitingNode.h"
 #include "native/KVSocialManager.h"
 #include "platform/stage/Button.h"
@@ -90,32 +92,11 @@ void HighScoresViewController::pictureArrived(const std::shared_ptr<native::Soci
 {
     if (!picture || picture->getBytes().empty() || m_photoClipper == nullptr)
         return;
-    stage::Handle<stage::Image> image(new (std::nothrow) stage::Image());
-    if (!image)
-        return;
-    image->release();
-    const std::vector<char>& bytes = picture->getBytes();
-    if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-        return;
-    stage::Handle<stage::Texture2D> texture(new (std::nothrow) stage::Texture2D());
-    if (!texture)
-        return;
-    texture->release();
-    if (!texture->initWithImage(image.get()))
-        return;
-    stage::Sprite* sprite = stage::Sprite::createWithTexture(texture.get());
+    stage::Sprite* sprite = createPictureSprite(picture->getBytes());
     if (sprite == nullptr)
         return;
     if (stage::Node* ring = userinterface::findChild<stage::Node>("photo_ring", getNode()))
-    {
-        const stage::Size have = sprite->getContentSize();
-        const stage::Size want = ring->getContentSize();
-        if (have.width > 0.0f && have.height > 0.0f)
-        {
-            sprite->setScaleX(want.width / have.width);
-            sprite->setScaleY(want.height / have.height);
-        }
-    }
+        stretchToFrame(sprite, *ring);
     m_photoClipper->addChild(sprite);
 }
 

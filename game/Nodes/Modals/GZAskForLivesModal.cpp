@@ -229,32 +229,12 @@ void AskForLivesModal::friendImageLoaded(int row, const std::string& id,
     // A picture that arrives after its row scrolled far away would stay held with nothing to free it.
     if (m_requested.count(row) == 0)
         return;
-    stage::Handle<stage::Image> image(new (std::nothrow) stage::Image());
-    if (!image)
-        return;
-    image->release();
-    const std::vector<char>& bytes = picture->getBytes();
-    if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-        return;
-    stage::Handle<stage::Texture2D> texture(new (std::nothrow) stage::Texture2D());
-    if (!texture)
-        return;
-    texture->release();
-    if (!texture->initWithImage(image.get()))
-        return;
-    stage::TextureCache::getInstance().addTexture(kPictureKeyPrefix + id, texture.get());
-    stage::Sprite* sprite = stage::Sprite::createWithTexture(texture.get());
+    stage::Sprite* sprite = createPictureSprite(picture->getBytes(), kPictureKeyPrefix + id);
     if (sprite == nullptr)
         return;
     if (stage::Node* ring = findNamedNode(item, "photo-ring"))
     {
-        const stage::Size want = ring->getContentSize();
-        const stage::Size have = sprite->getContentSize();
-        if (have.width > 0 && have.height > 0)
-        {
-            sprite->setScaleX(want.width / have.width);
-            sprite->setScaleY(want.height / have.height);
-        }
+        stretchToFrame(sprite, *ring);
         sprite->setPosition(ring->getPosition());
     }
     sprite->setName(kFriendIconLoadedName);

@@ -279,32 +279,12 @@ void GameRequestsModal::friendImageLoaded(int row, const std::string& id,
     stage::Node* item = m_list->getItem(static_cast<size_t>(row));
     if (item == nullptr)
         return;
-    stage::Handle<stage::Image> image(new (std::nothrow) stage::Image());
-    if (!image)
-        return;
-    image->release();
-    const std::vector<char>& bytes = data->getBytes();
-    if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-        return;
-    stage::Handle<stage::Texture2D> texture(new (std::nothrow) stage::Texture2D());
-    if (!texture)
-        return;
-    texture->release();
-    if (!texture->initWithImage(image.get()))
-        return;
-    stage::TextureCache::getInstance().addTexture(kPictureTexturePrefix + id, texture.get());
-    stage::Sprite* sprite = stage::Sprite::createWithTexture(texture.get());
+    stage::Sprite* sprite = createPictureSprite(data->getBytes(), kPictureTexturePrefix + id);
     if (sprite == nullptr)
         return;
     if (stage::Node* ring = findNamedNode(item, "photo-ring"))
     {
-        const stage::Size have = sprite->getContentSize();
-        const stage::Size want = ring->getContentSize();
-        if (have.width > 0.0f && have.height > 0.0f)
-        {
-            sprite->setScaleX(want.width / have.width);
-            sprite->setScaleY(want.height / have.height);
-        }
+        stretchToFrame(sprite, *ring);
         sprite->setPosition(ring->getPosition());
     }
     m_maskShader.apply(sprite, stage::TextureCache::getInstance().loadTexture(kPictureMask));

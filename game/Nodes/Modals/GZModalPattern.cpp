@@ -5,6 +5,8 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/Director.h"
 #include "platform/stage/Node.h"
+#include "platform/stage/Sprite.h"
+#include "platform/stage/Texture.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 #include "userinterface/Nodes/Base/KVButton.h"
 #include "userinterface/Utility/KVNodeUtils.h"
@@ -109,6 +111,40 @@ void WaitingModalHolder::hide()
     stage::Handle<WaitingModal> spinner = std::move(m_modal);
     m_modal.reset();
     spinner->hide();
+}
+
+stage::Sprite* createPictureSprite(const std::vector<char>& bytes, const std::string& textureKey)
+{
+    if (bytes.empty())
+        return nullptr;
+    stage::Handle<stage::Image> image(new (std::nothrow) stage::Image());
+    if (!image)
+        return nullptr;
+    image->release();
+    if (!image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+        return nullptr;
+    stage::Handle<stage::Texture2D> texture(new (std::nothrow) stage::Texture2D());
+    if (!texture)
+        return nullptr;
+    texture->release();
+    if (!texture->initWithImage(image.get()))
+        return nullptr;
+    if (!textureKey.empty())
+        stage::TextureCache::getInstance().addTexture(textureKey, texture.get());
+    return stage::Sprite::createWithTexture(texture.get());
+}
+
+void stretchToFrame(stage::Node* picture, const stage::Node& frame)
+{
+    if (picture == nullptr)
+        return;
+    const stage::Size have = picture->getContentSize();
+    const stage::Size want = frame.getContentSize();
+    if (have.width > 0.0f && have.height > 0.0f)
+    {
+        picture->setScaleX(want.width / have.width);
+        picture->setScaleY(want.height / have.height);
+    }
 }
 
 } // namespace korvane::glazons

@@ -15,7 +15,8 @@ class SkeletonAnimation;
 
 namespace stage {
 class Node;
-}
+class Sprite;
+} // namespace stage
 
 namespace korvane::userinterface {
 class Button;
@@ -46,6 +47,12 @@ void playIntroThenLoop(skeleton::SkeletonAnimation* character);
 
 // Each named panel below the root spans the visible width of the screen (horizontal scale only).
 void scaleBackgrounds(stage::Node* root, const std::vector<std::string>& panelNames);
+
+// A sprite of encoded picture bytes (a friend's photo, a downloaded image); null when they do not
+// decode. With a texture key the texture also joins the texture cache under it.
+stage::Sprite* createPictureSprite(const std::vector<char>& bytes, const std::string& textureKey = std::string());
+// Scales the picture in x and y so that it takes the frame's content size.
+void stretchToFrame(stage::Node* picture, const stage::Node& frame);
 
 // The spinner a dialog or controller shows while it waits for an answer. It keeps the spinner
 // alive until the owner hides it, so a spinner the back key already closed is hidden harmlessly;

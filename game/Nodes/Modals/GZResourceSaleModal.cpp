@@ -153,13 +153,7 @@ void ResourceSaleModal::imageLoaded()
     const std::vector<char>& bytes = getImageData();
     if (bytes.empty() || m_imageContainer == nullptr)
         return;
-    stage::Handle<stage::Image> image(stage::create<stage::Image>());
-    stage::Handle<stage::Texture2D> texture(stage::create<stage::Texture2D>());
-    if (!image || !texture ||
-        !image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
-        !texture->initWithImage(image.get()))
-        return;
-    stage::Sprite* sprite = stage::Sprite::createWithTexture(texture.get());
+    stage::Sprite* sprite = createPictureSprite(bytes);
     if (sprite == nullptr)
         return;
     const stage::Size box = m_imageContainer->getContentSize();
