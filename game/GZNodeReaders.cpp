@@ -1,6 +1,12 @@
 #include "game/GZNodeReaders.h"
 
 #include "game/GZButton.h"
+#include "game/Nodes/Tournaments/GZTournamentMapLevelNode.h"
+#include "game/Nodes/World/GZWorldCharacter.h"
+#include "game/Nodes/World/GZWorldFriendIcon.h"
+#include "game/Nodes/World/Steps/GZWorldGateStep.h"
+#include "game/Nodes/World/Steps/GZWorldLevelStep.h"
+#include "game/Nodes/World/Steps/GZWorldStadiumStep.h"
 #include "platform/layout/Loader.h"
 #include "platform/layout/ObjectFactory.h"
 #include "platform/layout/Readers.h"
@@ -9,11 +15,7 @@
 #include "userinterface/Nodes/Base/KVAsyncSprite.h"
 #include "userinterface/Nodes/Base/KVNodeReader.h"
 #include "userinterface/Nodes/World/Barriers/KVWorldScrollBarrierWorldStatus.h"
-#include "userinterface/Nodes/World/KVWorldCharacter.h"
-#include "userinterface/Nodes/World/KVWorldFriendIcon.h"
 #include "userinterface/Nodes/World/KVWorldParallaxLevel.h"
-#include "userinterface/Nodes/World/Steps/KVWorldGateStep.h"
-#include "userinterface/Nodes/World/Steps/KVWorldLevelStep.h"
 
 namespace korvane::glazons {
 
@@ -42,21 +44,20 @@ void registerReader(const char* name, Registration how)
 
 void NodeReaders::init()
 {
-    // One list in the loader's order; the world-map and tournament-map readers join it with their
-    // node classes.
+    // One list in the loader's order.
     registerReader<stage::Widget, layout::NodeReader>(kWidgetNodeReader, Registration::Add);
     registerReader<Button, layout::ButtonReader>(kButtonReader, Registration::Replace);
     registerReader<userinterface::AsyncNode, layout::NodeReader>(kAsyncNodeReader, Registration::Add);
     registerReader<userinterface::AsyncSprite, layout::SpriteReader>(kSpriteReader, Registration::Replace);
-    // The map's steps, character and friend icon are the framework's own until the game's map
-    // classes take these names.
-    registerReader<userinterface::WorldGateStep, layout::NodeReader>(kWorldGateStepNodeReader, Registration::Add);
-    registerReader<userinterface::WorldLevelStep, layout::NodeReader>(kWorldLevelStepNodeReader, Registration::Add);
+    registerReader<WorldGateStep, layout::NodeReader>(kWorldGateStepNodeReader, Registration::Add);
+    registerReader<WorldLevelStep, layout::NodeReader>(kWorldLevelStepNodeReader, Registration::Add);
+    registerReader<WorldStadiumStep, layout::NodeReader>(kWorldStadiumStepNodeReader, Registration::Add);
     registerReader<userinterface::WorldScrollBarrierWorldStatus, layout::NodeReader>(
         kWorldScrollBarrierWorldStatusNodeReader, Registration::Add);
-    registerReader<userinterface::WorldCharacter, layout::NodeReader>(kWorldCharacterNodeReader, Registration::Add);
-    registerReader<userinterface::WorldFriendIcon, layout::NodeReader>(kWorldFriendIconNodeReader, Registration::Add);
+    registerReader<WorldCharacter, layout::NodeReader>(kWorldCharacterNodeReader, Registration::Add);
+    registerReader<WorldFriendIcon, layout::NodeReader>(kWorldFriendIconNodeReader, Registration::Add);
     registerReader<userinterface::WorldParallaxLevel, layout::NodeReader>(kWorldParallaxLevelReader, Registration::Add);
+    registerReader<TournamentMapLevelNode, layout::NodeReader>(kTournamentMapLevelNodeReader, Registration::Add);
     registerAsyncAssets();
 }
 

@@ -17,10 +17,12 @@ public:
     static constexpr const char* kSpriteReader = "SpriteReader";
     static constexpr const char* kWorldGateStepNodeReader = "WorldGateStepNodeReader";
     static constexpr const char* kWorldLevelStepNodeReader = "WorldLevelStepNodeReader";
+    static constexpr const char* kWorldStadiumStepNodeReader = "WorldStadiumStepNodeReader";
     static constexpr const char* kWorldScrollBarrierWorldStatusNodeReader = "WorldScrollBarrierWorldStatusNodeReader";
     static constexpr const char* kWorldCharacterNodeReader = "WorldCharacterNodeReader";
     static constexpr const char* kWorldFriendIconNodeReader = "WorldFriendIconNodeReader";
     static constexpr const char* kWorldParallaxLevelReader = "WorldParallaxLevelReader";
+    static constexpr const char* kTournamentMapLevelNodeReader = "TournamentMapLevelNodeReader";
 
     // Registers the readers in order, then registerAsyncAssets(). Calling it again adds nothing
     // and replaces the two engine readers with the same ones.

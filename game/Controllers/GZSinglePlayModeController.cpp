@@ -4,7 +4,7 @@
 #include "economy/KVEconomy.h"
 #include "game/GZResourceProducers.h"
 #include "game/Nodes/GZSceneSwitch.h"
-#include "game/Nodes/GZSinglePlayerMapScene.h"
+#include "game/Nodes/World/GZSinglePlayerMapScene.h"
 
 namespace korvane::glazons {
 

@@ -2,7 +2,7 @@
 
 #include "game/Nodes/GZButtonConfig.h"
 #include "game/Nodes/GZCreateAndInit.h"
-#include "game/Nodes/GZSinglePlayerMapScene.h"
+#include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "game/Nodes/Modals/GZGenericModal.h"
 #include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZUIUtil.h"

@@ -1,7 +1,7 @@
 // The settings dialog: the audio switches and their knobs, the network buttons with the state each
 // answer leaves, and the messages after a connect or disconnect.
 #include "game/Nodes/GZCreateAndInit.h"
-#include "game/Nodes/GZSinglePlayerMapScene.h"
+#include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "game/Nodes/Modals/GZGenericModal.h"
 #include "game/Nodes/Modals/GZSettingsModal.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"

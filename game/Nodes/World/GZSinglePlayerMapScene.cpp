@@ -1,4 +1,4 @@
-#include "game/Nodes/GZSinglePlayerMapScene.h"
+#include "game/Nodes/World/GZSinglePlayerMapScene.h"
 
 #include "game/Nodes/GZCreateAndInit.h"
 

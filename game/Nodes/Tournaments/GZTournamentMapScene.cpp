@@ -1,4 +1,4 @@
-#include "game/Nodes/GZTournamentMapScene.h"
+#include "game/Nodes/Tournaments/GZTournamentMapScene.h"
 
 #include "game/Nodes/GZCreateAndInit.h"
 #include "tournament/DataModels/KVTournament.h"
