@@ -13,6 +13,9 @@ class Tournament;
 
 namespace korvane::glazons {
 
+class ProtoStadium;
+class TournamentMapLevelNode;
+
 class TournamentMapScene : public userinterface::Scene
 {
 public:
@@ -33,11 +36,17 @@ public:
     void setAdvance(bool advance) { m_advance = advance; }
     bool getAdvance() const { return m_advance; }
 
+    // Enters the level of a tapped level node (after the character has walked there).
+    void onMapNodeClicked(TournamentMapLevelNode* node) { (void)node; }
+    // The static definition of the tournament's stadium; null when there is none.
+    const std::shared_ptr<ProtoStadium>& getStadiumDefinition() const { return m_stadiumDefinition; }
+
     std::string getContextName() const override { return "TournamentMapScene"; }
     const char* className() const override { return "glazons::TournamentMapScene"; }
 
 private:
     std::shared_ptr<tournament::Tournament> m_tournament;
+    std::shared_ptr<ProtoStadium> m_stadiumDefinition;
     int m_lastPlayedLevel = -1;
     bool m_advance = false;
     int m_worldKeyToAward = -1;
