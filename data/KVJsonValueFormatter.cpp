@@ -370,8 +370,38 @@ public:
         return true;
     }
 
+    // A text with nothing to escape (nearly every key and text) goes into the buffer as one block; the
+    // writer's own path copies it byte by byte. Both give the same bytes.
+    static void writeText(JsonWriter& writer, rapidjson::StringBuffer& buffer, const char* text, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x20 || c == '"' || c == '\\')
+            {
+                writer.String(text, static_cast<rapidjson::SizeType>(size));
+                return;
+            }
+        }
+        writer.RawValue("", 0, rapidjson::kStringType);
+        char* out = buffer.Push(size + 2);
+        out[0] = '"';
+        if (size != 0)
+            std::memcpy(out + 1, text, size);
+        out[size + 1] = '"';
+    }
+
+    // The walk is bound by the wait for each container's block and each long text: the next sibling's is
+    // asked for while the current one is written.
+    static void prefetchPayload(const Value& value)
+    {
+        const unsigned type = value.getType();
+        if (type == Value::kVector || type == Value::kMap || (type == Value::kString && value.m_textLength >= Value::kBlockText))
+            __builtin_prefetch(reinterpret_cast<const void*>(value.m_payload.raw));
+    }
+
     // Returns false when the value is nested deeper than the limit.
-    static bool writeValue(JsonWriter& writer, const Value& value, unsigned depth)
+    static bool writeValue(JsonWriter& writer, rapidjson::StringBuffer& buffer, const Value& value, unsigned depth)
     {
         switch (value.getType())
         {
@@ -402,7 +432,7 @@ public:
             return true;
         case Value::kString:
         {
-            writer.String(value.textData(), static_cast<rapidjson::SizeType>(value.textSize()));
+            writeText(writer, buffer, value.textData(), value.textSize());
             return true;
         }
         case Value::kVector:
@@ -410,9 +440,12 @@ public:
             if (depth >= JsonValueFormatter::kMaxDepth)
                 return false;
             writer.StartArray();
-            for (const Value& element : *value.m_payload.vectorValue)
+            const ValueVector& elements = *value.m_payload.vectorValue;
+            for (size_t i = 0; i < elements.size(); ++i)
             {
-                if (!writeValue(writer, element, depth + 1))
+                if (i + 1 < elements.size())
+                    prefetchPayload(elements[i + 1]);
+                if (!writeValue(writer, buffer, elements[i], depth + 1))
                     return false;
             }
             writer.EndArray();
@@ -423,11 +456,16 @@ public:
             if (depth >= JsonValueFormatter::kMaxDepth)
                 return false;
             writer.StartObject();
-            for (const auto& member : *value.m_payload.mapValue)
+            const ValueMap& members = *value.m_payload.mapValue;
+            for (auto member = members.begin(); member != members.end();)
             {
-                writer.Key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()));
-                if (!writeValue(writer, member.second, depth + 1))
+                auto next = std::next(member);
+                if (next != members.end())
+                    prefetchPayload(next->second);
+                writeText(writer, buffer, member->first.data(), member->first.size());
+                if (!writeValue(writer, buffer, member->second, depth + 1))
                     return false;
+                member = next;
             }
             writer.EndObject();
             return true;
@@ -598,7 +636,7 @@ std::string JsonValueFormatter::serializeToString(const Value& value) const
         return std::string();
     rapidjson::StringBuffer buffer(nullptr, kOutputBufferBytes);
     JsonWriter writer(buffer);
-    if (!JsonValueBuilder::writeValue(writer, value, 0))
+    if (!JsonValueBuilder::writeValue(writer, buffer, value, 0))
     {
         utility::kverror("JSON writer: a value nested deeper than %u levels is not written", kMaxDepth);
         return std::string();
