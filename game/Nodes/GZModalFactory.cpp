@@ -4,6 +4,7 @@
 #include "game/Nodes/Modals/GZBuyMoreMovesModal.h"
 #include "game/Nodes/Modals/GZGenericModal.h"
 #include "game/Nodes/Modals/GZGlazonShopModal.h"
+#include "game/Nodes/Modals/GZLastWorldModal.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
 #include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
 #include "game/Nodes/Modals/GZLevelLimitReachedModal.h"
@@ -75,5 +76,7 @@ userinterface::Modal* ModalFactory::createCantAffordTransactionModal(const econo
 {
     return createAndInit<GlazonShopModal>();
 }
+
+userinterface::Modal* ModalFactory::createLastWorldModal() { return LastWorldModal::create(); }
 
 } // namespace korvane::glazons

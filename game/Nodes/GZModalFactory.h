@@ -26,6 +26,8 @@ public:
     userinterface::Modal* createBuyMoreMovesModal(levelnodes::LevelController* levelController) override;
     // The golden-currency shop, whatever was missing.
     userinterface::Modal* createCantAffordTransactionModal(const economy::Price& amounts) override;
+    // The e-mail sign-up after the last world.
+    userinterface::Modal* createLastWorldModal() override;
 };
 
 } // namespace korvane::glazons

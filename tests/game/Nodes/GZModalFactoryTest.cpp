@@ -66,9 +66,9 @@ TEST_F(GameModalFactoryTest, eachRequestGivesItsDialog)
         {"settings", [&] { return factory.createSettingsModal(); }, "glazons::SettingsModal"},
         {"cannot afford a transaction", [&] { return factory.createCantAffordTransactionModal({}); },
          "glazons::GlazonShopModal"},
+        {"last world", [&] { return factory.createLastWorldModal(); }, "glazons::LastWorldModal"},
         // The dialogs the game does not have yet, and the requests it leaves to the framework.
         {"world unlocked", [&] { return factory.createWorldUnlockedModal(2); }, "WorldUnlockedModal"},
-        {"last world", [&] { return factory.createLastWorldModal(); }, "LastWorldModal"},
         {"level start", [&] { return factory.createLevelStartModal(lc); }, "LevelStartModal"},
         {"get more lives", [&] { return factory.createGetMoreLivesModal(); }, "GetMoreLivesModal"},
         {"buy powerup", [&] { return factory.createBuyPowerupModal(); }, "LevelBuyPowerupModal"},
