@@ -218,20 +218,30 @@ void TournamentWinningsModal::collectButtonClicked(stage::Node* sender)
     if (m_claiming)
         return;
     m_claiming = true;
+    m_claimPending = true;
     if (auto* button = dynamic_cast<stage::Widget*>(sender))
         button->setEnabled(false);
     m_waiting.show();
     onClaimPrizeClicked(sender);
 }
 
+void TournamentWinningsModal::onDeviceBackClicked()
+{
+    if (m_claimPending)
+        return;
+    userinterface::TournamentWinningsModal::onDeviceBackClicked();
+}
+
 void TournamentWinningsModal::onClaimPrizeFailed()
 {
+    m_claimPending = false;
     m_waiting.hide();
     hideModal(false);
 }
 
 void TournamentWinningsModal::onClaimPrizeSuccess()
 {
+    m_claimPending = false;
     m_waiting.hide();
     if (!shouldShowExtraPrizeModals())
     {

@@ -47,6 +47,9 @@ public:
     void onEnter() override;
     void onClaimPrizeSuccess() override;
     void onClaimPrizeFailed() override;
+    // Ignored while the claim waits for the server: closing then would drop the answer, and with
+    // it the reward of a claim the server has already accepted.
+    void onDeviceBackClicked() override;
 
     void collectButtonClicked(stage::Node* sender);
     void openedBoxButtonClicked(stage::Node* sender);
@@ -58,6 +61,7 @@ public:
 
     stage::Node* getRoot() const { return m_root; }
     bool isBoxOpened() const { return m_boxOpened; }
+    bool isClaimPending() const { return m_claimPending; }
     skeleton::SkeletonAnimation* getBoxAnimation() const { return m_boxAnimation.get(); }
     CardsRevealNode* getCardsRevealNode() const { return m_cardsReveal.get(); }
     int getCardsToReveal() const { return m_cardsToReveal; }
@@ -91,6 +95,7 @@ private:
     int m_cardsToReveal = 0;
     int m_boxesToReveal = 0;
     bool m_claiming = false;
+    bool m_claimPending = false;
     bool m_closing = false;
     // Owns the continuation handed to each mystery-box dialog, so that one closing after this
     // dialog has gone runs nothing.

@@ -354,7 +354,8 @@ protected:
         return count;
     }
 
-    // Opens the box, presses collect (twice: the claim goes once) and waits for the answer.
+    // Opens the box, presses collect (twice: the claim goes once) and waits for the answer; the
+    // back key cannot close the dialog before it.
     void collect(TournamentWinningsModal* dialog)
     {
         tap(find(dialog, "openBoxButton"));
@@ -363,11 +364,21 @@ protected:
         tap(button);
         EXPECT_NE(topModal<glazons::WaitingModal>(), nullptr);
         tap(button);
+        for (int press = 0; press < 2; ++press)
+        {
+            host.backKey();
+            host.step();
+        }
+        EXPECT_TRUE(dialog->isClaimPending());
+        EXPECT_FALSE(dialog->isHiding());
         ASSERT_TRUE(pumpHttpUntil([&] {
             host.step();
-            return topModal<glazons::WaitingModal>() == nullptr;
+            return !dialog->isClaimPending();
         }));
         EXPECT_EQ(claimRequests(), 1u);
+        // The spinner's hide motion.
+        settle(1.0);
+        EXPECT_EQ(topModal<glazons::WaitingModal>(), nullptr);
     }
 
     static GameServer* s_server;
