@@ -70,9 +70,10 @@ std::string TournamentPrizes::getSmallTexturePathForResource(const std::string& 
 TournamentPrizes::PrizeAmounts TournamentPrizes::getPrizeAmountsFromPrizeCode(const std::string& code)
 {
     PrizeAmounts amounts;
-    economy::Economy* economy = economy::Economy::getInstance();
-    if (economy == nullptr)
+    // Before the economy exists nothing can be parsed (and asking for it would fail its check).
+    if (!economy::Economy::isInitialized())
         return amounts;
+    economy::Economy* economy = economy::Economy::getInstance();
     std::array<uint64_t, 5> sums{};
     for (const economy::ResourceAmount& item : economy->priceFromString(code))
     {
