@@ -64,10 +64,10 @@ TEST_F(GameModalFactoryTest, eachRequestGivesItsDialog)
         {"cannot afford to play", [&] { return factory.createCannotAffordToPlayModal(); },
          "glazons::LevelOutOfLivesModal"},
         {"settings", [&] { return factory.createSettingsModal(); }, "glazons::SettingsModal"},
+        {"world unlocked", [&] { return factory.createWorldUnlockedModal(2); }, "glazons::WorldUnlockedModal"},
         {"cannot afford a transaction", [&] { return factory.createCantAffordTransactionModal({}); },
          "glazons::GlazonShopModal"},
         // The dialogs the game does not have yet, and the requests it leaves to the framework.
-        {"world unlocked", [&] { return factory.createWorldUnlockedModal(2); }, "WorldUnlockedModal"},
         {"last world", [&] { return factory.createLastWorldModal(); }, "LastWorldModal"},
         {"level start", [&] { return factory.createLevelStartModal(lc); }, "LevelStartModal"},
         {"get more lives", [&] { return factory.createGetMoreLivesModal(); }, "GetMoreLivesModal"},
