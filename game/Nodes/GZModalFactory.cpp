@@ -15,6 +15,7 @@
 #include "game/Nodes/Modals/GZMysteryBoxesModal.h"
 #include "game/Nodes/Modals/GZSettingsModal.h"
 #include "game/Nodes/Modals/GZWorldLockedModal.h"
+#include "game/Nodes/Modals/GZWorldUnlockedModal.h"
 
 namespace korvane::glazons {
 
@@ -62,6 +63,11 @@ userinterface::Modal* ModalFactory::createGenericMessageModal(const std::string&
 }
 
 userinterface::Modal* ModalFactory::createWorldLockedModal() { return WorldLockedModal::create(); }
+
+userinterface::Modal* ModalFactory::createWorldUnlockedModal(int worldNumber)
+{
+    return WorldUnlockedModal::create(worldNumber);
+}
 
 userinterface::Modal* ModalFactory::createMysteryBoxesModal() { return MysteryBoxesModal::create(); }
 

@@ -21,6 +21,7 @@ public:
     userinterface::Modal* createGenericMessageModal(const std::string& title, const std::string& text,
                                                     const std::string& buttonText) override;
     userinterface::Modal* createWorldLockedModal() override;
+    userinterface::Modal* createWorldUnlockedModal(int worldNumber) override;
     userinterface::Modal* createMysteryBoxesModal() override;
     userinterface::Modal* createSettingsModal() override;
     userinterface::Modal* createBuyMoreMovesModal(levelnodes::LevelController* levelController) override;

@@ -1,6 +1,8 @@
 #include "game/Nodes/Modals/GZGlazonKeyRewardModal.h"
 
 #include "game/Nodes/GZCreateAndInit.h"
+#include "game/Nodes/Modals/GZModalPattern.h"
+#include "game/Nodes/Modals/GZUIUtil.h"
 
 namespace korvane::glazons {
 
@@ -8,13 +10,16 @@ GlazonKeyRewardModal* GlazonKeyRewardModal::create(int keyCount) { return create
 
 bool GlazonKeyRewardModal::init()
 {
-    return userinterface::DefaultModal::init();
+    if (!userinterface::DefaultModal::init())
+        return false;
+    m_root = loadModalLayout(this, kLayoutFile);
+    if (m_root == nullptr)
+        return false;
+    wireButton(m_root, "modalButton", [this](stage::Node* sender) { onCloseClicked(sender); });
+    localizedWithNode(m_root, {});
+    return true;
 }
 
-void GlazonKeyRewardModal::onCloseClicked(stage::Node* sender)
-{
-    (void)sender;
-    hideModal(false);
-}
+void GlazonKeyRewardModal::onCloseClicked(stage::Node*) { hideModal(false); }
 
 } // namespace korvane::glazons

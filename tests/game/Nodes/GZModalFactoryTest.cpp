@@ -64,11 +64,11 @@ TEST_F(GameModalFactoryTest, eachRequestGivesItsDialog)
         {"cannot afford to play", [&] { return factory.createCannotAffordToPlayModal(); },
          "glazons::LevelOutOfLivesModal"},
         {"settings", [&] { return factory.createSettingsModal(); }, "glazons::SettingsModal"},
+        {"world unlocked", [&] { return factory.createWorldUnlockedModal(2); }, "glazons::WorldUnlockedModal"},
         {"cannot afford a transaction", [&] { return factory.createCantAffordTransactionModal({}); },
          "glazons::GlazonShopModal"},
         {"last world", [&] { return factory.createLastWorldModal(); }, "glazons::LastWorldModal"},
         // The dialogs the game does not have yet, and the requests it leaves to the framework.
-        {"world unlocked", [&] { return factory.createWorldUnlockedModal(2); }, "WorldUnlockedModal"},
         {"level start", [&] { return factory.createLevelStartModal(lc); }, "LevelStartModal"},
         {"get more lives", [&] { return factory.createGetMoreLivesModal(); }, "GetMoreLivesModal"},
         {"buy powerup", [&] { return factory.createBuyPowerupModal(); }, "LevelBuyPowerupModal"},
