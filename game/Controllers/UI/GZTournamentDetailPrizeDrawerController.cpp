@@ -184,7 +184,7 @@ void TournamentDetailPrizeDrawerController::hideReachedBand()
 
 void TournamentDetailPrizeDrawerController::addBandRows(const std::vector<tournament::TournamentPrize>& bands)
 {
-    auto* list = dynamic_cast<stage::ListView*>(userinterface::findChild<stage::ListView>("listView", m_drawerNode));
+    stage::ListView* list = userinterface::findChild<stage::ListView>("listView", m_drawerNode);
     if (list == nullptr)
         return;
     stage::Node* lastRow = nullptr;

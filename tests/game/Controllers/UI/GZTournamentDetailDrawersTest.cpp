@@ -10,6 +10,8 @@
 #include "game/Controllers/UI/GZTournamentDetailRankDrawerController.h"
 #include "game/GZButton.h"
 #include "game/GZResources.h"
+#include "game/GZTournamentPrizes.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/ScrollView.h"
 #include "platform/stage/Sprite.h"
 #include "platform/stage/Texture.h"
@@ -17,6 +19,8 @@
 #include "tournament/DataModels/KVTournament.h"
 #include "tournament/DataModels/KVTournamentPrize.h"
 #include "tournament/KVResources.h"
+#include "userinterface/Character/KVCharactersManager.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "utility/KVMurmurHash.h"
 #include "utility/KVNumberFormatter.h"
 
@@ -107,6 +111,8 @@ protected:
         if (economy::Economy::isInitialized())
             economy::Economy::destroy();
         economy::Economy::init();
+        if (userinterface::UserInterfaceServiceLocator::isInitialized())
+            userinterface::UserInterfaceServiceLocator::destroy();
         auto storage = std::make_shared<economy::SimpleResourceStorage>();
         storage->addType(glazons::Resources::s_goldenGlazons);
         storage->addType(glazons::Resources::s_mysteryBoxes);
@@ -118,6 +124,8 @@ protected:
 
     ~TournamentDrawersTest() override
     {
+        if (userinterface::UserInterfaceServiceLocator::isInitialized())
+            userinterface::UserInterfaceServiceLocator::destroy();
         parent->removeFromParent();
         parent.reset();
         if (economy::Economy::isInitialized())
@@ -421,6 +429,44 @@ TEST_F(TournamentDrawersTest, theBestBandIsColouredAndALowOrEmptyScoreHidesTheRe
         auto* list = dynamic_cast<stage::ListView*>(find(node, "listView"));
         EXPECT_EQ(list->getItemCount(), 3u);
     }
+}
+
+TEST_F(TournamentDrawersTest, aCharacterPrizeShowsTheCharacterInPlaceOfItsIcon)
+{
+    auto* characters = new userinterface::CharactersManager();
+    userinterface::CharacterInfo hero(
+        "hero", userinterface::CharacterUIInfo("Glazons/world/common/character/spine/character.atlas",
+                                               "spine/character.json", "default", "", "", "", "Hero"));
+    hero.setUnlockWithNoRules();
+    characters->addCharacter(hero);
+    characters->initCustomResources();
+    userinterface::UserInterfaceServiceLocator::init(nullptr, nullptr, characters, nullptr);
+    const std::string heroId = characters->getCharacterAtIndex(0).getCharacterResource()->getId();
+    // Entries follow the prize ids' order: the character comes first.
+    ASSERT_LT(heroId, std::string("goldenGlazons"));
+    TournamentDetailPrizeDrawerController drawer(parent.get(), nullptr);
+    drawer.setTournament(tournamentFrom(
+        R"({"id": 8, "tournament_levels": [{"id": 1}], "tournament_prizes": [{"bubble_score": 0, "start_rank": 1,
+            "end_rank": 1, "rank_type": "fixed", "prize_code_internal": "goldenGlazons:30,)" + heroId + R"(:1"}]})",
+        R"({"total_score": "10"})"));
+    stage::Node* node = drawer.getDrawerNode();
+    EXPECT_FALSE(visible(node, "bigPrizeIcon_1"));
+    EXPECT_EQ(text(node, "currentPrizeLevelLabel_1"), "1");
+    EXPECT_TRUE(visible(node, "bigPrizeIcon_2"));
+    EXPECT_EQ(text(node, "currentPrizeLevelLabel_2"), "30");
+    stage::Node* anchor = find(node, "characterSpineAnchor_1");
+    ASSERT_EQ(anchor->getChildren().size(), 1u);
+    auto* skeleton = dynamic_cast<skeleton::SkeletonAnimation*>(anchor->getChildren().front());
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_FLOAT_EQ(skeleton->getScaleX(), glazons::TournamentPrizes::getBigCharacterScale());
+    EXPECT_TRUE(find(node, "characterSpineAnchor_2")->getChildren().empty());
+
+    stage::Node* row = dynamic_cast<stage::ListView*>(find(node, "listView"))->getItem(0);
+    EXPECT_FALSE(visible(row, "prizeIcon_1"));
+    EXPECT_TRUE(visible(row, "prizeIcon_2"));
+    stage::Node* rowAnchor = find(row, "characterSpineAnchor_1");
+    ASSERT_EQ(rowAnchor->getChildren().size(), 1u);
+    EXPECT_FLOAT_EQ(rowAnchor->getChildren().front()->getScaleX(), glazons::TournamentPrizes::getSmallCharacterScale());
 }
 
 // --- Ranks per level ---------------------------------------------------------------------------
