@@ -12,6 +12,8 @@
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/GZLoadingScene.h"
 #include "game/Nodes/GZModalFactory.h"
+#include "data/KVDataManager.h"
+#include "game/Nodes/Modals/GZConnectToFacebookModal.h"
 #include "game/Nodes/Modals/GZGlazonKeyRewardModal.h"
 #include "game/Nodes/Modals/GZTournamentTicketShopModal.h"
 #include "game/Nodes/Tournaments/GZTournamentMapScene.h"
@@ -492,6 +494,28 @@ TEST_F(TournamentMapSceneTest, aKeyWonInAnotherStadiumLeavesForTheWorldMapAfterA
     host.advance(1.0);
     EXPECT_EQ(stage::Director::getInstance().getRunningScene(), map.get());
     EXPECT_NE(dynamic_cast<glazons::SinglePlayerMapScene*>(destinationOfSwitch()), nullptr);
+}
+
+TEST_F(TournamentMapSceneTest, theFirstStadiumAsksOnceForTheSocialConnection)
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    store->clear();
+    show(build(tournamentOf(kFirstStadium, 5, 0)));
+    host.advance(0.9);
+    EXPECT_EQ(shownOf<glazons::ConnectToFacebookModal>(), nullptr);
+    host.advance(0.2);
+    EXPECT_NE(shownOf<glazons::ConnectToFacebookModal>(), nullptr);
+    EXPECT_TRUE(store->getBool(glazons::Tournaments::s_firstStadiumAskForFacebookKey, false));
+}
+
+TEST_F(TournamentMapSceneTest, theFirstStadiumDoesNotAskAgainOnceAsked)
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    store->clear();
+    store->setBool(glazons::Tournaments::s_firstStadiumAskForFacebookKey, true);
+    show(build(tournamentOf(kFirstStadium, 5, 0)));
+    host.advance(1.5);
+    EXPECT_TRUE(shown().empty());
 }
 
 } // namespace
