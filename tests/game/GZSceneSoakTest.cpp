@@ -1,9 +1,11 @@
 // Many rounds through the game's screens on the headless stage, always through the loading scene:
-// world map, a level, quit, world map; every tenth round also the tournament map and back. After
+// world map, a level quit at once or won and left from its result, world map; every tenth round also the tournament map and back. After
 // each round the world map's tree, the texture cache, the event bus, the modal queue and the play
 // modes handed out are back where the first round left them.
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVResources.h"
+#include "collapse/KVSwap.h"
+#include "game/Nodes/GZBoardView.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
@@ -119,7 +121,12 @@ protected:
         std::filesystem::create_directories(m_root + "/leveldata");
         m_previousSalt = level::LevelManager::getInstance()->getProtectionSalt();
         level::LevelManager::getInstance()->setProtectionSalt("scene-soak");
-        const std::string text = plainLevelText(6, 6);
+        // Its first match is worth three stars.
+        std::string text = plainLevelText(6, 6, 3);
+        const std::string thresholds = "[10000, 20000, 35000]";
+        text.replace(text.find(thresholds), thresholds.size(), "[1, 2, 3]");
+        const std::string bonus = "\"allow-bonus\": 1.0";
+        text.replace(text.find(bonus), bonus.size(), "\"allow-bonus\": 0.05");
         level::LevelManager::getInstance()->saveLevelData(kLevel, std::vector<char>(text.begin(), text.end()));
     }
 
@@ -188,8 +195,8 @@ protected:
         return cup;
     }
 
-    // A level and back.
-    void levelRound()
+    // A level and back: quit at once, or won with its first move and left from the result.
+    void levelRound(bool win)
     {
         auto mode = std::make_shared<glazons::SinglePlayModeController>();
         std::weak_ptr<levelnodes::PlayModeController> handedOut = mode;
@@ -202,7 +209,37 @@ protected:
         ASSERT_NE(level->getLevelView()->getController(), nullptr);
         ASSERT_NE(level->getLevelView()->getController()->getInterpreter(), nullptr) << "the level did not load";
         host.advance(0.5);
-        level->getPlayMode()->goBack();
+        if (win)
+        {
+            levelnodes::LevelController* controller = level->getLevelView()->getController();
+            auto* board = dynamic_cast<glazons::BoardView*>(level->getLevelView()->getBoardView());
+            ASSERT_NE(board, nullptr);
+            // A move that makes no match (or one undone by a reshuffle) leaves the board to the next one.
+            for (int attempt = 0; attempt < 5 && !controller->isGoalReached(); ++attempt)
+            {
+                ASSERT_TRUE(advanceUntil(
+                    host, [&]() { return board->getTouchHandler()->areTouchesEnabled(); }, "the board to take touches"));
+                std::shared_ptr<collapse::Swap> swap;
+                for (const auto& move : controller->getBoardModel()->allMoves())
+                    if ((swap = std::dynamic_pointer_cast<collapse::Swap>(move)))
+                        break;
+                ASSERT_TRUE(swap) << "no move on the board";
+                host.drag(board->convertToWorld(board->boardTilePosition(swap->getFrom())),
+                          board->convertToWorld(board->boardTilePosition(swap->getTo())));
+                advanceUntil(
+                    host,
+                    [&]() { return controller->isGoalReached() || board->getTouchHandler()->areTouchesEnabled(); },
+                    "the move");
+            }
+            ASSERT_TRUE(advanceUntil(
+                host, [&]() { return controller->isGoalReached() && !queue().getShownModals(level).empty(); },
+                "the result"));
+            level->getPlayMode()->goNext();
+        }
+        else
+        {
+            level->getPlayMode()->goBack();
+        }
         ASSERT_NE(waitFor<glazons::SinglePlayerMapScene>("the world map after the level"), nullptr);
         stage::ReleasePool::instance().drain();
         EXPECT_TRUE(handedOut.expired()) << "the level's play mode outlived it";
@@ -239,13 +276,14 @@ TEST_F(SceneSoakTest, roundsThroughTheScreensLeaveNothingBehind)
     ASSERT_NE(waitFor<glazons::SinglePlayerMapScene>("the first world map"), nullptr);
 
     // The first rounds of each kind warm the caches; from then on every round ends as they did.
-    levelRound();
+    levelRound(false);
+    levelRound(true);
     tournamentRound();
     const Snapshot baseline = snapshot();
     for (int round = 1; round <= kRounds; ++round)
     {
         SCOPED_TRACE(round);
-        levelRound();
+        levelRound(round % 2 == 0);
         if (round % kTournamentEvery == 0)
             tournamentRound();
         if (HasFatalFailure())
