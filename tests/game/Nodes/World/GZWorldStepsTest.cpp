@@ -13,6 +13,7 @@
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/GZLoadingScene.h"
 #include "game/Nodes/GZModalFactory.h"
+#include "game/Nodes/Modals/GZLevelOutOfLivesModal.h"
 #include "game/Nodes/Tournaments/GZTournamentMapScene.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "game/Nodes/World/GZWorldCharacter.h"
@@ -22,6 +23,7 @@
 #include "game/Nodes/World/Steps/GZWorldStadiumStep.h"
 #include "garden/KVGarden.h"
 #include "platform/files/FileLookup.h"
+#include "platform/stage/Widgets.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/system/Clock.h"
 #include "tests/support/KVAssertGuard.h"
@@ -83,7 +85,8 @@ protected:
         const std::string source = KV_TEST_SOURCE_DIR;
         stage::FileUtilities::getInstance().setAssetRoots(
             {assets.assets(), source + "/assets/files", source + "/data/assets"});
-        platform::files::setSearchRoots({source + "/assets/files", source + "/data/assets"});
+        savedSearchRoots = platform::files::searchRoots();
+        platform::files::setSearchRoots({assets.assets(), source + "/assets/files", source + "/data/assets"});
         platform::clock::setVirtual(kNowSeconds * 1000000);
         registerReader<glazons::WorldLevelStep>("WorldLevelStepNodeReader");
         registerReader<glazons::WorldGateStep>("WorldGateStepNodeReader");
@@ -96,11 +99,16 @@ protected:
         userinterface::UserInterfaceServiceLocator::init(new glazons::ModalFactory(),
                                                          new userinterface::StartupBoosterInformer(), characters,
                                                          nullptr);
+        characters->initCustomResources();
+        award(*characters->getCharacterAtIndex(0).getCharacterResource(), 1);
         characters->setCurrentCharacter(0);
+        ASSERT_EQ(characters->getCurrentIndex(), 0);
         store->setString(glazons::WorldCharacter::kDataKeyPreviousCharacter,
                          characters->getCurrentCharacter().getInternalName());
         garden::Garden::init([](std::function<void(float)>) {}, [] {});
-        glazons::Resources::init();
+        // The fixture's economy already holds gold, so the game's kinds are not all set up: the world
+        // keys are added by hand.
+        storage->addType(glazons::Resources::s_worldKey);
         glazons::WorldCharacter::s_characterFallen = true;
         // The tournament manager lives for the process: every test starts it empty.
         tournament::TournamentManager* manager = tournament::TournamentManager::getInstance();
@@ -117,6 +125,7 @@ protected:
         delete userinterface::AssetManager::factory;
         userinterface::AssetManager::factory = nullptr;
         platform::clock::useSystem();
+        platform::files::setSearchRoots(savedSearchRoots);
     }
 
     glazons::SinglePlayerMapScene* openMap()
@@ -218,6 +227,7 @@ protected:
     }
 
     glazons::CharacterManager* characters = nullptr;
+    std::vector<std::string> savedSearchRoots;
 };
 
 TEST_F(WorldStepsTest, theFirstVisitFallsInShowsTheFirstLevelBubbleAndLeavesOnlyTheFirstStepEnabled)
@@ -267,6 +277,7 @@ TEST_F(WorldStepsTest, tappingALevelWalksThereAndEntersItThroughTheLoadingSceneW
 {
     give(collapse::Resources::s_lives, 3);
     winUpTo(LevelId(0, 1));
+    levels()->setLevelUnlocked(LevelId(0, 2), true);
     glazons::SinglePlayerMapScene* map = openMap();
     ASSERT_EQ(standsOn(map), "level_0_2");
     auto* target = stepOf<glazons::WorldLevelStep>(map, "level_0_1");
@@ -326,13 +337,8 @@ TEST_F(WorldStepsTest, aLevelCanBePlayedWithALifeOrDuringUnlimitedLivesElseTheOu
     host().advance(1.0);
     const std::vector<userinterface::Modal*> shown = userinterface::ModalQueue::getInstance()->getShownModals(map);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->getContextName(), "LevelOutOfLivesModal");
+    EXPECT_NE(dynamic_cast<glazons::LevelOutOfLivesModal*>(shown[0]), nullptr);
     EXPECT_EQ(dynamic_cast<glazons::LoadingScene*>(stage::Director::getInstance().getRunningScene()), nullptr);
-    for (userinterface::Modal* modal : shown)
-    {
-        modal->hideModal(true);
-        modal->onDispose();
-    }
 }
 
 TEST_F(WorldStepsTest, aLevelMissingFromTheCatalogueHidesItsStep)
@@ -340,6 +346,7 @@ TEST_F(WorldStepsTest, aLevelMissingFromTheCatalogueHidesItsStep)
     userinterface::WorldBook* book = showBook(writeBook({{{{0, 0}, {9, 0}}, {"level_0_0", "level_9_0"}}}));
     ASSERT_NE(book, nullptr);
     host().step();
+    book->centerAtButton(LevelId(0, 0), false, userinterface::kCharacterMovementPlace);
     auto* missing = dynamic_cast<glazons::WorldLevelStep*>(book->getCharacterStep("level_9_0"));
     auto* known = dynamic_cast<glazons::WorldLevelStep*>(book->getCharacterStep("level_0_0"));
     ASSERT_NE(missing, nullptr);
@@ -464,9 +471,8 @@ TEST_F(WorldStepsTest, theStarterStadiumGoesStraightToItsMapOnceTheBubbleWasShow
     stadium->characterReachedThisDestination();
     EXPECT_FALSE(stadium->isTournamentTutorialShown());
     EXPECT_FALSE(showsText(map, glazons::WorldTutorialViewController::kTournamentText));
-    host().step();
-    host().step();
-    EXPECT_NE(dynamic_cast<glazons::LoadingScene*>(stage::Director::getInstance().getRunningScene()), nullptr);
+    // Well before the bubble's five seconds.
+    EXPECT_NE(dynamic_cast<glazons::TournamentMapScene*>(destinationOfSwitch()), nullptr);
 }
 
 TEST_F(WorldStepsTest, aStadiumReadsItsNumberFromItsNodeName)
