@@ -273,6 +273,24 @@ TEST_F(WorldStepsTest, aLaterVisitWithTheSameCharacterStandsWithoutFallingOrBubb
     EXPECT_TRUE(stepOf<glazons::WorldLevelStep>(map, "level_0_0")->isEnabled());
 }
 
+TEST_F(WorldStepsTest, aChangedCharacterFallsInAgainAndIsRemembered)
+{
+    winUpTo(LevelId(0, 1));
+    store->setString(glazons::WorldCharacter::kDataKeyPreviousCharacter, "frosty");
+    glazons::SinglePlayerMapScene* map = openMap();
+    glazons::WorldCharacter* character = characterOf(map);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(store->getString(glazons::WorldCharacter::kDataKeyPreviousCharacter, ""), "glazy");
+    EXPECT_FALSE(character->getSkeleton()->isVisible());
+    host().advance(1.0);
+    ASSERT_NE(character->getSkeleton()->getCurrent(1), nullptr);
+    EXPECT_EQ(character->getSkeleton()->getCurrent(1)->getAnimationName(), "fall_from_top");
+    // The first level is won: no bubble, and every step stays enabled.
+    host().advance(1.0);
+    EXPECT_FALSE(showsText(map, glazons::WorldTutorialViewController::kFirstLevelText));
+    EXPECT_TRUE(stepOf<glazons::WorldLevelStep>(map, "level_0_0")->isEnabled());
+}
+
 TEST_F(WorldStepsTest, tappingALevelWalksThereAndEntersItThroughTheLoadingSceneWithItsTip)
 {
     give(collapse::Resources::s_lives, 3);
@@ -287,10 +305,12 @@ TEST_F(WorldStepsTest, tappingALevelWalksThereAndEntersItThroughTheLoadingSceneW
     EXPECT_TRUE(target->getChildByName("stars_1")->isVisible());
     EXPECT_FALSE(target->getChildByName("stars_2")->isVisible());
 
+    const float home = target->getLevelNumberLabel()->getPosition().y;
     host().advance(0.6);
     const stage::Size& size = target->getButton()->getContentSize();
     host().tap(target->getButton()->convertToWorld({size.width * 0.5f, size.height * 0.5f}));
     ASSERT_TRUE(stepUntil([&] { return standsOn(map) == "level_0_1"; }, 5.0));
+    EXPECT_FLOAT_EQ(target->getLevelNumberLabel()->getPosition().y, home - 40.0f) << "the number makes room on landing";
 
     glazons::LoadingScene* loading = nullptr;
     userinterface::Scene* destination = destinationOfSwitch(&loading);
