@@ -14,6 +14,7 @@
 #include "userinterface/Nodes/World/KVWorldBook.h"
 #include "utility/KVAssertHandler.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
