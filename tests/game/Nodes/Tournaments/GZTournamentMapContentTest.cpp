@@ -316,6 +316,22 @@ TEST_F(TournamentMapContentTest, theCharacterJumpsOntoEveryWaypointBetweenTwoLev
     }
 }
 
+TEST_F(TournamentMapContentTest, theFirstPlacementByAMoveFallsInAtOnceWithoutTheRaise)
+{
+    show(makeTournament(9, 8));
+    int completions = 0;
+    character().moveToWaypoint(content->getWaypoints()[3], [&completions] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(character().isMoving());
+    stage::Vector2 raised = standingAt(3);
+    EXPECT_EQ(character().getSkeleton()->getPosition(), (stage::Vector2{raised.x, raised.y - 10.0f}));
+    EXPECT_FALSE(character().getSkeleton()->isVisible()) << "hidden until it falls in";
+    host.advance(0.45);
+    EXPECT_TRUE(character().getSkeleton()->isVisible());
+    ASSERT_NE(character().getSkeleton()->getCurrent(1), nullptr);
+    EXPECT_EQ(character().getSkeleton()->getCurrent(1)->getAnimationName(), "fall_from_top");
+}
+
 TEST_F(TournamentMapContentTest, aPointStraightAboveTurnsTheCharacterLeftAndAPointToTheRightBack)
 {
     // Level 1 straight above level 0, level 2 to its right.
