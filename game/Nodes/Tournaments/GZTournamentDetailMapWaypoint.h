@@ -27,6 +27,7 @@ public:
     int getIndex() const { return m_index; }
     const stage::Vector2& getPosition() const { return m_position; }
     stage::Node* getParent() const { return m_parent; }
+    TournamentDetailContentController* getContent() const { return m_content; }
 
 private:
     stage::Node* m_parent = nullptr;
