@@ -14,6 +14,7 @@
 #include "game/Nodes/Modals/GZSettingsModal.h"
 #include "game/Nodes/Modals/GZTournamentEndedModal.h"
 #include "game/Nodes/Modals/GZTournamentWinningsModal.h"
+#include "game/Nodes/Modals/GZWorldUnlockedModal.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "native/Events/KVLiveEventsManager.h"
 #include "native/Quests/KVQuestManager.h"
@@ -133,6 +134,13 @@ protected:
     {
         quitDialogs.push_back(title + " / " + message + " / " + quit + " / " + stay);
     }
+};
+
+// A world gate's dialog closed with the tournaments button, or with its close button.
+class ChosenWorldUnlocked : public glazons::WorldUnlockedModal
+{
+public:
+    ChosenWorldUnlocked(bool tournaments) : glazons::WorldUnlockedModal(2) { m_openTournaments = tournaments; }
 };
 
 // The framework's placeholder dialogs, noting the messages asked for.
@@ -388,6 +396,51 @@ TEST_F(SinglePlayerMapSceneTest, worldKeysOfAnUnlockedWorldCentreOnThePreviousWo
             host().advance(0.1);
             EXPECT_TRUE(advanced.empty());
         }
+        hostSlot = std::make_unique<stage::HeadlessHost>();
+    }
+}
+
+TEST_F(SinglePlayerMapSceneTest, choosingTournamentsAtAWorldGateOpensTheLobbyWhenTournamentsCanBePlayedElseSaysToHoldOn)
+{
+    struct Case
+    {
+        const char* what;
+        bool chosen;
+        bool playable;
+        bool lobby;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"closed without choosing", false, true, true, ""},
+        {"tournaments playable", true, true, true, "toggle"},
+        {"tournaments not playable yet", true, false, true, "Hold On! / This opion is not available yet / OK"},
+        {"no lobby", true, true, false, "Hold On! / This opion is not available yet / OK"},
+    };
+    // Past the starter tournament: the key of world 2 is held.
+    gameStorage->internalSet(economy::ResourceAmount(glazons::Resources::s_worldKey, 2));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        store->clear();
+        ASSERT_TRUE(levels()->configureFromMasterJson(levels()->getMasterJson()));
+        unlockUpTo(c.playable ? LevelId(0, 1) : LevelId(0, 0));
+        std::vector<std::string> calls;
+        messages.clear();
+        open([&](TestMap* m) {
+            if (c.lobby)
+                m->setTournamentLobby(std::make_unique<FakeLobby>(calls));
+        });
+        calls.clear();
+        auto* gate = glazons::createAndInit<ChosenWorldUnlocked>(c.chosen);
+        ASSERT_NE(gate, nullptr);
+        queue().pushModal(gate);
+        host().advance(0.6);
+        gate->hideModal(false);
+        host().advance(1.0);
+        std::string outcome = calls.empty() ? "" : calls.front();
+        if (!messages.empty())
+            outcome = messages.front();
+        EXPECT_EQ(outcome, c.outcome);
         hostSlot = std::make_unique<stage::HeadlessHost>();
     }
 }
