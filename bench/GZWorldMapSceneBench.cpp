@@ -163,7 +163,7 @@ public:
         const std::string shipped = source + "/assets/files";
         stage::FileUtilities::getInstance().setAssetRoots({m_book.root, shipped});
         stage::FileUtilities::getInstance().setWritablePath(m_book.root + "/writable");
-        platform::files::setSearchRoots({shipped, source + "/data/assets"});
+        platform::files::setSearchRoots({m_book.root, shipped, source + "/data/assets"});
         utility::FileUtil::getInstance()->configure(m_book.root + "/writable/");
         data::DataManager::getInstance()->clear();
         userinterface::ModalQueue::getInstance()->reset();
@@ -214,6 +214,7 @@ void BM_MapStillFrame(benchmark::State& state)
     for (auto _ : state)
         stage.host.step();
     state.counters["pages"] = static_cast<double>(stage.map->getBook()->getLoadedPages().size());
+    state.counters["bookPages"] = static_cast<double>(stage.map->getBook()->getPageCount());
 }
 BENCHMARK(BM_MapStillFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -233,6 +234,7 @@ void BM_MapScrollFrame(benchmark::State& state)
         stage.host.step();
     }
     state.counters["pages"] = static_cast<double>(book->getLoadedPages().size());
+    state.counters["bookPages"] = static_cast<double>(book->getPageCount());
 }
 BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
