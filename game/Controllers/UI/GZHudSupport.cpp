@@ -1,5 +1,6 @@
 #include "game/Controllers/UI/GZHudSupport.h"
 
+#include "game/Nodes/GZCharacterSelectionScene.h"
 #include "game/Nodes/GZCreateAndInit.h"
 #include "game/Nodes/Modals/GZAskForLivesModal.h"
 #include "game/Nodes/Modals/GZGameRequestsIntroModal.h"
@@ -48,7 +49,7 @@ void HudDialogs::reset()
     gameRequests = [](const data::Value& requests) { return GameRequestsModal::create(requests); };
     gameRequestsIntro = [] { return GameRequestsIntroModal::create(); };
     resourceSale = [](const data::Value& event) { return ResourceSaleModal::create(event); };
-    openCharacterSelection = nullptr;
+    openCharacterSelection = [] { CharacterSelectionScene::switchTo(); };
 }
 
 void checkFacebookSyncOnRunningScene()

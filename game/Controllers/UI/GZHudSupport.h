@@ -42,7 +42,7 @@ struct HudDialogs
     static std::function<userinterface::Modal*(const data::Value&)> gameRequests;
     static std::function<userinterface::Modal*()> gameRequestsIntro;
     static std::function<userinterface::Modal*(const data::Value&)> resourceSale;
-    // The switch to the character selection; empty until that scene exists.
+    // The switch to the character selection, through the loading scene.
     static std::function<void()> openCharacterSelection;
 
     // Back to the placeholders.

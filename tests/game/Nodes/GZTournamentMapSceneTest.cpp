@@ -231,7 +231,9 @@ TEST_F(TournamentMapSceneTest, aWonLevelWalksOnIntoTheNextLevel)
     stage::Director::getInstance().replaceScene(
         build(tournamentOf(kArena, 5, 1), PlayModeController::ReturnStateWonNextLevel, 0));
     host.step();
-    EXPECT_TRUE(map->isLeaving());
+    EXPECT_FALSE(map->isLeaving()) << "the character first jumps to the next level";
+    // Five levels stand on every other node: two jumps, then the pause on arrival.
+    EXPECT_TRUE(host.runUntil([&] { return map->isLeaving(); }, 4.0));
     EXPECT_EQ(map->getReturnState(), PlayModeController::ReturnStateWonNextLevel) << "only 3 and 4 are consumed";
     EXPECT_EQ(enteredLevelIndex(), 1);
 }

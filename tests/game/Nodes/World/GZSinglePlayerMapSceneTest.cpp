@@ -5,6 +5,8 @@
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
+#include "game/Nodes/GZLoadingScene.h"
+#include "game/Nodes/GZCharacterSelectionScene.h"
 #include "game/Controllers/UI/GZHudSupport.h"
 #include "game/GZQuest.h"
 #include "game/GZResourceProducers.h"
@@ -455,6 +457,22 @@ TEST_F(SinglePlayerMapSceneTest, aServerGiftStartsUnlimitedLivesAndSaysSo)
     EXPECT_EQ(messages, std::vector<std::string>{"Gifts Received! / You got some stuff from Glazon HQ! Enjoy! / OK"});
     EXPECT_EQ(shownCount(map), 1u);
     glazons::ResourceProducers::destroy();
+}
+
+TEST_F(SinglePlayerMapSceneTest, theCharacterButtonOpensTheCharacterSelectionThroughTheLoadingScene)
+{
+    open();
+    host().advance(0.6);
+    stage::Scene* map = stage::Director::getInstance().getRunningScene();
+    auto* button = userinterface::findChild<stage::Button>("characterSelection", map);
+    ASSERT_NE(button, nullptr);
+    button->releaseUpEvent();
+    glazons::LoadingScene* loading = nullptr;
+    ASSERT_TRUE(host().runUntil(
+        [&] { return (loading = dynamic_cast<glazons::LoadingScene*>(stage::Director::getInstance().getRunningScene())); },
+        2.0));
+    ASSERT_TRUE(host().runUntil([&] { return loading->getDestinationScene() != nullptr; }, 5.0));
+    EXPECT_NE(dynamic_cast<glazons::CharacterSelectionScene*>(loading->getDestinationScene()), nullptr);
 }
 
 TEST_F(SinglePlayerMapSceneTest, aClickedStepStaysTheOnlyThingEnabledWhileTheCharacterWalksThere)

@@ -381,8 +381,10 @@ TEST_F(WorldStepsTest, aGateMadePlayablePlaysItsOpeningOnceThenWalksToItsFirstLe
     give(collapse::Resources::s_lives, 3);
     winUpTo(LevelId(0, 2));
     levels()->setWorldStatus(1, level::WorldStatus::Unlocked);
-    award(glazons::Resources::s_worldKey, 1);
+    // The key arrives while the map shows (a key held on entering would walk the character to the gate
+    // first, and the test catalogue's world 0 is longer than the book).
     glazons::SinglePlayerMapScene* map = openMap();
+    award(glazons::Resources::s_worldKey, 1);
     auto* gate = stepOf<glazons::WorldGateStep>(map, "gate_1");
     ASSERT_NE(gate, nullptr);
     ASSERT_NE(gate->getSkeleton(), nullptr);
@@ -435,10 +437,11 @@ TEST_F(WorldStepsTest, openingWorldTwoAfterTheStarterStadiumShowsTheTournamentEn
     give(collapse::Resources::s_lives, 3);
     winUpTo(LevelId(1, 2));
     levels()->setWorldStatus(2, level::WorldStatus::Unlocked);
-    award(glazons::Resources::s_worldKey, 2);
+    award(glazons::Resources::s_worldKey, 1);
     startStarterTournament(5);
     ASSERT_TRUE(glazons::WorldGateStep::didCompleteStarterStadium());
     glazons::SinglePlayerMapScene* map = openMap();
+    award(glazons::Resources::s_worldKey, 1);
     ASSERT_EQ(standsOn(map), "level_1_2");
     auto* gate = stepOf<glazons::WorldGateStep>(map, "gate_2");
     ASSERT_NE(gate, nullptr);
