@@ -1,8 +1,18 @@
 #include "utility/KVCallbackList.h"
 
+#include <atomic>
+
 namespace korvane::utility {
 
-CallbackList::CallbackList() : m_trackers(std::make_shared<Trackers>()) {}
+namespace {
+
+std::atomic<std::size_t> s_liveLists{0};
+
+} // namespace
+
+CallbackList::CallbackList() : m_trackers(std::make_shared<Trackers>()) { s_liveLists.fetch_add(1, std::memory_order_relaxed); }
+
+std::size_t CallbackList::liveCount() { return s_liveLists.load(std::memory_order_relaxed); }
 
 CallbackList::~CallbackList()
 {
@@ -10,6 +20,7 @@ CallbackList::~CallbackList()
     // new handle; none may outlive the list.
     while (!m_trackers->empty())
         clear();
+    s_liveLists.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void CallbackList::clear()

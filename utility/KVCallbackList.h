@@ -5,6 +5,7 @@
 #include "utility/KVCallbackFunction.h"
 #include "utility/KVCallbackTracker.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -17,6 +18,9 @@ class CallbackList
 public:
     CallbackList();
     ~CallbackList();
+
+    // Lists alive now: an owner that is never destroyed keeps its list, which shows here.
+    static std::size_t liveCount();
 
     CallbackList(const CallbackList&) = delete;
     CallbackList& operator=(const CallbackList&) = delete;

@@ -6,7 +6,7 @@
 
 namespace stage {
 
-Counted::~Counted() = default;
+Counted::~Counted() { live_.fetch_sub(1, std::memory_order_relaxed); }
 
 void Counted::release()
 {

@@ -2,6 +2,7 @@
 // every frame, so an object created for a frame and given to nobody is freed then.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -12,7 +13,7 @@ namespace stage {
 class Counted
 {
 public:
-    Counted() = default;
+    Counted() { live_.fetch_add(1, std::memory_order_relaxed); }
     Counted(const Counted&) = delete;
     Counted& operator=(const Counted&) = delete;
     virtual ~Counted();
@@ -23,8 +24,11 @@ public:
     // Hands one reference to the release pool, which gives it back at the end of the frame.
     Counted* autorelease();
     unsigned referenceCount() const { return count_; }
+    // Stage objects alive now, of every class: what a screen leaves behind shows here.
+    static std::size_t liveCount() { return live_.load(std::memory_order_relaxed); }
 
 private:
+    static inline std::atomic<std::size_t> live_{0};
     unsigned count_ = 1;
 };
 

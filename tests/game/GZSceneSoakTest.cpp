@@ -1,7 +1,8 @@
 // Many rounds through the game's screens on the headless stage, always through the loading scene:
 // world map, a level quit at once or won and left from its result, world map; every tenth round also the tournament map and back. After
-// each round the world map's tree, the texture cache, the event bus, the modal queue and the play
-// modes handed out are back where the first round left them.
+// each round the world map's tree, every stage object and callback list alive, the texture cache, the
+// event bus, the modal queue, and the play modes and board models handed out are back where the first
+// round left them.
 #include "collapse/KVCollapseServiceLocator.h"
 #include "collapse/KVResources.h"
 #include "collapse/KVSwap.h"
@@ -26,12 +27,14 @@
 #include "tournament/KVResources.h"
 #include "tournament/KVTournamentManager.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "utility/KVCallbackList.h"
 #include "utility/KVEventDispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,18 +71,22 @@ struct Snapshot
     std::vector<std::string> textures;
     size_t listeners = 0;
     size_t pendingModals = 0;
+    // Every stage object alive (nodes, actions, presentations' nodes, textures) and every callback list.
+    size_t liveObjects = 0;
+    size_t callbackLists = 0;
 
     bool operator==(const Snapshot& o) const
     {
         return nodes == o.nodes && textures == o.textures && listeners == o.listeners &&
-               pendingModals == o.pendingModals;
+               pendingModals == o.pendingModals && liveObjects == o.liveObjects && callbackLists == o.callbackLists;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s)
 {
     return out << "nodes " << s.nodes << ", textures " << ::testing::PrintToString(s.textures) << ", listeners " << s.listeners
-               << ", pending modals " << s.pendingModals;
+               << ", pending modals " << s.pendingModals << ", live objects " << s.liveObjects << ", callback lists "
+               << s.callbackLists;
 }
 
 class SceneSoakTest : public GameModalFixture
@@ -182,6 +189,8 @@ protected:
         std::sort(s.textures.begin(), s.textures.end());
         s.listeners = EventDispatcherInspector::listenerCount();
         s.pendingModals = queue().getPendingModals().size();
+        s.liveObjects = stage::Counted::liveCount();
+        s.callbackLists = utility::CallbackList::liveCount();
         return s;
     }
 
@@ -208,6 +217,8 @@ protected:
         ASSERT_NE(level->getLevelView(), nullptr);
         ASSERT_NE(level->getLevelView()->getController(), nullptr);
         ASSERT_NE(level->getLevelView()->getController()->getInterpreter(), nullptr) << "the level did not load";
+        std::weak_ptr<collapse::MatchBoardModel> boardModel = level->getLevelView()->getController()->getBoardModel();
+        ASSERT_FALSE(boardModel.expired());
         host.advance(0.5);
         if (win)
         {
@@ -243,6 +254,7 @@ protected:
         ASSERT_NE(waitFor<glazons::SinglePlayerMapScene>("the world map after the level"), nullptr);
         stage::ReleasePool::instance().drain();
         EXPECT_TRUE(handedOut.expired()) << "the level's play mode outlived it";
+        EXPECT_TRUE(boardModel.expired()) << "the level's board model, with its factories' pieces, outlived it";
     }
 
     void tournamentRound()
@@ -279,18 +291,24 @@ TEST_F(SceneSoakTest, roundsThroughTheScreensLeaveNothingBehind)
     levelRound(false);
     levelRound(true);
     tournamentRound();
-    const Snapshot baseline = snapshot();
+    // A won level leaves its last screen's objects until the next switch drops them, so each kind of
+    // round is held to the first round of its kind.
+    std::map<std::pair<bool, bool>, Snapshot> baselines;
     for (int round = 1; round <= kRounds; ++round)
     {
         SCOPED_TRACE(round);
-        levelRound(round % 2 == 0);
-        if (round % kTournamentEvery == 0)
+        const bool win = round % 2 == 0;
+        const bool tournament = round % kTournamentEvery == 0;
+        levelRound(win);
+        if (tournament)
             tournamentRound();
         if (HasFatalFailure())
             return;
         const Snapshot now = snapshot();
-        ASSERT_EQ(now, baseline);
+        auto known = baselines.emplace(std::make_pair(win, tournament), now);
+        ASSERT_EQ(now, known.first->second);
     }
+    EXPECT_EQ(baselines.size(), 3u);
 }
 
 } // namespace

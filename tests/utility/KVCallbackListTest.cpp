@@ -65,6 +65,17 @@ struct Owner
 
 } // namespace
 
+TEST(CallbackListTest, theLiveCountFollowsTheListsAlive)
+{
+    const size_t before = CallbackList::liveCount();
+    {
+        CallbackList first;
+        auto second = std::make_unique<CallbackList>();
+        EXPECT_EQ(CallbackList::liveCount(), before + 2);
+    }
+    EXPECT_EQ(CallbackList::liveCount(), before);
+}
+
 TEST(CallbackListTest, oneShotHandleRunsOnceForAllItsCopies)
 {
     CallbackList list;

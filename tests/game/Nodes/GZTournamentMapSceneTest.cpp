@@ -4,6 +4,9 @@
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
+#include "game/Controllers/UI/GZTournamentDetailLeaderboardDrawerController.h"
+#include "game/Controllers/UI/GZTournamentDetailPrizeDrawerController.h"
+#include "game/Controllers/UI/GZTournamentDetailRankDrawerController.h"
 #include "game/Controllers/GZTournamentPlayModeController.h"
 #include "game/Controllers/UI/GZTutorialNodeController.h"
 #include "game/GZResources.h"
@@ -244,6 +247,35 @@ TEST_F(TournamentMapSceneTest, aWonLastLevelStaysOnTheMap)
     EXPECT_EQ(destinationOfSwitch(), nullptr);
     EXPECT_EQ(stage::Director::getInstance().getRunningScene(), map.get());
     EXPECT_FALSE(map->isLeaving());
+}
+
+TEST_F(TournamentMapSceneTest, eachHeaderButtonOpensItsDrawerAndClosesTheOtherTwo)
+{
+    show(build(tournamentOf(kArena, 5, 1)));
+    auto shownDrawers = [&] {
+        std::string shown;
+        if (map->getLeaderboardDrawer()->getDrawerNode()->isVisible())
+            shown += "leaderboard ";
+        if (map->getPrizeDrawer()->getDrawerNode()->isVisible())
+            shown += "prizes ";
+        if (map->getRankDrawer()->getDrawerNode()->isVisible())
+            shown += "ranks ";
+        return shown;
+    };
+    EXPECT_EQ(shownDrawers(), "");
+    map->onRankButtonClicked(nullptr);
+    settle(0.5);
+    EXPECT_EQ(shownDrawers(), "ranks ");
+    map->onPrizeButtonClicked(nullptr);
+    settle(0.5);
+    EXPECT_EQ(shownDrawers(), "prizes ");
+    map->onLeaderBoardButtonClicked(nullptr);
+    settle(0.5);
+    EXPECT_EQ(shownDrawers(), "leaderboard ");
+    // The same button again closes its drawer.
+    map->onLeaderBoardButtonClicked(nullptr);
+    settle(0.5);
+    EXPECT_EQ(shownDrawers(), "");
 }
 
 TEST_F(TournamentMapSceneTest, tooFewTicketsOnReturnOpenTheTicketShop)

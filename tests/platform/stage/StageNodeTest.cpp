@@ -116,6 +116,19 @@ TEST_F(StageNodeTest, releasePoolFreesWhatNobodyHoldsAtTheEndOfTheFrame)
     EXPECT_EQ(log.back(), "kept.deleted");
 }
 
+TEST_F(StageNodeTest, theLiveCountFollowsEveryObjectMadeAndFreed)
+{
+    const size_t before = Counted::liveCount();
+    Node* kept = create<Node>();
+    create<Node>()->addChild(create<Node>());
+    Handle<Node> holder(kept);
+    EXPECT_EQ(Counted::liveCount(), before + 3);
+    host.step();
+    EXPECT_EQ(Counted::liveCount(), before + 1) << "the loose parent and its child are freed with the frame";
+    holder.reset();
+    EXPECT_EQ(Counted::liveCount(), before);
+}
+
 TEST_F(StageNodeTest, convertsBetweenNodeAndWorldCoordinates)
 {
     Scene* scene = Scene::create();
