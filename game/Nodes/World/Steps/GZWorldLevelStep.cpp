@@ -5,6 +5,7 @@
 #include "game/GZResourceProducers.h"
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/GZSceneSwitch.h"
+#include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/Actions.h"
@@ -19,19 +20,6 @@ namespace korvane::glazons {
 namespace {
 
 const char* const kStarNames[3] = {"stars_1", "stars_2", "stars_3"};
-
-// Depth first, whatever the node's class.
-stage::Node* findNamed(stage::Node* root, const std::string& name)
-{
-    if (root == nullptr)
-        return nullptr;
-    if (stage::Node* found = root->getChildByName(name))
-        return found;
-    for (stage::Node* child : root->getChildren())
-        if (stage::Node* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -76,8 +64,8 @@ void WorldLevelStep::refreshLayoutWithStatus()
         m_button->setBright(isPlayable());
     }
 
-    stage::Node* characterNode = findNamed(this, "unlockedCharacterNode");
-    stage::Node* anchor = findNamed(this, "spineCharacterAnchor");
+    stage::Node* characterNode = findNamedNode(this, "unlockedCharacterNode");
+    stage::Node* anchor = findNamedNode(this, "spineCharacterAnchor");
     const userinterface::CharactersManager* characters =
         userinterface::UserInterfaceServiceLocator::isInitialized()
             ? userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager()

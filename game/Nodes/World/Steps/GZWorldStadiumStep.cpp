@@ -2,6 +2,7 @@
 
 #include "game/GZTournaments.h"
 #include "game/Nodes/GZSceneSwitch.h"
+#include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "game/Nodes/Tournaments/GZTournamentMapScene.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
@@ -21,18 +22,6 @@
 namespace korvane::glazons {
 
 namespace {
-
-stage::Node* findNamed(stage::Node* root, const std::string& name)
-{
-    if (root == nullptr)
-        return nullptr;
-    if (stage::Node* found = root->getChildByName(name))
-        return found;
-    for (stage::Node* child : root->getChildren())
-        if (stage::Node* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
 
 SinglePlayerMapScene* runningMap()
 {
@@ -89,14 +78,14 @@ void WorldStadiumStep::onEnter()
         readStadiumNumber();
     }
     stage::Node* node = getChildByName("node");
-    m_stadiumButton = dynamic_cast<stage::Widget*>(findNamed(node, "stadiumButton"));
+    m_stadiumButton = dynamic_cast<stage::Widget*>(findNamedNode(node, "stadiumButton"));
     if (m_stadiumButton != nullptr)
         m_stadiumButton->setClickListener([this](stage::Widget* sender) { onStepClicked(sender); });
-    m_detailNode = findNamed(this, "detailNode");
-    m_hourLabel = dynamic_cast<stage::Text*>(findNamed(m_detailNode, "hourLabel"));
-    m_minuteLabel = dynamic_cast<stage::Text*>(findNamed(m_detailNode, "minuteLabel"));
-    m_secondLabel = dynamic_cast<stage::Text*>(findNamed(m_detailNode, "secondLabel"));
-    m_rankLabel = dynamic_cast<stage::Text*>(findNamed(m_detailNode, "rankLabel"));
+    m_detailNode = findNamedNode(this, "detailNode");
+    m_hourLabel = dynamic_cast<stage::Text*>(findNamedNode(m_detailNode, "hourLabel"));
+    m_minuteLabel = dynamic_cast<stage::Text*>(findNamedNode(m_detailNode, "minuteLabel"));
+    m_secondLabel = dynamic_cast<stage::Text*>(findNamedNode(m_detailNode, "secondLabel"));
+    m_rankLabel = dynamic_cast<stage::Text*>(findNamedNode(m_detailNode, "rankLabel"));
     enableUpdate();
     localizedWithNode(this);
 }
