@@ -34,6 +34,8 @@ constexpr const char* kRainbowSkeleton = "spine/Rainbow.json";
 constexpr const char* kRainbowAtlas = "Glazons/level/powerups/colorbomb/Rainbow.atlas";
 constexpr const char* kRainbowAnimation = "Rainbow";
 constexpr const char* kHudName = "hud_background";
+// How often a destroy whose time is up looks again for the end of its piece's motion.
+constexpr float kRecheckSeconds = 1.0f / 60.0f;
 
 // lrand48 over 2^31: uniform in [0, 1).
 float unitDraw() { return static_cast<float>(platform::random::lrand48()) / 2147483648.0f; }
@@ -111,11 +113,13 @@ void DestroyPieceEvent::animateDefaultDone(const Event& event, levelnodes::Level
     p::complete(done);
 }
 
-// The end of an animation on the piece node, once. Another destroy of the same cell in this step
-// may take the node off the board first, and its actions with it: the board's clock then ends it.
+// The end of an animation on the piece node, once. Another destroy of the same cell may take the
+// node off the board first, and its actions with it, even in the very step in which this one's clock
+// runs out: so after its time the board keeps looking, a frame at a time, until the node has left
+// or its motion has ended or been stopped.
 DestroyPieceEvent::Completion DestroyPieceEvent::completeOnce(levelnodes::PieceNode* node, levelnodes::BoardView* view, float seconds,
                                            const Event& event, levelnodes::LevelController* controller,
-                                           const Completion& done)
+                                           const Completion& done, const std::shared_ptr<Motion>& motion)
 {
     auto ended = std::make_shared<bool>(false);
     Completion once = [ended, event, controller, done]() {
@@ -125,11 +129,22 @@ DestroyPieceEvent::Completion DestroyPieceEvent::completeOnce(levelnodes::PieceN
         animateDefaultDone(event, controller, done);
     };
     stage::Handle<levelnodes::PieceNode> held(node);
-    p::runAfter(view, seconds, [held, once]() {
-        // A node still on the board ends it with its own last step, later in this frame.
-        if (!held->isRunning())
+    stage::Handle<levelnodes::BoardView> board(view);
+    auto check = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> again = check;
+    *check = [held, board, motion, ended, once, again]() {
+        if (*ended)
+            return;
+        const bool motionGone = motion && *motion && (*motion)->isStopped();
+        if (!held->isRunning() || motionGone || !board)
+        {
             once();
-    });
+            return;
+        }
+        if (std::shared_ptr<std::function<void()>> next = again.lock())
+            p::runAfter(board.get(), kRecheckSeconds, [next]() { (*next)(); });
+    };
+    p::runAfter(view, seconds, [check]() { (*check)(); });
     return once;
 }
 
@@ -159,9 +174,10 @@ void DestroyPieceEvent::animateDefault(Event event, levelnodes::LevelController*
     }
     else
     {
-        Completion once = completeOnce(node, view, kShrinkSeconds, event, controller, done);
-        node->runAction(stage::Sequence::create({stage::easeOut(stage::ScaleTo::create(kShrinkSeconds, 0.0f), 2.0f),
-                                                 stage::Hide::create(), stage::Call::create(once)}));
+        auto motion = std::make_shared<Motion>();
+        Completion once = completeOnce(node, view, kShrinkSeconds, event, controller, done, motion);
+        *motion = node->runAction(stage::Sequence::create({stage::easeOut(stage::ScaleTo::create(kShrinkSeconds, 0.0f), 2.0f),
+                                                           stage::Hide::create(), stage::Call::create(once)}));
     }
     std::shared_ptr<c::Piece> piece = node->getPiece();
     if (piece && piece->isInsidePunk())
@@ -286,8 +302,9 @@ void DestroyPieceEvent::suckIn(const Event& event, levelnodes::LevelController* 
         }
     }
     const stage::Vector2 start = node->getPosition();
-    Completion once = completeOnce(node, view, kSuctionSeconds, event, controller, done);
-    node->runAction(stage::Sequence::create(
+    auto motion = std::make_shared<Motion>();
+    Completion once = completeOnce(node, view, kSuctionSeconds, event, controller, done, motion);
+    *motion = node->runAction(stage::Sequence::create(
         {stage::easeBackIn(stage::MoveTo::create(kSuctionSeconds, target)), stage::Call::create(once)}));
     auto* rainbow = skeleton::SkeletonAnimation::create(kRainbowSkeleton, kRainbowAtlas, 1.0f);
     rainbow->setPosition(start);

@@ -5,7 +5,11 @@
 #pragma once
 
 #include "levelnodes/Events/KVPowerupUIEvents.h"
+#include "platform/stage/Action.h"
+#include "platform/stage/Counted.h"
 #include "platform/stage/Geometry.h"
+
+#include <memory>
 
 namespace stage {
 class Node;
@@ -39,9 +43,11 @@ public:
 
     // Four stars sparkling over the node for about d seconds; they remove themselves.
     static void glitter(stage::Node* node, float d);
+    // The piece's motion, filled in once it runs.
+    using Motion = stage::Handle<stage::Action>;
     static Completion completeOnce(levelnodes::PieceNode* node, levelnodes::BoardView* view, float seconds,
                                    const Event& event, levelnodes::LevelController* controller,
-                                   const Completion& done);
+                                   const Completion& done, const std::shared_ptr<Motion>& motion);
     static void animateDefaultDone(const Event& event, levelnodes::LevelController* controller,
                                    const Completion& done);
     static void animateMagicPopper(const Event& event, levelnodes::LevelController* controller);

@@ -103,6 +103,19 @@ TEST_F(DestroyPieceEventTest, aPlainOrLineDestroyShrinksForAFifthOfASecondAndLea
     controller()->counter.expectEachOnce();
 }
 
+TEST_F(DestroyPieceEventTest, twoDestroysOfOneCellInOneWaveBothComplete)
+{
+    // The first to end takes the node off the board, and the other's shrink with it, in the very
+    // step in which the other's time runs out.
+    const Point at(4, 4);
+    auto first = std::make_shared<collapse::DestroyPieceEvent>(at, nullptr);
+    auto second = std::make_shared<collapse::DestroyPieceEvent>(at, &collapse::LinearPowerup::s_type);
+    ASSERT_TRUE(playThrough({first, second}, "both destroys"));
+    EXPECT_NEAR(completedAt(first) - firedAt(first), 0.2, kSlack);
+    EXPECT_LT(completedAt(second) - firedAt(second), 0.3);
+    controller()->counter.expectEachOnce();
+}
+
 TEST_F(DestroyPieceEventTest, glitterPutsFourHiddenStarsOnTheNodeThatPeakInTurn)
 {
     stage::Handle<stage::Node> holder(stage::Node::create());
