@@ -115,6 +115,13 @@ bool Resources::startUnlimitedLives()
     auto manager = transactionManager();
     if (!database || !manager)
         return false;
+    // The period runs in the producers: without them the item would be spent for nothing.
+    ResourceProducers* producers = ResourceProducers::peekInstance();
+    if (producers == nullptr)
+    {
+        utility::kverror("Resources::startUnlimitedLives: no resource producers yet; nothing spent");
+        return false;
+    }
     const economy::Resource* item = nullptr;
     const char* conceptText = nullptr;
     if (amountOf(s_unlimitedLives3) >= 1)
@@ -132,7 +139,7 @@ bool Resources::startUnlimitedLives()
     auto transaction = database->makeTransaction(conceptText, {economy::ResourceAmount(*item, 1)}, {},
                                                  economy::TransactionType::Gift);
     manager->perform(transaction);
-    ResourceProducers::getInstance()->startUnlimitedLives(item->getId());
+    producers->startUnlimitedLives(item->getId());
     return true;
 }
 

@@ -223,6 +223,14 @@ TEST_F(GlazonsEconomyTest, worldKeysComeOneAfterAnotherAndTheThreeHourItemIsSpen
     EXPECT_EQ(amount(Resources::s_unlimitedLives24), 1u);
     EXPECT_EQ(ResourceProducers::getInstance()->getUnlimitedLivesItemId(), "unlimited_lives_3");
     EXPECT_EQ(ResourceProducers::getInstance()->getTimeForUnlimitedLives(), 3 * kHour);
+
+    // Before the producers exist (a server gift at start-up) the item stays where it is.
+    ResourceProducers::destroy();
+    LogCapture log;
+    EXPECT_FALSE(Resources::startUnlimitedLives());
+    EXPECT_EQ(amount(Resources::s_unlimitedLives24), 1u);
+    EXPECT_TRUE(log.contains("no resource producers yet"));
+    ResourceProducers::init();
 }
 
 TEST_F(GlazonsEconomyTest, livesComeBackOneAtATimeUntilTheStorageIsFull)
