@@ -71,10 +71,12 @@ void pushHudModal(ui::Modal* modal)
         ui::ModalQueue::getInstance()->pushModal(modal);
 }
 
-void pushHudMessage(const std::string& title, const std::string& text)
+void pushHudMessage(const std::string& title, const std::string& text) { pushHudMessage(title, text, "OK"); }
+
+void pushHudMessage(const std::string& title, const std::string& text, const std::string& button)
 {
     if (ui::ModalFactory* factory = hudModalFactory())
-        pushHudModal(factory->createGenericMessageModal(title, text, "OK"));
+        pushHudModal(factory->createGenericMessageModal(title, text, button));
 }
 
 float counterBackgroundWidth(float firstWidth, std::size_t digits)

@@ -55,6 +55,8 @@ userinterface::ModalFactory* hudModalFactory();
 void pushHudModal(userinterface::Modal* modal);
 // The untranslated message dialog the social buttons answer with.
 void pushHudMessage(const std::string& title, const std::string& text);
+// The message dialog with the given button text.
+void pushHudMessage(const std::string& title, const std::string& text, const std::string& button);
 
 // A counter's background for an amount of the digit count, from the background's first width:
 // narrower for up to three digits, slightly narrower from four.

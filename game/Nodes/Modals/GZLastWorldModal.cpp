@@ -1,6 +1,7 @@
 #include "game/Nodes/Modals/GZLastWorldModal.h"
 
 #include "data/KVDataManager.h"
+#include "game/Controllers/UI/GZHudSupport.h"
 #include "game/Nodes/GZButtonConfig.h"
 #include "game/Nodes/GZCreateAndInit.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
@@ -8,9 +9,6 @@
 #include "network/KVGameServerSessionManager.h"
 #include "platform/stage/Actions.h"
 #include "platform/stage/Widgets.h"
-#include "userinterface/KVUserInterfaceServiceLocator.h"
-#include "userinterface/Modals/Base/KVModalFactory.h"
-#include "userinterface/Modals/Base/KVModalQueue.h"
 #include "userinterface/Nodes/Base/KVButton.h"
 
 #include <cstdint>
@@ -18,14 +16,6 @@
 namespace korvane::glazons {
 
 namespace {
-
-void pushMessage(const std::string& title, const std::string& text, const std::string& button)
-{
-    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
-        return;
-    if (userinterface::ModalFactory* modals = userinterface::UserInterfaceServiceLocator::getInstance()->getModalFactory())
-        userinterface::ModalQueue::getInstance()->pushModal(modals->createGenericMessageModal(title, text, button));
-}
 
 bool isNameChar(unsigned char c)
 {
@@ -203,7 +193,7 @@ bool LastWorldModal::inputMailIsValid()
         message = localizedWithString("This mail is already saved");
     if (message.empty())
         return true;
-    pushMessage("", message, localizedWithString("OK"));
+    pushHudMessage("", message, localizedWithString("OK"));
     return false;
 }
 
@@ -227,7 +217,7 @@ void LastWorldModal::signupAnswered(const std::string& mail, bool success)
     m_waiting.hide();
     if (!success)
     {
-        pushMessage(localizedWithString("Oops!"), localizedWithString("There was an error with that email!"),
+        pushHudMessage(localizedWithString("Oops!"), localizedWithString("There was an error with that email!"),
                     localizedWithString("OK"));
         return;
     }

@@ -16,6 +16,7 @@
 #include "game/Nodes/GZSceneSwitch.h"
 #include "game/Nodes/Modals/GZConnectToFacebookModal.h"
 #include "game/Nodes/Modals/GZGlazonKeyRewardModal.h"
+#include "game/Nodes/Modals/GZModalPattern.h"
 #include "game/Nodes/Modals/GZTournamentTicketShopModal.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "game/Nodes/Tournaments/GZTournamentMapLevelNode.h"
@@ -68,19 +69,6 @@ void showModal(userinterface::Modal* modal, const userinterface::ModalContext* c
         queue->pushModal(modal);
     else
         queue->enqueueModal(modal);
-}
-
-// Depth first in child order, whatever the node's class.
-stage::Node* findNode(const std::string& name, stage::Node* root)
-{
-    if (root == nullptr)
-        return nullptr;
-    if (stage::Node* found = root->getChildByName(name))
-        return found;
-    for (stage::Node* child : root->getChildren())
-        if (stage::Node* found = findNode(name, child))
-            return found;
-    return nullptr;
 }
 
 userinterface::Modal* noConnectionModal()
@@ -157,7 +145,7 @@ bool TournamentMapScene::init()
         m_buttons.push_back(button);
     }
 
-    m_drawerNode = findNode("drawerNode", m_layout);
+    m_drawerNode = findNamedNode(m_layout, "drawerNode");
     stage::Node* drawerParent = m_drawerNode != nullptr ? m_drawerNode : static_cast<stage::Node*>(this);
     m_content = std::make_unique<TournamentDetailContentController>(this);
     m_leaderboardDrawer = std::make_unique<TournamentDetailLeaderboardDrawerController>(drawerParent, this);
@@ -166,10 +154,10 @@ bool TournamentMapScene::init()
 
     m_timeLeftLabel = userinterface::findChild<stage::Text>("timeLeftLabel", m_layout);
     m_ticketLabel = userinterface::findChild<stage::Text>("ticketLabel", m_layout);
-    if (stage::Node* golden = findNode("goldenGlazonsNode", m_layout))
+    if (stage::Node* golden = findNamedNode(m_layout, "goldenGlazonsNode"))
         m_goldenGlazons.setNode(golden);
     updateHeader();
-    if (stage::Node* layoutNode = findNode("layoutNode", m_layout))
+    if (stage::Node* layoutNode = findNamedNode(m_layout, "layoutNode"))
         layoutNode->setPosition(0.0f, 0.0f);
 
     localizedWithNode(this);
