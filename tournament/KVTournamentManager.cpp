@@ -12,6 +12,8 @@
 #include "utility/KVVersionNumber.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace korvane::tournament
@@ -44,10 +46,32 @@ void callBack(Callback& pending, Args&&... args)
 
 } // namespace
 
+namespace {
+
+std::atomic<TournamentManager*> g_instance{nullptr};
+std::mutex g_instanceMutex;
+
+} // namespace
+
 TournamentManager* TournamentManager::getInstance()
 {
-    static TournamentManager* instance = new TournamentManager();
+    TournamentManager* instance = g_instance.load(std::memory_order_acquire);
+    if (instance != nullptr)
+        return instance;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    instance = g_instance.load(std::memory_order_relaxed);
+    if (instance == nullptr)
+    {
+        instance = new TournamentManager();
+        g_instance.store(instance, std::memory_order_release);
+    }
     return instance;
+}
+
+void TournamentManager::resetInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_instance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 network::GameServerSessionManager& TournamentManager::session() const

@@ -61,6 +61,9 @@ public:
 
     // Created once (thread-safe); lives as long as the process.
     static TournamentManager* getInstance();
+    // Deletes the instance; the next getInstance makes a fresh one. For a process that starts over
+    // (tests): nothing may hold the old instance.
+    static void resetInstance();
 
     TournamentManager() = default;
     virtual ~TournamentManager() = default;

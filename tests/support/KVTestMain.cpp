@@ -18,6 +18,7 @@
 #include "userinterface/Utility/KVAppRatings.h"
 #include "userinterface/Utility/KVAssetAsyncLoader.h"
 #include "platform/stage/SettingsStore.h"
+#include "tournament/KVTournamentManager.h"
 #include "utility/KVAssertHandler.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ void addCoreResets()
         },
         ResetScope::kAfterEachSuite);
     addReset("game definitions", [] { glazons::ProtoDataManager::resetInstance(); }, ResetScope::kAfterEachSuite);
+    addReset("tournament manager", [] { tournament::TournamentManager::resetInstance(); }, ResetScope::kAfterEachSuite);
     // The screens' services; the queue after the test's stage is gone, so leaving scenes have
     // disposed of their dialogs.
     addReset("screen framework", [] {
