@@ -18,10 +18,14 @@ function(kv_add_static name)
   set(KV_ALL_LIBRARIES ${KV_ALL_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
 
-# kv_library(folder): every .cpp below the folder.
+# kv_library(folder): every .cpp below the folder; those under a Development/ folder only with
+# GLAZONS_DEVELOPMENT_SCREENS.
 function(kv_library folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+  if(NOT GLAZONS_DEVELOPMENT_SCREENS)
+    list(FILTER sources EXCLUDE REGEX "/Development/")
+  endif()
   kv_add_static(kv_${folder} ${sources})
 endfunction()
 

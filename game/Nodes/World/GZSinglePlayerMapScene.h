@@ -128,6 +128,11 @@ public:
 
     const char* className() const override { return "glazons::SinglePlayerMapScene"; }
 
+#ifdef GLAZONS_DEVELOPMENT_SCREENS
+    // Opens the developers' world picker; no button of the map is bound to it.
+    void onSandboxButtonPressed(stage::Node* sender);
+#endif
+
 protected:
     // The platform's services the per-frame checks read; the program's singletons.
     virtual native::LiveEventsManager* liveEvents() const;

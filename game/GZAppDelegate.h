@@ -1,0 +1,67 @@
+// The application delegate: the one object the engine's application shell talks to. Launch makes
+// what must exist before the first frame and schedules the start-up sequence on the splash scene;
+// background, foreground and size changes reach the game's services only once that has finished.
+#pragma once
+
+#include "game/GZAppSettings.h"
+#include "platform/stage/Application.h"
+#include "utility/KVCallbackList.h"
+#include "utility/KVEventListenerList.h"
+
+#include <memory>
+#include <string>
+
+namespace korvane::glazons {
+
+class AnalyticsListeners;
+
+class AppDelegate : public stage::Application
+{
+public:
+    // The settings file the delegate reads before it configures the assets (launch step 4); its
+    // values are the salts, the server's address and the credentials of the services.
+    explicit AppDelegate(std::string settingsPath);
+    ~AppDelegate() override;
+
+    stage::GlContextAttributes glContextAttributes() const override;
+    bool onLaunch() override;
+    void onEnterBackground() override;
+    void onEnterForeground() override;
+    void onScreenSizeChanged(int width, int height) override;
+
+    // Asks the game server for the master configuration again.
+    void updateLevelData();
+
+    // The salts of the session, the level files, the protected assets and the data store (the
+    // device id appended); empty when the settings file has no valid value.
+    std::string getGameServerSessionManagerSalt() const;
+    std::string getLevelManagerSalt() const;
+    std::string getContentProtectionSalt() const;
+    std::string getDataManagerSalt() const;
+
+    void registerABTesting();
+    void registerAchievements();
+    void registerQuests();
+    void registerAnalyticsEventListeners();
+
+    const AppSettings& getSettings() const { return m_settings; }
+    bool isLaunched() const { return m_launched; }
+    // The last action of the start-up sequence.
+    void setLaunched() { m_launched = true; }
+
+    utility::CallbackList& getCallbackList() { return m_callbacks; }
+    // Owner of the two connection listeners of the start-up sequence.
+    utility::EventListenerList& getConnectionListeners() { return m_connectionListeners; }
+
+private:
+    std::string m_settingsPath;
+    AppSettings m_settings;
+    bool m_settingsRead = false;
+    utility::CallbackList m_callbacks;
+    std::unique_ptr<AnalyticsListeners> m_analyticsListeners;
+    utility::EventListenerList m_connectionListeners;
+    utility::EventListenerList m_unusedListeners;
+    bool m_launched = false;
+};
+
+} // namespace korvane::glazons
