@@ -405,7 +405,10 @@ TEST_F(DevelopmentScenesTest, aWorldsListRefreshesAnswersTheRefreshAndGoesBackTo
     ASSERT_NE(list, nullptr);
     list->setWorldId(kSandbox);
     show(list);
+    log.clear();
     press("level mngr refresh\n");
+    // The session has no server here: its complaint shows the request went out.
+    EXPECT_TRUE(log.contains("Base URL is not set")) << "the refresh never asked the game server";
     auto* events = utility::EventDispatcher::getInstance();
     events->notify(level::LevelManager::kEventKeyRefreshAllLevelDataNotRequired);
     events->notify(level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
