@@ -109,6 +109,8 @@ protected:
 
     ~DevelopmentScenesTest() override
     {
+        // The dialogs a screen left up (a level without a file says "Oops!") go with it.
+        dropMessages();
         disposeShownModals();
         if (glazons::ResourceProducers::getInstance() != nullptr)
             glazons::ResourceProducers::destroy();
@@ -220,15 +222,19 @@ protected:
         return titles;
     }
 
-    // The queue gives up what it holds, wherever it waits.
+    // Every dialog shown or waiting gives up the reference it holds on itself, and the queue forgets
+    // them (it holds none of its own).
     void dropMessages()
     {
+        const std::vector<userinterface::Modal*> pending = queue().getPendingModals();
         if (auto* context = dynamic_cast<userinterface::ModalContext*>(running()))
             for (userinterface::Modal* modal : queue().getShownModals(context))
             {
                 modal->hideModal(true);
                 modal->onDispose();
             }
+        for (userinterface::Modal* modal : pending)
+            modal->onDispose();
         queue().reset();
     }
 
