@@ -88,7 +88,9 @@ bool Resources::awardWorldKey(int world)
     auto manager = transactionManager();
     if (!database || !manager)
         return false;
-    ResourceProducers::getInstance()->stopProducingWorldKey();
+    // Before start-up has made the producers no key is being produced, so there is nothing to stop.
+    if (ResourceProducers* producers = ResourceProducers::peekInstance())
+        producers->stopProducingWorldKey();
     auto transaction = database->makeTransaction("awardWorldKey", {}, {economy::ResourceAmount(s_worldKey, 1)},
                                                  economy::TransactionType::Reward);
     manager->perform(transaction);

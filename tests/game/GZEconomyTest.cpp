@@ -230,6 +230,9 @@ TEST_F(GlazonsEconomyTest, worldKeysComeOneAfterAnotherAndTheThreeHourItemIsSpen
     EXPECT_FALSE(Resources::startUnlimitedLives());
     EXPECT_EQ(amount(Resources::s_unlimitedLives24), 1u);
     EXPECT_TRUE(log.contains("no resource producers yet"));
+    // A key is still awarded then: no production of it can be running.
+    EXPECT_TRUE(Resources::awardWorldKey(2));
+    EXPECT_EQ(amount(Resources::s_worldKey), 2u);
     ResourceProducers::init();
 }
 
