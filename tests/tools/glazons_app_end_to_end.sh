@@ -2,13 +2,14 @@
 # The app end to end against the local game server, on a temporary data folder: a first start (level
 # 0-0 played to a win, the world map, the quit) and a second start on the same folder (the world map).
 #
-#   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm
+#   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [APP ARGS...]
 #
 # Run from the repository root. Fails on any failed check of the app (an unknown asset included),
 # on its watchdog, and when the server has no accepted level result after the first run.
 set -euo pipefail
 app="$1"
 variant="$2"
+extra=("${@:3}")
 case "$variant" in
   jvm) jvm=(--jvm) ;;
   nojvm) jvm=(--no-jvm) ;;
@@ -53,7 +54,7 @@ run() {
   # The app's own watchdog ends it after 120 s; this one only guards against a program that hangs
   # on its way out.
   timeout 150 "$app" "${app_args[@]}" "${jvm[@]}" --data-dir "$work/data" --watchdog 120 \
-    --journal "$work/$name.journal" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+    --journal "$work/$name.journal" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   cat "$work/$name.out"
   if [ "$status" -ne 0 ]; then
     echo "--- the app's log (last 60 lines)"

@@ -94,6 +94,40 @@ bool startJvm(std::string& error)
     return true;
 }
 
+bool setActivityAnswer(const std::string& method, const std::string& value, bool asBoolean)
+{
+    JNIEnv* env = environment();
+    if (env == nullptr)
+        return false;
+    jclass activity = env->FindClass("com/Korvane/KorvaneGameActivity");
+    jmethodID set = activity != nullptr
+                        ? env->GetStaticMethodID(activity, "setAnswer", "(Ljava/lang/String;Ljava/lang/Object;)V")
+                        : nullptr;
+    if (set == nullptr)
+    {
+        env->ExceptionClear();
+        return false;
+    }
+    jobject answer = nullptr;
+    if (asBoolean)
+    {
+        jclass boolean = env->FindClass("java/lang/Boolean");
+        jmethodID valueOf = env->GetStaticMethodID(boolean, "valueOf", "(Z)Ljava/lang/Boolean;");
+        answer = env->CallStaticObjectMethod(boolean, valueOf, value == "true" ? JNI_TRUE : JNI_FALSE);
+        env->DeleteLocalRef(boolean);
+    }
+    else
+        answer = env->NewStringUTF(value.c_str());
+    jstring name = env->NewStringUTF(method.c_str());
+    env->CallStaticVoidMethod(activity, set, name, answer);
+    const bool ok = !env->ExceptionCheck();
+    env->ExceptionClear();
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(answer);
+    env->DeleteLocalRef(activity);
+    return ok;
+}
+
 std::vector<std::string> takeActivityJournal()
 {
     std::vector<std::string> lines;
@@ -135,6 +169,11 @@ bool jvmBuiltIn()
 bool startJvm(std::string& error)
 {
     error = "this program was built without a JDK";
+    return false;
+}
+
+bool setActivityAnswer(const std::string&, const std::string&, bool)
+{
     return false;
 }
 

@@ -13,6 +13,9 @@ namespace korvane::apprun {
 bool jvmBuiltIn();
 // Starts the VM and the stand-in activity; false with the error set.
 bool startJvm(std::string& error);
+// What the activity answers for a method, as a device's would: a text, or a Boolean for "true"/"false"
+// when asBoolean.
+bool setActivityAnswer(const std::string& method, const std::string& value, bool asBoolean = false);
 // The calls the activity recorded since the last take (method name and arguments, one per line).
 std::vector<std::string> takeActivityJournal();
 

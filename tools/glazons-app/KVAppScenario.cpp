@@ -5,8 +5,10 @@
 #include "collapse/KVSwap.h"
 #include "data/KVDataManager.h"
 #include "game/GZAppDelegate.h"
+#include "game/GZAppSettings.h"
 #include "game/GZStartupSequence.h"
 #include "game/Nodes/GZBoardView.h"
+#include "game/Nodes/GZCardsRevealNode.h"
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/GZLoadingScene.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
@@ -18,14 +20,17 @@
 #include "levelnodes/Controllers/KVBoardTouchHandler.h"
 #include "levelnodes/Controllers/KVLevelController.h"
 #include "levelnodes/Views/KVLevelView.h"
+#include "native/KVHostDevice.h"
 #include "network/KVHttpClient.h"
 #include "platform/files/FileLookup.h"
+#include "platform/stage/Counted.h"
 #include "platform/stage/Director.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/Widget.h"
 #include "platform/system/AndroidLog.h"
+#include "platform/system/Random.h"
 #include "tools/glazons-app/KVAppChecks.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "userinterface/Modals/Base/KVModal.h"
@@ -44,6 +49,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <typeinfo>
 
@@ -134,6 +140,34 @@ struct LogWatch
     }
 };
 
+// The version the app reports to the game server and the catalogue (the sample master configuration
+// asks for at least 1.0).
+constexpr const char* kAppVersion = "1.0";
+constexpr const char* kAppVersionCode = "1";
+
+// The device id of this data folder: made once and kept there, as a device keeps its own, so the
+// data store (whose salt ends with it) reads back on the next start.
+std::string folderDeviceId(const std::string& dataDir)
+{
+    const std::string path = dataDir + "/device_id";
+    std::ifstream in(path);
+    std::string id;
+    std::getline(in, id);
+    auto valid = [](const std::string& text) {
+        return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    if (valid(id))
+        return id;
+    std::random_device device;
+    std::ostringstream made;
+    for (int i = 0; i < 4; ++i)
+        made << std::hex << std::setw(8) << std::setfill('0') << device();
+    id = made.str();
+    std::ofstream out(path, std::ios::out | std::ios::trunc);
+    out << id << "\n";
+    return out.good() ? id : std::string();
+}
+
 } // namespace
 
 struct AppScenario::State
@@ -206,6 +240,7 @@ struct AppScenario::State
     }
 
     bool launch();
+    bool openMysteryBox();
     bool playLevel();
     bool toWorldMap();
     bool quitFromMap();
@@ -247,6 +282,49 @@ bool AppScenario::State::launch()
                    dynamic_cast<glazons::SinglePlayerMapScene*>(running()) != nullptr;
         },
         kScreenSeconds, "the first scene");
+}
+
+// As a player does: the box once it takes taps, then each card of a cards box as it comes up,
+// until the dialog has gone.
+bool AppScenario::State::openMysteryBox()
+{
+    auto* boxes = shown<glazons::MysteryBoxesModal>();
+    stage::Handle<stage::Node> held(dynamic_cast<stage::Node*>(boxes));
+    const double start = host->getElapsed();
+    std::vector<bool> turned(3, false);
+    while (shown<glazons::MysteryBoxesModal>() == boxes)
+    {
+        if (host->getElapsed() - start > kScreenSeconds)
+            return fail("the mystery box dialog did not close within " + std::to_string(static_cast<int>(kScreenSeconds)) +
+                        " simulated s");
+        userinterface::Button* box = boxes->getBoxButton();
+        if (boxes->getTapCount() == 0 && boxes->isEnabled() && box != nullptr && box->isEnabled())
+        {
+            host->advance(kButtonSettle);
+            if (!tap(box, "mystery box"))
+                return false;
+            continue;
+        }
+        if (stage::Node* reveal = dynamic_cast<stage::Node*>(boxes->getCardsRevealNode()))
+        {
+            bool tapped = false;
+            for (int index = 0; index < 3 && !tapped; ++index)
+            {
+                auto* card = dynamic_cast<stage::Widget*>(findNamed(reveal, "characterButton_" + std::to_string(index)));
+                if (!turned[static_cast<size_t>(index)] && card != nullptr && card->isVisible() && card->isEnabled())
+                {
+                    host->advance(kButtonSettle);
+                    tapped = tap(card, "card");
+                    turned[static_cast<size_t>(index)] = true;
+                }
+            }
+            if (tapped)
+                continue;
+        }
+        host->step();
+    }
+    ok("a mystery box opened and its dialog closed");
+    return true;
 }
 
 bool AppScenario::State::playLevel()
@@ -319,16 +397,17 @@ bool AppScenario::State::playLevel()
     while (true)
     {
         if (host->getElapsed() - start > 4 * kTurnSeconds)
-            return fail("the result dialog's next button did not become usable");
-        if (auto* boxes = shown<glazons::MysteryBoxesModal>())
         {
-            host->advance(kButtonSettle);
-            if (!tap(boxes->getBoxButton(), "mystery box"))
+            std::string up;
+            for (userinterface::Modal* modal : shownModals())
+                up += (up.empty() ? "" : ", ") + classNameOf(modal);
+            return fail("the result dialog's next button did not become usable (dialogs up: " +
+                        (up.empty() ? std::string("none") : up) + ")");
+        }
+        if (shown<glazons::MysteryBoxesModal>() != nullptr)
+        {
+            if (!openMysteryBox())
                 return false;
-            if (!waitVirtual([this]() { return shown<glazons::MysteryBoxesModal>() == nullptr; }, kScreenSeconds,
-                             "the mystery box dialog's closing"))
-                return false;
-            ok("a mystery box opened and its dialog closed");
             continue;
         }
         if (auto* result = shown<glazons::LevelGoalReachedModal>())
@@ -436,6 +515,7 @@ int AppScenario::run()
     auto* state = new State(m_options, m_out);
     State& s = *state;
     s.log.install();
+    platform::random::seedAll(m_options.seed);
     platform::files::setSearchRoots(m_options.assetRoots);
     std::filesystem::create_directories(m_options.dataDir);
     stage::FileUtilities::getInstance().setWritablePath(m_options.dataDir);
@@ -444,16 +524,33 @@ int AppScenario::run()
     if (!m_options.journalFile.empty())
         s.journalFile.open(m_options.journalFile, std::ios::out | std::ios::trunc);
 
-    if (m_options.jvm)
+    // Who the app is on this host: the activity tells a device's package, version and device id.
+    glazons::AppSettings settings;
+    settings.load(m_options.settingsFile);
+    const std::string packageName = settings.get(glazons::AppSettings::kPackageName);
+    const std::string deviceId = folderDeviceId(m_options.dataDir);
+    if (deviceId.empty())
+        s.fail("the data folder's device id cannot be kept");
+    if (m_options.jvm && s.failure.empty())
     {
         std::string error;
         if (!startJvm(error))
             s.fail(error);
+        else if (!setActivityAnswer("getPkgName", packageName) || !setActivityAnswer("getAppVersion", kAppVersion) ||
+                 !setActivityAnswer("getAppVersionCode", kAppVersionCode) ||
+                 !setActivityAnswer("getDeviceId", deviceId) ||
+                 !setActivityAnswer("isNetworkAvailable", "true", true))
+            s.fail("the stand-in activity did not take its answers");
         else
         {
             s.jvmRunning = true;
             s.ok("the Java stand-in runs in a VM");
         }
+    }
+    else
+    {
+        native::setHostAppIdentity(packageName, kAppVersion, kAppVersionCode);
+        native::setHostDeviceId(deviceId);
     }
 
     bool passed = s.failure.empty() && s.launch();

@@ -20,6 +20,9 @@ struct AppOptions
     // "level" or "map": the first scene the run must find; empty: the one the saved progress asks.
     std::string expect;
     std::string journalFile;            // the start-up journal is also written here; empty: not
+    // The game's randomness, so that a run can be played again. The default plays 0-0 to a win whose
+    // celebration ends.
+    unsigned long long seed = 3;
 };
 
 class AppScenario

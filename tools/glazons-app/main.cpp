@@ -3,7 +3,7 @@
 //
 //   glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]
 //               [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...
-//               [--watchdog S]
+//               [--watchdog S] [--seed N]
 //
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
@@ -46,7 +46,7 @@ void usage(std::ostream& out)
 {
     out << "usage: glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]\n"
            "                   [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...\n"
-           "                   [--watchdog S]\n"
+           "                   [--watchdog S] [--seed N]\n"
            "  --settings FILE  the app's settings file (default: data/settings/glazons-settings.json)\n"
            "  --server URL     the game server to use instead of the settings' \"game_server_url\"\n"
            "                   (a copy of the settings with it is written beside the data folder)\n"
@@ -59,6 +59,7 @@ void usage(std::ostream& out)
            "  --journal FILE   also writes the start-up journal there (step, name, seconds; tab-separated)\n"
            "  --assets DIR     an asset root, searched in the order given (default: the build's sealed\n"
            "                   files, assets/files, data/assets)\n"
+           "  --seed N         seeds the game's randomness (default 3): the same seed plays the same game\n"
            "  --watchdog S     ends the run with exit code 3 after S seconds of real time (default 120)\n"
            "exit codes: 0 every check passed, 1 a check failed, 2 bad arguments or set-up, 3 watchdog\n";
 }
@@ -189,6 +190,17 @@ int main(int argc, char** argv)
             }
             watchdogSeconds = static_cast<int>(seconds);
         }
+        else if (arg == "--seed")
+        {
+            value(text);
+            char* end = nullptr;
+            options.seed = std::strtoull(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || text[0] == '-')
+            {
+                std::cerr << "glazons-app: --seed takes a whole number\n";
+                return kExitUsage;
+            }
+        }
         else if (arg == "--fresh")
             fresh = true;
         else if (arg == "--jvm")
@@ -250,8 +262,13 @@ int main(int argc, char** argv)
 
     Watchdog watchdog(watchdogSeconds);
     std::cout << "glazons-app: data folder " << options.dataDir << (fresh ? " (fresh)" : "") << ", Java stand-in "
-              << (options.jvm ? "in a VM" : "off") << "\n";
-    const int status = korvane::apprun::AppScenario(options, std::cout).run();
+              << (options.jvm ? "in a VM" : "off") << ", seed " << options.seed << "\n";
+    // The play driver traces every step on standard output: that goes to the log, and standard output
+    // keeps only the run's own lines.
+    std::ostream out(std::cout.rdbuf());
+    std::cout.rdbuf(std::cerr.rdbuf());
+    const int status = korvane::apprun::AppScenario(options, out).run();
+    out.flush();
     watchdog.stop();
     std::cout.flush();
     std::fflush(stdout);
