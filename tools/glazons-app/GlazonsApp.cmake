@@ -33,6 +33,11 @@ if(KV_BUILD_TESTS)
         $<TARGET_FILE:glazons-app> ${variant}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES LABELS tools TIMEOUT 300)
+    if(variant STREQUAL "jvm")
+      # The VM takes its own faults (implicit null checks) as signals: the sanitizers must let them through.
+      set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES ENVIRONMENT
+        "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0")
+    endif()
   endforeach()
 endif()
 
