@@ -69,12 +69,18 @@ bool startJvm(std::string& error)
         return false;
     }
     jclass activity = env->FindClass("com/Korvane/KorvaneGameActivity");
-    if (activity == nullptr || failed(env, error, "the stand-in activity class is missing"))
+    if (failed(env, error, "the stand-in activity class is missing") || activity == nullptr)
+    {
+        error = "the stand-in activity class is missing";
         return false;
+    }
     jmethodID load = env->GetStaticMethodID(activity, "loadNativeLibrary", "(Ljava/lang/String;)V");
     jmethodID start = env->GetStaticMethodID(activity, "start", "()Lcom/Korvane/KorvaneGameActivity;");
-    if (load == nullptr || start == nullptr || failed(env, error, "the stand-in activity lacks its start methods"))
+    if (failed(env, error, "the stand-in activity lacks its start methods") || load == nullptr || start == nullptr)
+    {
+        error = "the stand-in activity lacks its start methods";
         return false;
+    }
     // No such file exists: the name only tells the VM which linked-in library it is.
     jstring path = env->NewStringUTF("/glazons-app/libglazons.so");
     env->CallStaticVoidMethod(activity, load, path);
@@ -113,8 +119,16 @@ bool setActivityAnswer(const std::string& method, const std::string& value, bool
     {
         jclass boolean = env->FindClass("java/lang/Boolean");
         jmethodID valueOf = env->GetStaticMethodID(boolean, "valueOf", "(Z)Ljava/lang/Boolean;");
-        answer = env->CallStaticObjectMethod(boolean, valueOf, value == "true" ? JNI_TRUE : JNI_FALSE);
+        answer = valueOf != nullptr
+                     ? env->CallStaticObjectMethod(boolean, valueOf, value == "true" ? JNI_TRUE : JNI_FALSE)
+                     : nullptr;
         env->DeleteLocalRef(boolean);
+        if (env->ExceptionCheck() || answer == nullptr)
+        {
+            env->ExceptionClear();
+            env->DeleteLocalRef(activity);
+            return false;
+        }
     }
     else
         answer = env->NewStringUTF(value.c_str());
