@@ -45,7 +45,7 @@ std::string g_work;
 std::map<int, std::string> g_names;
 std::map<int, std::vector<double>> g_stepTimes;
 
-std::string quoted(const std::string& text)
+std::string shellQuoted(const std::string& text)
 {
     std::string out = "'";
     for (char c : text)
@@ -112,15 +112,15 @@ void stopServer()
 std::vector<std::pair<int, double>> runApp(bool fresh, std::string& error)
 {
     const std::string journal = g_work + "/journal.tsv";
-    std::string command = quoted(KV_BENCH_APP) + " --server " + quoted(g_server.url) + " --data-dir " +
-                          quoted(g_work + "/data") + " --journal " + quoted(journal) + " --watchdog 120";
+    std::string command = shellQuoted(KV_BENCH_APP) + " --server " + shellQuoted(g_server.url) + " --data-dir " +
+                          shellQuoted(g_work + "/data") + " --journal " + shellQuoted(journal) + " --watchdog 120";
     if (!g_server.ca.empty())
-        command += " --ca " + quoted(g_server.ca);
+        command += " --ca " + shellQuoted(g_server.ca);
     if (fresh)
         command += " --fresh --expect level";
     else
         command += " --expect map";
-    command += " >" + quoted(g_work + "/app.out") + " 2>" + quoted(g_work + "/app.err");
+    command += " >" + shellQuoted(g_work + "/app.out") + " 2>" + shellQuoted(g_work + "/app.err");
     std::vector<std::pair<int, double>> steps;
     if (std::system(command.c_str()) != 0)
     {
