@@ -12,6 +12,9 @@ if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
 endif()
 find_package(Java 17 COMPONENTS Development QUIET)
 find_package(JNI QUIET)
+# The app (tools/glazons-app) runs the stand-in in a VM when these are set; they stay empty without a JDK.
+set(KV_APP_JAVA_CLASSES "" CACHE INTERNAL "")
+set(KV_APP_JNI_INCLUDE_DIRS "" CACHE INTERNAL "")
 if(NOT Java_FOUND OR NOT JNI_FOUND OR NOT JAVA_JVM_LIBRARY)
   message(STATUS "No JDK found: the Java VM tests are skipped")
   return()
@@ -37,6 +40,8 @@ add_custom_command(
   COMMENT "Compiling the Java stand-in of the app's side"
   VERBATIM)
 add_custom_target(kv_java_standin DEPENDS ${kv_java_classes}/.stamp)
+set(KV_APP_JAVA_CLASSES ${kv_java_classes} CACHE INTERNAL "")
+set(KV_APP_JNI_INCLUDE_DIRS "${JNI_INCLUDE_DIRS}" CACHE INTERNAL "")
 
 # Every object of the native library (its exported entry points included), of the libraries the JVM
 # tests drive directly, and whatever else those need.

@@ -1,6 +1,9 @@
 #include "game/GZStartupSequence.h"
 
 #include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVLevelResultInterpreter.h"
+#include "level/KVLevelResult.h"
+#include "network/RequestService/KVGameServerLevelService.h"
 #include "data/KVDataManager.h"
 #include "economy/KVEconomy.h"
 #include "economy/Transactions/KVTransactionDatabase.h"
@@ -204,6 +207,11 @@ void StartupSequence::runStep(int step)
             break;
         session->setProtectionSalt(m_delegate.getGameServerSessionManagerSalt());
         session->configure(m_fileToken, m_httpToken, settings.get(AppSettings::kGameServerUrl));
+        // A finished level's record goes to the server through the session's level service.
+        collapse::LevelResultInterpreter::setSendFunction(
+            [](const level::LevelResult& result, utility::CallbackFunction<void(bool)> completion) {
+                network::GameServerSessionManager::getInstance()->getLevelService().sendLevelResult(result, completion);
+            });
         session->connectToGameServer();
         break;
     }

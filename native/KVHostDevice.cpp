@@ -20,6 +20,19 @@ std::string& storedId()
     return *id;
 }
 
+struct AppIdentity
+{
+    std::string packageName;
+    std::string version;
+    std::string versionCode;
+};
+
+AppIdentity& storedIdentity()
+{
+    static AppIdentity* identity = new AppIdentity();
+    return *identity;
+}
+
 } // namespace
 
 void setHostDeviceId(const std::string& id)
@@ -32,6 +45,30 @@ std::string hostDeviceId()
 {
     std::lock_guard<std::mutex> lock(idMutex());
     return storedId();
+}
+
+void setHostAppIdentity(const std::string& packageName, const std::string& version, const std::string& versionCode)
+{
+    std::lock_guard<std::mutex> lock(idMutex());
+    storedIdentity() = AppIdentity{packageName, version, versionCode};
+}
+
+std::string hostPackageName()
+{
+    std::lock_guard<std::mutex> lock(idMutex());
+    return storedIdentity().packageName;
+}
+
+std::string hostAppVersion()
+{
+    std::lock_guard<std::mutex> lock(idMutex());
+    return storedIdentity().version;
+}
+
+std::string hostAppVersionCode()
+{
+    std::lock_guard<std::mutex> lock(idMutex());
+    return storedIdentity().versionCode;
 }
 
 } // namespace korvane::native

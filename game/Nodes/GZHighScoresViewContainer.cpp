@@ -7,6 +7,7 @@
 #include "platform/stage/Button.h"
 #include "platform/stage/ClippingNode.h"
 #include "platform/stage/Sprite.h"
+#include "platform/stage/SpriteFrames.h"
 #include "platform/stage/Texture.h"
 #include "platform/stage/Widgets.h"
 #include "userinterface/Utility/KVLabelAdapter.h"
@@ -50,6 +51,10 @@ void HighScoresViewController::nodeChanged()
     stage::Node* photo = userinterface::findChild<stage::Node>("userPhotoNode", node);
     if (photo == nullptr)
         return;
+    // No screen preloads the mask's sheet: the dialog that shows the scores may be the first to need it.
+    stage::SpriteFrameCache& frames = stage::SpriteFrameCache::getInstance();
+    if (!frames.isSheetLoaded(kPhotoMaskSheet))
+        frames.addFramesFromSheet(kPhotoMaskSheet);
     stage::Sprite* mask = stage::Sprite::createWithFrameName(kPhotoMaskFrame);
     m_photoClipper = stage::ClippingNode::create(mask);
     if (m_photoClipper == nullptr)

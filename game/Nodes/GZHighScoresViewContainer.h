@@ -24,6 +24,7 @@ class HighScoresViewController : public userinterface::HighScoreViewController
 {
 public:
     static constexpr const char* kPhotoMaskFrame = "modal_v2_friend-icon-mask.png";
+    static constexpr const char* kPhotoMaskSheet = "Glazons/modalsv2/friends/friendIcon.plist";
 
     ~HighScoresViewController() override;
     void nodeChanged() override;

@@ -13,3 +13,16 @@ TEST(HostDeviceTest, theDeviceIdIsTheHostsWhileNoActivityAnswers)
     setHostDeviceId("");
     EXPECT_EQ(getDeviceId(), "");
 }
+
+TEST(HostDeviceTest, thePackageAndVersionAreTheHostsWhileNoActivityAnswers)
+{
+    using namespace korvane::native;
+    EXPECT_EQ(getPackageName(), "");
+    setHostAppIdentity("com.example.host", "1.0", "7");
+    EXPECT_EQ(getPackageName(), "com.example.host");
+    EXPECT_EQ(getAppVersion(), "1.0");
+    EXPECT_EQ(getAppVersionCode(), "7");
+    setHostAppIdentity("", "", "");
+    EXPECT_EQ(getPackageName(), "");
+    EXPECT_EQ(getAppVersion(), "");
+}

@@ -279,15 +279,18 @@ std::string getDeviceId()
 }
 std::string getPackageName()
 {
-    return callActivity(std::string(), "getPkgName", "()Ljava/lang/String;");
+    std::string name = callActivity(std::string(), "getPkgName", "()Ljava/lang/String;");
+    return name.empty() ? hostPackageName() : name;
 }
 std::string getAppVersion()
 {
-    return callActivity(std::string(), "getAppVersion", "()Ljava/lang/String;");
+    std::string version = callActivity(std::string(), "getAppVersion", "()Ljava/lang/String;");
+    return version.empty() ? hostAppVersion() : version;
 }
 std::string getAppVersionCode()
 {
-    return callActivity(std::string(), "getAppVersionCode", "()Ljava/lang/String;");
+    std::string code = callActivity(std::string(), "getAppVersionCode", "()Ljava/lang/String;");
+    return code.empty() ? hostAppVersionCode() : code;
 }
 std::string getDevicePushToken()
 {

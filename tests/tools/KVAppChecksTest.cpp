@@ -1,0 +1,112 @@
+// The headless app's own checks: the start-up journal against the sequence's order, the log lines
+// that count as a missing asset, and the settings copy that points the app at the local server.
+#include "data/KVJsonValueFormatter.h"
+#include "data/KVValue.h"
+#include "tools/glazons-app/KVAppChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvane::apprun {
+namespace {
+
+const std::vector<std::string> kSteps = {"first", "second", "third"};
+
+std::vector<JournalLine> inOrder()
+{
+    return {{1, "first", 0.001}, {2, "second", 0.0}, {3, "third", 0.02}};
+}
+
+TEST(AppJournalCheck, acceptsEveryStepOnceInOrderAndNamesTheFirstFault)
+{
+    EXPECT_EQ(checkJournal(inOrder(), kSteps), "");
+
+    struct Case
+    {
+        const char* what;
+        std::vector<JournalLine> journal;
+        const char* fault; // a part of the message
+    };
+    std::vector<JournalLine> swapped = inOrder();
+    std::swap(swapped[1], swapped[2]);
+    std::vector<JournalLine> renamed = inOrder();
+    renamed[1].name = "Second";
+    std::vector<JournalLine> renumbered = inOrder();
+    renumbered[2].step = 4;
+    std::vector<JournalLine> twice = inOrder();
+    twice.push_back({3, "third", 0.0});
+    std::vector<JournalLine> negative = inOrder();
+    negative[0].seconds = -0.5;
+    const std::vector<Case> cases = {
+        {"a step left out", {{1, "first", 0.0}, {2, "second", 0.0}}, "missing step 3 \"third\""},
+        {"nothing journalled", {}, "stops after 0 of 3"},
+        {"two steps swapped", swapped, "journal line 2 is step 3 \"third\""},
+        {"a step under another name", renamed, "expected step 2 \"second\""},
+        {"a step under another number", renumbered, "journal line 3 is step 4"},
+        {"a step journalled twice", twice, "the first extra one is step 3"},
+        {"a negative time", negative, "negative time"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string fault = checkJournal(c.journal, kSteps);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+    }
+    EXPECT_NE(checkJournal(inOrder(), {}), "") << "a sequence without step names cannot pass";
+}
+
+TEST(AppLogWatch, missingAssetLinesAreTheStagesAndTheSkeletonsNotFoundWarnings)
+{
+    struct Case
+    {
+        const char* tag;
+        const char* text;
+        bool unknown;
+    };
+    const std::vector<Case> cases = {
+        {"stage", "sprite frame not found: hud/star.png\n", true},
+        {"stage", "texture file not found: Glazons/HUD/hud.png\n", true},
+        {"stage", "layout: file not found: modals/Quit.csb\n", true},
+        {"stage", "button image not found: ok.png\n", true},
+        {"skeleton", "skeleton file \"spine/a.json\" not found or empty; no animations\n", true},
+        {"korvane", "unknown asset: sound/x.ogg\n", true},
+        // A missing level or data file is the catalogue's business, not a screen's asset.
+        {"korvane", "ProtoData/pieces.json not found\n", false},
+        {"stage", "cannot create the writable folder /x\n", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isUnknownAssetWarning(c.tag, c.text), c.unknown) << c.tag << ": " << c.text;
+}
+
+TEST(AppSettingsCopy, replacesOnlyTheServerAndRefusesWhatCannotBeAServerOrSettings)
+{
+    std::string error;
+    const std::string copy = settingsWithServer(
+        R"({"game_server_url": "https://example.invalid", "session_salt": "s3cr3t", "n": 1})",
+        "https://127.0.0.1:40123", error);
+    ASSERT_FALSE(copy.empty()) << error;
+    data::Value root = data::JsonValueFormatter().parseString(copy);
+    EXPECT_EQ(root["game_server_url"].asString(), "https://127.0.0.1:40123");
+    EXPECT_EQ(root["session_salt"].asString(), "s3cr3t");
+    EXPECT_EQ(root["n"].asInt(), 1);
+    EXPECT_FALSE(settingsWithServer("{}", "http://127.0.0.1:8080", error).empty()) << "an absent member is added";
+
+    struct Case
+    {
+        const char* settings;
+        const char* url;
+    };
+    for (const Case& c : {Case{"[1, 2]", "https://127.0.0.1:1"}, Case{"not json", "https://127.0.0.1:1"},
+                          Case{"{}", "ftp://127.0.0.1"}, Case{"{}", "https://"}, Case{"{}", "127.0.0.1:8443"},
+                          Case{"{}", "https://127.0.0.1:1\"} x"}})
+    {
+        error.clear();
+        EXPECT_EQ(settingsWithServer(c.settings, c.url, error), "") << c.settings << " " << c.url;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find("s3cr3t"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace korvane::apprun

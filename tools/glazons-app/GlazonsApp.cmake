@@ -1,0 +1,53 @@
+# The headless app: where it finds the sources' assets and the build's sealed files, the Java VM it
+# starts the stand-in in (when the build has a JDK), and its end-to-end test against the local game
+# server.
+target_compile_definitions(glazons-app PRIVATE
+  KV_APP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KV_APP_BUILD_DIR="${CMAKE_BINARY_DIR}")
+if(TARGET protected_assets)
+  add_dependencies(glazons-app protected_assets)
+endif()
+
+# With a JDK the program links libjvm and starts a VM itself. The stand-in activity loads the app's
+# library by a name the VM finds linked into the program (JNI_OnLoad_glazons), so the VM resolves
+# the native methods among the program's own symbols: the entry points are linked in whole and
+# exported.
+if(KV_APP_JAVA_CLASSES AND NOT KV_THREAD_SANITIZE)
+  add_dependencies(glazons-app kv_java_standin)
+  target_include_directories(glazons-app PRIVATE ${KV_APP_JNI_INCLUDE_DIRS})
+  target_compile_definitions(glazons-app PRIVATE KV_APP_JAVA_CLASSPATH="${KV_APP_JAVA_CLASSES}")
+  target_link_options(glazons-app PRIVATE
+    "LINKER:--whole-archive" $<TARGET_FILE:kv_native> "LINKER:--no-whole-archive"
+    "LINKER:--export-dynamic-symbol=Java_*" "LINKER:--export-dynamic-symbol=JNI_OnLoad_glazons")
+  add_dependencies(glazons-app kv_native)
+  target_link_libraries(glazons-app PRIVATE ${JAVA_JVM_LIBRARY})
+  set(kv_app_jvm_runs jvm nojvm)
+else()
+  set(kv_app_jvm_runs nojvm)
+endif()
+
+if(KV_BUILD_TESTS)
+  find_program(KV_PYTHON3 python3)
+  foreach(variant ${kv_app_jvm_runs})
+    add_test(NAME GlazonsApp.endToEnd_${variant}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_end_to_end.sh
+        $<TARGET_FILE:glazons-app> ${variant}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES LABELS tools TIMEOUT 300)
+    if(variant STREQUAL "jvm")
+      # The VM takes its own faults (implicit null checks) as signals: the sanitizers must let them through.
+      set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES ENVIRONMENT
+        "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0")
+    endif()
+  endforeach()
+endif()
+
+# The scenario's checks that need no stage are tested in the tools' test program.
+if(TARGET test_tools)
+  target_sources(test_tools PRIVATE ${PROJECT_SOURCE_DIR}/tools/glazons-app/KVAppChecks.cpp)
+endif()
+
+# The start-up bench runs this program and reads its journal.
+if(TARGET bench_GZStartupBench)
+  add_dependencies(bench_GZStartupBench glazons-app)
+  target_compile_definitions(bench_GZStartupBench PRIVATE KV_BENCH_APP="$<TARGET_FILE:glazons-app>")
+endif()

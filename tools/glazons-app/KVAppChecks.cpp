@@ -1,0 +1,69 @@
+#include "tools/glazons-app/KVAppChecks.h"
+
+#include "data/KVJsonValueFormatter.h"
+#include "data/KVValue.h"
+
+namespace korvane::apprun {
+
+std::string checkJournal(const std::vector<JournalLine>& journal, const std::vector<std::string>& expected)
+{
+    if (expected.empty())
+        return "the start-up sequence names no steps";
+    for (size_t i = 0; i < journal.size() && i < expected.size(); ++i)
+    {
+        const JournalLine& line = journal[i];
+        const int wanted = static_cast<int>(i) + 1;
+        if (line.step != wanted || line.name != expected[i])
+            return "journal line " + std::to_string(wanted) + " is step " + std::to_string(line.step) + " \"" +
+                   line.name + "\", expected step " + std::to_string(wanted) + " \"" + expected[i] + "\"";
+        if (line.seconds < 0.0)
+            return "step " + std::to_string(wanted) + " \"" + line.name + "\" took a negative time";
+    }
+    if (journal.size() < expected.size())
+        return "the journal stops after " + std::to_string(journal.size()) + " of " +
+               std::to_string(expected.size()) + " steps; missing step " + std::to_string(journal.size() + 1) +
+               " \"" + expected[journal.size()] + "\"";
+    if (journal.size() > expected.size())
+        return "the journal has " + std::to_string(journal.size()) + " steps, " + std::to_string(expected.size()) +
+               " expected; the first extra one is step " + std::to_string(journal[expected.size()].step) + " \"" +
+               journal[expected.size()].name + "\"";
+    return std::string();
+}
+
+bool isUnknownAssetWarning(const std::string& tag, const std::string& text)
+{
+    // The stage says "... not found: NAME" for a sprite frame, texture, button image or layout it
+    // cannot find; the skeleton reader says "skeleton file ... not found or empty".
+    if (text.find("unknown asset") != std::string::npos)
+        return true;
+    if (tag == "stage" && text.find("not found") != std::string::npos)
+        return true;
+    return text.find("skeleton file") != std::string::npos && text.find("not found") != std::string::npos;
+}
+
+std::string settingsWithServer(const std::string& settingsText, const std::string& url, std::string& error)
+{
+    const bool http = url.rfind("http://", 0) == 0 && url.size() > 7;
+    const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
+    if (!http && !https)
+    {
+        error = "the server address is no http:// or https:// URL";
+        return std::string();
+    }
+    if (url.find_first_of(" \t\r\n\"\\") != std::string::npos)
+    {
+        error = "the server address holds a space, quote or backslash";
+        return std::string();
+    }
+    data::JsonValueFormatter json;
+    data::Value root = json.parseString(settingsText);
+    if (root.getType() != data::Value::kMap)
+    {
+        error = "the settings file is no JSON object";
+        return std::string();
+    }
+    root["game_server_url"] = data::Value(url);
+    return json.serializeToString(root);
+}
+
+} // namespace korvane::apprun

@@ -1,0 +1,29 @@
+// What the app's scenario checks that needs no stage: the start-up journal against the sequence's
+// own order, the log lines that name a missing asset, and the copy of the settings file that points
+// the app at another game server.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane::apprun {
+
+struct JournalLine
+{
+    int step = 0;
+    std::string name;
+    double seconds = 0.0;
+};
+
+// Empty when the journal holds every step once, in order, numbered from 1 and named as `expected`;
+// else what is wrong, first fault only.
+std::string checkJournal(const std::vector<JournalLine>& journal, const std::vector<std::string>& expected);
+
+// True for a log line that says an asset the screens name could not be found.
+bool isUnknownAssetWarning(const std::string& tag, const std::string& text);
+
+// The settings file's text with "game_server_url" set to `url`; empty with `error` set when the text
+// is no JSON object or the URL is no http(s) address.
+std::string settingsWithServer(const std::string& settingsText, const std::string& url, std::string& error);
+
+} // namespace korvane::apprun

@@ -1,0 +1,41 @@
+// The app itself on the headless stage host: the application delegate launched as the engine would
+// launch it, then a player's session played by touches, keys and waits, each step checked. Frames
+// run in real time while the app waits for the network (the start-up, the result going out) and in
+// virtual time otherwise.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace korvane::apprun {
+
+struct AppOptions
+{
+    std::string settingsFile;           // the settings the delegate reads (with this run's server)
+    std::string dataDir;                // the engine's writable folder
+    std::string caFile;                 // the certificate authority of an HTTPS server; empty: none
+    std::vector<std::string> assetRoots; // where the app's assets are looked up, in order
+    bool jvm = false;                   // the Java stand-in runs in a VM
+    // "level" or "map": the first scene the run must find; empty: the one the saved progress asks.
+    std::string expect;
+    std::string journalFile;            // the start-up journal is also written here; empty: not
+    // The game's randomness, so that a run can be played again. The default plays 0-0 to a win whose
+    // celebration ends.
+    unsigned long long seed = 3;
+};
+
+class AppScenario
+{
+public:
+    AppScenario(const AppOptions& options, std::ostream& out);
+    // Plays the session; 0 when every check passed, else 1 after the first failed one is said.
+    int run();
+
+private:
+    struct State;
+    const AppOptions& m_options;
+    std::ostream& m_out;
+};
+
+} // namespace korvane::apprun
