@@ -1,28 +1,122 @@
 #include "game/GZStartupSequence.h"
 
+#include "collapse/KVCollapseServiceLocator.h"
+#include "data/KVDataManager.h"
+#include "economy/KVEconomy.h"
+#include "economy/Transactions/KVTransactionDatabase.h"
+#include "economy/Transactions/KVTransactionManager.h"
+#include "game/Controllers/GZLevelResultInterpreter.h"
+#include "game/Controllers/GZSinglePlayModeController.h"
 #include "game/GZAppDelegate.h"
+#include "game/GZCellUtility.h"
+#include "game/GZCharacterManager.h"
+#include "game/GZCollapseFactory.h"
+#include "game/GZEconomy.h"
+#include "game/GZGameHistory.h"
+#include "game/GZLiveEventsManager.h"
+#include "game/GZLocalNotificationHelper.h"
+#include "game/GZMatchFactory.h"
+#include "game/GZNodeReaders.h"
+#include "game/GZPieceFactory.h"
+#include "game/GZPowerupSwapConfigurator.h"
+#include "game/GZResourceProducers.h"
+#include "game/GZStoreProducts.h"
+#include "game/Nodes/GZAssetManager.h"
+#include "game/Nodes/GZLevelScene.h"
+#include "game/Nodes/GZModalFactory.h"
+#include "game/Nodes/Modals/GZUIUtil.h"
+#include "game/Nodes/World/GZSinglePlayerMapScene.h"
+#include "garden/KVGarden.h"
+#include "level/KVLevelId.h"
+#include "level/KVLevelManager.h"
+#include "levelnodes/Nodes/KVAnimationFactory.h"
+#include "native/Ads/KVAdManager.h"
+#include "native/Events/KVLiveEventsManager.h"
+#include "native/KVAnalyticsManager.h"
+#include "native/KVNative.h"
+#include "native/KVSocialManager.h"
+#include "native/Store/KVStoreManager.h"
+#include "network/KVGameServerSessionManager.h"
+#include "network/KVHttpClient.h"
+#include "platform/stage/Director.h"
+#include "platform/stage/FileUtilities.h"
+#include "platform/stage/Scheduler.h"
+#include "platform/system/Clock.h"
+#include "tournament/KVTournamentManager.h"
+#include "userinterface/Audio/KVAudioManager.h"
+#include "userinterface/KVStartupBoosterInformer.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
+#include "userinterface/Utility/KVAssetManager.h"
+#include "utility/KVEventDispatcher.h"
+#include "utility/KVFileUtil.h"
+#include "utility/KVLog.h"
+
+#include <chrono>
+#include <utility>
 
 namespace korvane::glazons {
 
 namespace {
 
-StartupSequence::Journal& journal()
+constexpr const char* kGardenScheduleKey = "garden::run";
+constexpr const char* kAudioManifest = "audioManifest.csv";
+constexpr const char* kAudioExtension = "ogg";
+
+StartupSequence::Journal& journalFunction()
 {
     static StartupSequence::Journal* value = new StartupSequence::Journal();
     return *value;
+}
+
+// A setting a service cannot go without: logged by its name only.
+bool requireSetting(const AppDelegate& delegate, const char* name, const char* service)
+{
+    if (delegate.getSettings().has(name))
+        return true;
+    utility::kverror("The setting %s is missing: %s stays unconfigured", name, service);
+    return false;
 }
 
 } // namespace
 
 const std::vector<std::string>& StartupSequence::stepNames()
 {
-    static const std::vector<std::string>* names = new std::vector<std::string>();
+    static const std::vector<std::string>* names = new std::vector<std::string>{
+        "removeSplashView",      // 1
+        "animationFactory",      // 2
+        "fileUtil",              // 3
+        "httpClient",            // 4
+        "gameServerSession",     // 5
+        "dataManager",           // 6
+        "levelManager",          // 7
+        "analytics",             // 8
+        "ads",                   // 9
+        "updateLevelData",       // 10
+        "economy",               // 11
+        "garden",                // 12
+        "liveEvents",            // 13
+        "collapseServices",      // 14
+        "userInterfaceServices", // 15
+        "gameEconomy",           // 16
+        "assetManager",          // 17
+        "audio",                 // 18
+        "connectionListeners",   // 19
+        "nodeReaders",           // 20
+        "storeProducts",         // 21
+        "storeManager",          // 22
+        "achievementsQuestsABTesting", // 23
+        "firstScene",            // 24
+        "localNotifications",    // 25
+        "userProperties",        // 26
+        "launched",              // 27
+    };
     return *names;
 }
 
 void StartupSequence::setJournal(Journal value)
 {
-    journal() = std::move(value);
+    journalFunction() = std::move(value);
 }
 
 StartupSequence::StartupSequence(AppDelegate& delegate, userinterface::ResolutionManager* resolution,
@@ -31,12 +125,293 @@ StartupSequence::StartupSequence(AppDelegate& delegate, userinterface::Resolutio
 {
 }
 
+StartupSequence::~StartupSequence()
+{
+    // The shared services hold what this object made by plain pointer; a sequence that goes (in a
+    // test: with its delegate) takes them back so nothing points at freed objects.
+    if (m_animations && levelnodes::AnimationFactory::factory == m_animations.get())
+        levelnodes::AnimationFactory::factory = nullptr;
+    collapse::CollapseServiceLocator* engine = collapse::CollapseServiceLocator::peekInstance();
+    if (engine != nullptr && m_resultInterpreter && engine->getLevelResultInterpreter() == m_resultInterpreter.get())
+        collapse::CollapseServiceLocator::destroy();
+    if (m_resolution != nullptr && userinterface::UserInterfaceServiceLocator::isInitialized() &&
+        userinterface::UserInterfaceServiceLocator::getInstance()->getResolutionManager() == m_resolution)
+        userinterface::UserInterfaceServiceLocator::destroy();
+}
+
+void StartupSequence::journal(int step, double seconds)
+{
+    const Journal& function = journalFunction();
+    if (function)
+        function(JournalEntry{step, stepNames()[static_cast<size_t>(step - 1)], seconds});
+}
+
 void StartupSequence::onFrame(float)
 {
     if (m_finished)
         return;
+    while (m_next <= kStepCount)
+    {
+        if (m_next == kFirstSceneStep && !mayChooseFirstScene())
+            return;
+        const int step = m_next++;
+        const auto start = std::chrono::steady_clock::now();
+        runStep(step);
+        journal(step, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     m_finished = true;
-    m_delegate.setLaunched();
+}
+
+bool StartupSequence::mayChooseFirstScene() const
+{
+    return m_refreshAnswered || platform::clock::nowMicros() - m_waitStartMicros >= kFirstSceneWaitMicros;
+}
+
+void StartupSequence::runStep(int step)
+{
+    switch (step)
+    {
+    case 1:
+        native::removeSplashView();
+        break;
+    case 2:
+        m_animations = std::make_unique<levelnodes::AnimationFactory>();
+        levelnodes::AnimationFactory::factory = m_animations.get();
+        break;
+    case 3:
+        m_fileToken = utility::FileUtil::getInstance()->configure(stage::FileUtilities::getInstance().getWritablePath());
+        break;
+    case 4:
+    {
+        network::HttpClient* http = network::HttpClient::getInstance();
+        // Every finished response is completed on the main thread, at the start of a frame.
+        http->setResposeCallbackDispatcher([](network::HttpClient* client) {
+            stage::Director::getInstance().getScheduler().runOnMainThread(
+                [client]() { client->dispatchResponseCallbacks(); });
+        });
+        m_httpToken = http->configure();
+        break;
+    }
+    case 5:
+    {
+        network::GameServerSessionManager* session = network::GameServerSessionManager::getInstance();
+        const AppSettings& settings = m_delegate.getSettings();
+        session->setSignInSigning(settings.get(AppSettings::kSignInPrefix), settings.get(AppSettings::kSignInConstant));
+        session->getDataService().setResourceGrantConstant(settings.get(AppSettings::kResourceGrantConstant));
+        const bool haveSalt = requireSetting(m_delegate, AppSettings::kSessionSalt, "the game-server session");
+        const bool haveUrl = requireSetting(m_delegate, AppSettings::kGameServerUrl, "the game-server session");
+        if (!haveSalt || !haveUrl)
+            break;
+        session->setProtectionSalt(m_delegate.getGameServerSessionManagerSalt());
+        session->configure(m_fileToken, m_httpToken, settings.get(AppSettings::kGameServerUrl));
+        session->connectToGameServer();
+        break;
+    }
+    case 6:
+    {
+        if (!requireSetting(m_delegate, AppSettings::kDataStoreSalt, "the data store"))
+            break;
+        data::DataManager* store = data::DataManager::getInstance();
+        store->setProtectionSalt(m_delegate.getDataManagerSalt());
+        m_dataToken = store->configure(m_fileToken, m_httpToken);
+        break;
+    }
+    case 7:
+    {
+        if (!requireSetting(m_delegate, AppSettings::kLevelFileSalt, "the level catalogue"))
+            break;
+        level::LevelManager* levels = level::LevelManager::getInstance();
+        levels->setProtectionSalt(m_delegate.getLevelManagerSalt());
+        levels->setMasterConfigSource(network::GameServerSessionManager::getInstance());
+        levels->configure(m_fileToken, m_httpToken, m_dataToken);
+        break;
+    }
+    case 8:
+        native::AnalyticsManager::getInstance()->configure(m_dataToken);
+        m_delegate.registerAnalyticsEventListeners();
+        break;
+    case 9:
+        native::AdManager::getInstance()->configure();
+        break;
+    case 10:
+    {
+        // The catalogue refreshes its level files when the configuration arrives; the first scene
+        // waits for that refresh to answer.
+        auto answered = [this](const std::string&, const data::Value&) { m_refreshAnswered = true; };
+        utility::EventDispatcher* bus = utility::EventDispatcher::getInstance();
+        bus->addListener(m_refreshListeners.create(answered), level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
+        bus->addListener(m_refreshListeners.create(answered), level::LevelManager::kEventKeyRefreshAllLevelDataNotRequired);
+        m_waitStartMicros = platform::clock::nowMicros();
+        // Without a configuration no refresh follows.
+        if (network::GameServerSessionManager::getInstance()->getBaseUrl().empty())
+            m_refreshAnswered = true;
+        m_delegate.updateLevelData([this](bool success) {
+            if (!success)
+                m_refreshAnswered = true;
+        });
+        break;
+    }
+    case 11:
+        if (!economy::Economy::isInitialized())
+            economy::Economy::init();
+        break;
+    case 12:
+    {
+        if (garden::Garden::isInitialized())
+            break;
+        stage::Scheduler* scheduler = &m_director->getScheduler();
+        garden::Garden::init(
+            [scheduler](std::function<void(float)> run) {
+                scheduler->schedule(std::move(run), scheduler, 0.0f, false, kGardenScheduleKey);
+            },
+            [scheduler]() { scheduler->unschedule(kGardenScheduleKey, scheduler); });
+        break;
+    }
+    case 13:
+        LiveEventsManager::installFactory();
+        native::LiveEventsManager::getInstance()->configure();
+        break;
+    case 14:
+        if (collapse::CollapseServiceLocator::peekInstance() != nullptr)
+        {
+            utility::kverror("The board engine's services were installed before start-up");
+            break;
+        }
+        m_resultInterpreter = std::make_unique<LevelResultInterpreter>();
+        m_history = std::make_unique<GameHistory>();
+        collapse::CollapseServiceLocator::init(new CollapseFactory(), new MatchFactory(), new PowerupSwapConfigurator(),
+                                               new PieceFactory(), new CellUtility(), m_resultInterpreter.get(),
+                                               m_history.get());
+        break;
+    case 15:
+        if (userinterface::UserInterfaceServiceLocator::isInitialized())
+        {
+            utility::kverror("The screens' services were installed before start-up");
+            break;
+        }
+        userinterface::UserInterfaceServiceLocator::init(new ModalFactory(), new userinterface::StartupBoosterInformer(),
+                                                         new CharacterManager(), m_resolution);
+        break;
+    case 16:
+        Economy::init();
+        ResourceProducers::init();
+        break;
+    case 17:
+        AssetManager::getFactory();
+        break;
+    case 18:
+        userinterface::AudioManager::getInstance()->configure(kAudioManifest, kAudioExtension, kAudioExtension);
+        break;
+    case 19:
+    {
+        utility::EventListenerList& listeners = m_delegate.getConnectionListeners();
+        const std::string salt = m_delegate.getSettings().get(AppSettings::kTournamentScoreSalt);
+        utility::EventDispatcher* bus = utility::EventDispatcher::getInstance();
+        bus->addListener(listeners.create([salt](const std::string&, const data::Value&) { onGameServerConnected(salt); }),
+                         network::GameServerSessionManager::kEventKeyGameServerConnected);
+        bus->addListener(listeners.create([](const std::string&, const data::Value&) { onFirstFacebookConnect(); }),
+                         network::GameServerSessionManager::kEventKeyFirstFacebookConnect);
+        break;
+    }
+    case 20:
+        NodeReaders::init();
+        break;
+    case 21:
+        StoreProducts::registerAll();
+        break;
+    case 22:
+        native::StoreManager::getInstance()->configure();
+        break;
+    case 23:
+        m_delegate.registerAchievements();
+        m_delegate.registerQuests();
+        m_delegate.registerABTesting();
+        break;
+    case 24:
+        chooseFirstScene();
+        break;
+    case 25:
+        LocalNotificationHelper::init();
+        break;
+    case 26:
+        native::AnalyticsManager::getInstance()->updateUserProperty("store", "Google");
+        native::AnalyticsManager::getInstance()->updateUserProperty("build", "Release");
+        break;
+    case 27:
+        m_delegate.setLaunched();
+        break;
+    default:
+        break;
+    }
+}
+
+void StartupSequence::chooseFirstScene()
+{
+    const level::LevelId first(0, 0);
+    level::LevelManager* levels = level::LevelManager::getInstance();
+    stage::Scene* scene = nullptr;
+    // A first level whose file never arrived would open on an error; the map is the way in then.
+    if (levels->getStarsAchieved(first) < 1 && levels->getLevelData(first).getType() == data::Value::kMap)
+    {
+        auto mode = std::make_shared<SinglePlayModeController>();
+        mode->setLevelId(first);
+        scene = LevelScene::create(first, mode);
+    }
+    if (scene == nullptr)
+        scene = SinglePlayerMapScene::create();
+    if (scene == nullptr)
+    {
+        utility::kverror("No first scene could be made");
+        return;
+    }
+    m_director->replaceScene(scene);
+}
+
+void StartupSequence::onGameServerConnected(const std::string& tournamentScoreSalt)
+{
+    if (native::SocialManager::getInstance()->isConnectedToNetwork(native::KVSocialNetworkFacebook))
+        data::DataManager::getInstance()->syncWithServer();
+    if (tournamentScoreSalt.empty())
+    {
+        utility::kverror("The setting %s is missing: the tournaments stay unconfigured",
+                         AppSettings::kTournamentScoreSalt);
+        return;
+    }
+    tournament::TournamentManager* tournaments = tournament::TournamentManager::getInstance();
+    tournaments->configure(tournamentScoreSalt);
+    tournaments->refreshActiveTournaments();
+}
+
+void StartupSequence::onFirstFacebookConnect()
+{
+    if (!economy::Economy::isInitialized())
+        return;
+    economy::Economy* economy = economy::Economy::getInstance();
+    std::shared_ptr<economy::Transaction> transaction =
+        economy->getTransactionDatabase()->getTransaction(Economy::s_firstFacebookConnectTransactionId);
+    // Only a gift that was really given is announced.
+    if (!transaction || transaction->getOutcome().empty())
+    {
+        utility::kverror("The first-connection gift is not in the transactions");
+        return;
+    }
+    if (!economy->getTransactionManager()->perform(transaction))
+    {
+        utility::kverror("The first-connection gift could not be given");
+        return;
+    }
+    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
+        return;
+    const std::string amount = std::to_string(transaction->getOutcome().front().getAmount());
+    userinterface::Modal* modal = userinterface::UserInterfaceServiceLocator::getInstance()
+                                      ->getModalFactory()
+                                      ->createGenericMessageModal(
+                                          localizedWithString("Connected to Facebook!"),
+                                          localizedWithFormat("Thanks for connecting!  We just gave you %@ Golden Glazons!",
+                                                              {amount}),
+                                          localizedWithString("OK"));
+    if (modal != nullptr)
+        userinterface::ModalQueue::getInstance()->enqueueModal(modal);
 }
 
 } // namespace korvane::glazons

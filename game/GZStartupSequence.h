@@ -2,9 +2,18 @@
 // splash scene's per-frame callback "init" after launch. It configures every service in a fixed
 // order, installs the game's factories, registers the store products, chooses the first scene and
 // marks the delegate launched. Each step is journalled with its number, name and time taken.
+//
+// The first scene is chosen only once the level catalogue has answered its first refresh (or gave
+// up, or 10 s of the clock passed): until then the splash stays and the schedule keeps coming back,
+// so a fresh install finds its first level file in the cache.
 #pragma once
 
+#include "utility/KVConfigToken.h"
+#include "utility/KVEventListenerList.h"
+
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +23,27 @@ class Director;
 
 namespace korvane::userinterface {
 class ResolutionManager;
+}
+
+namespace korvane::utility {
+class FileUtil;
+}
+
+namespace korvane::network {
+class HttpClient;
+}
+
+namespace korvane::data {
+class DataManager;
+}
+
+namespace korvane::levelnodes {
+class AnimationFactory;
+}
+
+namespace korvane::collapse {
+class GameHistory;
+class LevelResultInterpreter;
 }
 
 namespace korvane::glazons {
@@ -31,22 +61,55 @@ public:
     };
     using Journal = std::function<void(const JournalEntry&)>;
 
+    static constexpr const char* kScheduleKey = "init";
+    // The longest wait for the first refresh of the level catalogue before the first scene.
+    static constexpr int64_t kFirstSceneWaitMicros = 10000000;
+    static constexpr int kStepCount = 27;
+    static constexpr int kFirstSceneStep = 24;
+
     // The names of the 27 steps in their order.
     static const std::vector<std::string>& stepNames();
     // Receives every step as it ends; empty for none.
     static void setJournal(Journal journal);
 
     StartupSequence(AppDelegate& delegate, userinterface::ResolutionManager* resolution, stage::Director* director);
+    ~StartupSequence();
+    StartupSequence(const StartupSequence&) = delete;
+    StartupSequence& operator=(const StartupSequence&) = delete;
 
     // Called every frame by the "init" schedule until it is finished.
     void onFrame(float dt);
     bool isFinished() const { return m_finished; }
+    // The steps that have run (0 before the first frame).
+    int getStepsDone() const { return m_next - 1; }
+    // Whether the level catalogue's first refresh has answered.
+    bool isRefreshAnswered() const { return m_refreshAnswered; }
+
+    // The two listeners of the game-server events, public for the tests of their effects.
+    static void onGameServerConnected(const std::string& tournamentScoreSalt);
+    static void onFirstFacebookConnect();
 
 private:
+    void runStep(int step);
+    void journal(int step, double seconds);
+    bool mayChooseFirstScene() const;
+    void chooseFirstScene();
+
     AppDelegate& m_delegate;
     userinterface::ResolutionManager* m_resolution;
     stage::Director* m_director;
     bool m_finished = false;
+    int m_next = 1;
+    bool m_refreshAnswered = false;
+    int64_t m_waitStartMicros = 0;
+    utility::EventListenerList m_refreshListeners;
+    utility::ConfigToken<utility::FileUtil> m_fileToken;
+    utility::ConfigToken<network::HttpClient> m_httpToken;
+    utility::ConfigToken<data::DataManager> m_dataToken;
+    // Made here, kept for the life of the app: the shared services hold them by plain pointer.
+    std::unique_ptr<levelnodes::AnimationFactory> m_animations;
+    std::unique_ptr<collapse::LevelResultInterpreter> m_resultInterpreter;
+    std::unique_ptr<collapse::GameHistory> m_history;
 };
 
 } // namespace korvane::glazons

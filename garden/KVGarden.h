@@ -19,6 +19,8 @@ public:
     static void init(const ScheduleFunction& schedule, UnscheduleFunction unschedule);
     static Garden* getInstance();
     static void destroy();
+    // Whether init was called (and destroy not since), without the check of getInstance.
+    static bool isInitialized() { return s_instance != nullptr; }
 
     // The delta time is not used: both clocks read their own time.
     void run(float dt);
