@@ -2,6 +2,7 @@
 
 #include "data/KVDataManager.h"
 #include "economy/KVEconomy.h"
+#include "game/Controllers/UI/GZTournamentsViewController.h"
 #include "game/GZAudioManager.h"
 #include "game/GZQuest.h"
 #include "game/GZResources.h"
@@ -70,6 +71,8 @@ SinglePlayerMapScene::SinglePlayerMapScene()
 {
     if (s_makeTournamentLobby)
         m_lobby = s_makeTournamentLobby();
+    else
+        m_lobby = std::make_unique<TournamentsViewController>();
     // The settings dialog reaches the map's sync check through its hook; the HUD finds it as a
     // FacebookSyncTarget.
     SettingsModal::s_checkFacebookSync = [](stage::Scene* mapScene) {

@@ -74,7 +74,8 @@ public:
     static constexpr float kQuestDelaySeconds = 3.0f;
     static constexpr float kSyncRecheckSeconds = 0.5f;
 
-    // Makes the lobby of every new map; empty until the lobby exists.
+    // Makes the lobby of every new map when set (a maker may give none); unset, every map gets the
+    // tournament lobby controller.
     static std::function<std::unique_ptr<TournamentLobby>()> s_makeTournamentLobby;
 
     // New and initialised; null when the initialisation fails.

@@ -8,6 +8,7 @@
 #include "game/Nodes/GZLoadingScene.h"
 #include "game/Nodes/GZCharacterSelectionScene.h"
 #include "game/Controllers/UI/GZHudSupport.h"
+#include "game/Controllers/UI/GZTournamentsViewController.h"
 #include "game/GZQuest.h"
 #include "game/GZResourceProducers.h"
 #include "game/GZResources.h"
@@ -351,9 +352,35 @@ TEST_F(SinglePlayerMapSceneTest, theBackKeyClosesAShownLobbyElseAsksToQuit)
         hostSlot = std::make_unique<stage::HeadlessHost>();
     }
     // Without a lobby the key asks to quit too.
-    TestMap* map = open();
+    TestMap* map = open([](TestMap* m) { m->setTournamentLobby(nullptr); });
     host().backKey();
     EXPECT_EQ(map->quitDialogs.size(), 1u);
+}
+
+TEST_F(SinglePlayerMapSceneTest, theTournamentLobbyBuildsItsSlotsOnTheFirstRefreshAndTheBackKeyClosesIt)
+{
+    tournament::TournamentManager* tournaments = tournament::TournamentManager::getInstance();
+    tournaments->setStadiums(json(R"([{"id": 1, "name": "First Field", "internal_name": "stadium_0"}])"));
+    TestMap* map = open();
+    auto* lobby = dynamic_cast<glazons::TournamentsViewController*>(map->getTournamentLobby());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->getStadiumControllers().empty());
+    // The manager announces its first answer before it marks itself refreshed.
+    ASSERT_FALSE(tournaments->isRefreshed());
+    utility::EventDispatcher::getInstance()->notify(tournament::TournamentManager::kEventKeyTournamentsRefreshed);
+    EXPECT_EQ(lobby->getStadiumControllers().size(), 1u);
+
+    host().advance(0.6);
+    map->noTournamentForStep();
+    host().advance(1.3);
+    ASSERT_TRUE(map->isLobbyShown());
+    host().backKey();
+    host().advance(1.1);
+    EXPECT_FALSE(map->isLobbyShown());
+    EXPECT_TRUE(map->quitDialogs.empty());
+    host().backKey();
+    EXPECT_EQ(map->quitDialogs.size(), 1u);
+    tournaments->setStadiums(json("[]"));
 }
 
 TEST_F(SinglePlayerMapSceneTest, worldKeysOfAnUnlockedWorldCentreOnThePreviousWorldsLastLevelAndWalkToTheGate)
@@ -429,8 +456,7 @@ TEST_F(SinglePlayerMapSceneTest, choosingTournamentsAtAWorldGateOpensTheLobbyWhe
         std::vector<std::string> calls;
         messages.clear();
         open([&](TestMap* m) {
-            if (c.lobby)
-                m->setTournamentLobby(std::make_unique<FakeLobby>(calls));
+            m->setTournamentLobby(c.lobby ? std::make_unique<FakeLobby>(calls) : nullptr);
         });
         calls.clear();
         auto* gate = glazons::createAndInit<ChosenWorldUnlocked>(c.chosen);
