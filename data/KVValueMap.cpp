@@ -1,5 +1,6 @@
 #include "data/KVValueMap.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,7 +20,83 @@ std::size_t indexSizeFor(std::size_t count)
     return size;
 }
 
+// A string's representation in the standard library whose layout is checked: where its text is, its
+// size, and either the text itself (up to 15 bytes) or the room allocated for it.
+struct StringRepresentation
+{
+    const char* data;
+    std::size_t size;
+    union
+    {
+        char inside[16];
+        std::size_t capacity;
+    };
+};
+
+const char* insideText(const std::string& text)
+{
+    return reinterpret_cast<const char*>(&text) + offsetof(StringRepresentation, inside);
+}
+
+StringRepresentation representationOf(const std::string& text)
+{
+    StringRepresentation seen;
+    std::memcpy(static_cast<void*>(&seen), static_cast<const void*>(&text), sizeof(seen));
+    return seen;
+}
+
+bool knownStringRepresentation()
+{
+#if defined(__GLIBCXX__) && _GLIBCXX_USE_CXX11_ABI
+    if (sizeof(std::string) != sizeof(StringRepresentation))
+        return false;
+    std::string probe(40, 'x');
+    const StringRepresentation seen = representationOf(probe);
+    if (seen.data != probe.data() || seen.size != probe.size() || seen.capacity != probe.capacity())
+        return false;
+    // A moved string gives its pointer away and holds its (empty) text inside itself again.
+    std::string taken(std::move(probe));
+    const std::string empty;
+    return taken.data() == seen.data && probe.empty() && probe.data() == insideText(probe) &&
+           empty.data() == insideText(empty) && empty.capacity() == detail::BorrowedKey::kInlineCapacity;
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+namespace detail {
+
+bool BorrowedKey::available() noexcept
+{
+    static const bool known = knownStringRepresentation();
+    return known;
+}
+
+BorrowedKey::BorrowedKey(const char* data, std::size_t size) noexcept
+{
+    StringRepresentation borrowed;
+    borrowed.data = data;
+    borrowed.size = size;
+    borrowed.capacity = size;
+    std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&borrowed), sizeof(borrowed));
+}
+
+void BorrowedKey::release() noexcept
+{
+    // Not moved into a key (a member of the same name was there first): made an empty string again
+    // before its destructor runs, so that nothing is freed.
+    if (m_string.data() == insideText(m_string))
+        return;
+    StringRepresentation empty;
+    empty.data = insideText(m_string);
+    empty.size = 0;
+    empty.inside[0] = '\0';
+    std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&empty), sizeof(empty));
+}
+
+} // namespace detail
 
 ValueMap::ValueMap(const ValueMap& other)
 {
@@ -84,9 +161,13 @@ ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** tex
     const std::size_t slotBytes = sizeof(Chunk) + (capacity + 1) * sizeof(Slot);
     const std::size_t bytes = sizeof(ValueMap) + slotBytes + indexSize * sizeof(Slot*);
     void* block = ::operator new(bytes + textBytes);
-    if (texts)
-        *texts = static_cast<char*>(block) + bytes;
     auto* map = ::new (block) ValueMap();
+    if (texts)
+    {
+        *texts = static_cast<char*>(block) + bytes;
+        map->m_blockTexts = *texts;
+        map->m_blockTextsEnd = *texts + textBytes;
+    }
     map->adoptFirstChunk(static_cast<char*>(block) + sizeof(ValueMap), capacity, indexSize);
     map->m_chunkInOwnBlock = true;
     return map;
@@ -162,7 +243,7 @@ ValueMap::iterator ValueMap::erase(const_iterator position)
     Slot* slot = position.m_slot;
     iterator next(detail::firstLiveFrom(slot + 1));
     indexRemove(slot);
-    slot->member.~value_type();
+    destroyMember(slot);
     slot->state = Slot::kEmpty;
     slot->link = m_free;
     m_free = slot;
@@ -244,6 +325,8 @@ void ValueMap::swapFields(ValueMap& other) noexcept
     std::swap(m_freeCount, other.m_freeCount);
     std::swap(m_indexInChunk, other.m_indexInChunk);
     std::swap(m_chunkInOwnBlock, other.m_chunkInOwnBlock);
+    std::swap(m_blockTexts, other.m_blockTexts);
+    std::swap(m_blockTextsEnd, other.m_blockTextsEnd);
 }
 
 bool operator==(const ValueMap& a, const ValueMap& b)
@@ -361,7 +444,7 @@ void ValueMap::destroy() noexcept
         for (Slot* end = slot + chunk->used; slot != end; ++slot)
         {
             if (slot->state == Slot::kLive)
-                slot->member.~value_type();
+                destroyMember(slot);
         }
         Chunk* next = chunk->next;
         if (chunk != m_first || !m_chunkInOwnBlock)
@@ -379,6 +462,16 @@ void ValueMap::destroy() noexcept
     m_freeCount = 0;
     m_indexInChunk = false;
     m_chunkInOwnBlock = false;
+    m_blockTexts = nullptr;
+    m_blockTextsEnd = nullptr;
+}
+
+void ValueMap::destroyMember(Slot* slot) noexcept
+{
+    if (keyInBlock(slot->member.first))
+        slot->member.second.~Value();
+    else
+        slot->member.~value_type();
 }
 
 } // namespace korvane::data

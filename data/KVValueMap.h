@@ -10,6 +10,10 @@
 //
 // Iteration walks the chunks in order and skips empty slots; the order is this map's own and callers
 // must not rely on it.
+//
+// A parsed object's keys too long to live inside their std::string are kept in the map's own block
+// with its longer texts, where the standard library's layout is known (see detail::BorrowedKey): the
+// key strings then point into the block, which outlives them, and are never freed on their own.
 #pragma once
 
 #include "data/KVValue.h"
@@ -57,6 +61,32 @@ struct ValueMapChunk
     std::size_t used;
 
     ValueMapSlot* slots() { return reinterpret_cast<ValueMapSlot*>(this + 1); }
+};
+
+// A std::string that points at text kept elsewhere, made by writing the string's representation
+// (the standard library's own, checked once at run time: available() is false elsewhere, and every
+// key is then an ordinary string). Moving it into a key hands the pointer over with the library's own
+// move; whatever has not been moved out is let go unfreed.
+class BorrowedKey
+{
+public:
+    // Only for text longer than any string holds inside itself, NUL-terminated at data[size].
+    BorrowedKey(const char* data, std::size_t size) noexcept;
+    ~BorrowedKey() { release(); }
+    BorrowedKey(const BorrowedKey&) = delete;
+    BorrowedKey& operator=(const BorrowedKey&) = delete;
+
+    std::string& string() noexcept { return m_string; }
+
+    // Whether the representation is known, and so whether keys may be borrowed.
+    static bool available() noexcept;
+    // The longest text a string holds inside itself.
+    static constexpr std::size_t kInlineCapacity = 15;
+
+private:
+    void release() noexcept;
+
+    std::string m_string;
 };
 
 // The first live slot at or after the given one (null at the end).
@@ -249,8 +279,16 @@ private:
     // Adds the members of a parsed object straight from the text.
     friend class JsonValueBuilder;
 
-    // Like create, with textBytes more in the block (at *texts) for the members' block texts.
+    // Like create, with textBytes more in the block (at *texts) for the members' block texts and
+    // borrowed keys.
     static ValueMap* create(size_type capacity, std::size_t textBytes, char** texts);
+    // A key that points into this map's text area (see create).
+    bool keyInBlock(const std::string& key) const noexcept
+    {
+        return key.data() >= m_blockTexts && key.data() < m_blockTextsEnd;
+    }
+    // Ends the member's life; a key in the block has nothing of its own to free.
+    void destroyMember(detail::ValueMapSlot* slot) noexcept;
 
     using Slot = detail::ValueMapSlot;
     using Chunk = detail::ValueMapChunk;
@@ -359,6 +397,9 @@ private:
     bool m_indexInChunk = false;
     // The first chunk lies in the block of this map object itself (made by create).
     bool m_chunkInOwnBlock = false;
+    // The text area of that block, where borrowed keys point.
+    const char* m_blockTexts = nullptr;
+    const char* m_blockTextsEnd = nullptr;
 };
 
 inline std::uint32_t ValueMap::hashKey(const char* data, std::size_t size) noexcept
