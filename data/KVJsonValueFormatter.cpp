@@ -4,7 +4,6 @@
 #include "utility/KVLog.h"
 
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
@@ -25,6 +24,8 @@ namespace {
 // The reader's stack for one decoded text, and the first size of the output buffer.
 constexpr size_t kParseStackBytes = 1024;
 constexpr size_t kOutputBufferBytes = 256;
+// The most a write sizes its text for ahead, from the thread's last write.
+constexpr size_t kMaxOutputHintBytes = 64 * 1024 * 1024;
 // rapidjson's writer's default: every double written shortest, as it reads back.
 constexpr int kMaxDecimalPlaces = 324;
 
@@ -205,6 +206,60 @@ std::string withHugeIntegersAsDoubles(const char* text)
 
 } // namespace
 
+// The written text, made in the string that is handed back rather than in a buffer copied at the end.
+// The string is given room, without filling it, for as much as the thread's last write gave (a save
+// repeats its size from one write to the next), and is lengthened a step at a time as the text
+// reaches its end, so that a short text after a long one costs no more than its own length; a text far
+// shorter than its room gets a tight copy at the end.
+class TextOutput
+{
+public:
+    TextOutput()
+    {
+        m_text.reserve(std::max(lastSize(), kOutputBufferBytes));
+        m_text.resize(std::min(m_text.capacity(), kStepBytes));
+    }
+
+    // Room for count more bytes, to be written now; Pop gives back what was not used.
+    char* Push(size_t count)
+    {
+        if (m_text.size() - m_size < count)
+            lengthen(count);
+        char* room = &m_text[m_size];
+        m_size += count;
+        return room;
+    }
+    void Pop(size_t count) { m_size -= count; }
+
+    std::string take()
+    {
+        lastSize() = std::min(m_size + m_size / 8, kMaxOutputHintBytes);
+        m_text.resize(m_size);
+        if (m_text.capacity() / 2 > m_size)
+            m_text.shrink_to_fit();
+        return std::move(m_text);
+    }
+
+private:
+    static constexpr size_t kStepBytes = 16 * 1024;
+
+    // Past the room, the string's own growth doubles it.
+    void lengthen(size_t count)
+    {
+        const size_t needed = m_size + count;
+        m_text.resize(std::max(needed, std::min(m_text.size() + kStepBytes, std::max(m_text.capacity(), needed))));
+    }
+
+    static size_t& lastSize()
+    {
+        static thread_local size_t size = 0;
+        return size;
+    }
+
+    std::string m_text;
+    size_t m_size = 0;
+};
+
 // Builds the Value straight from the reader's events, without an intermediate document. Elements and
 // members wait on flat stacks until their container ends, so each container is made once at its final
 // size. The reader recurses once per open array or object (it is measurably faster than its iterative
@@ -381,7 +436,7 @@ public:
     // The bytes rapidjson's writer gives a text: quoted, with '"', '\\' and the control characters
     // escaped as it escapes them (the short forms where JSON has one, else \u00XX in capitals), every
     // other byte as it is. A text with nothing to escape (nearly every key and text) is one copy.
-    static void writeText(rapidjson::StringBuffer& buffer, const char* text, size_t size)
+    static void writeText(TextOutput& buffer, const char* text, size_t size)
     {
         static constexpr char kHexDigits[] = "0123456789ABCDEF";
         size_t plain = 0;
@@ -440,7 +495,7 @@ public:
         }
     }
 
-    static void writeBytes(rapidjson::StringBuffer& buffer, const char* bytes, size_t size)
+    static void writeBytes(TextOutput& buffer, const char* bytes, size_t size)
     {
         std::memcpy(buffer.Push(size), bytes, size);
     }
@@ -457,7 +512,7 @@ public:
     // Returns false when the value is nested deeper than the limit. The bytes are those of rapidjson's
     // writer, from the same number conversions; the structure is written directly, as the walk knows
     // where every separator goes.
-    static bool writeValue(rapidjson::StringBuffer& buffer, const Value& value, unsigned depth)
+    static bool writeValue(TextOutput& buffer, const Value& value, unsigned depth)
     {
         switch (value.getType())
         {
@@ -725,13 +780,13 @@ std::string JsonValueFormatter::serializeToString(const Value& value) const
 {
     if (value.getType() == Value::kNull)
         return std::string();
-    rapidjson::StringBuffer buffer(nullptr, kOutputBufferBytes);
+    TextOutput buffer;
     if (!JsonValueBuilder::writeValue(buffer, value, 0))
     {
         utility::kverror("JSON writer: a value nested deeper than %u levels is not written", kMaxDepth);
         return std::string();
     }
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return buffer.take();
 }
 
 Value JsonValueFormatter::parseCharVector(const std::vector<char>& bytes) const

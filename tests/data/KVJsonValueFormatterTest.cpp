@@ -334,6 +334,20 @@ TEST(JsonValueFormatterTest, writtenBytesAreThoseOfTheReferenceWriter)
     EXPECT_EQ(JsonValueFormatter().serializeToString(root), std::string(buffer.GetString(), buffer.GetSize()));
 }
 
+// The text is sized from the thread's last write: long after short, short after long and sizes on
+// either side of the output's steps all come out whole.
+TEST(JsonValueFormatterTest, writesOfEverySizeInAnyOrderComeOutWhole)
+{
+    const size_t sizes[] = {2, 300000, 5, 40000, 16382, 16383, 16384, 16385, 1 << 20, 1, 70000, 69999};
+    for (size_t size : sizes)
+    {
+        SCOPED_TRACE(size);
+        // ["xxx...x"]: four bytes of structure around the text.
+        const std::string text(size > 4 ? size - 4 : 0, 'x');
+        EXPECT_EQ(JsonValueFormatter().serializeToString(vectorOf({Value(text)})), "[\"" + text + "\"]");
+    }
+}
+
 TEST(JsonValueFormatterTest, writtenMapsReadBackWithEveryMember)
 {
     JsonValueFormatter json;
