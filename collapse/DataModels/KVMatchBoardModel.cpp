@@ -893,7 +893,10 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
 
 const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns(const std::vector<Point>& directions) const
 {
-    if (m_swapPatterns && m_swapPatterns->builtFor(m_shapes, directions))
+    // A shape's orientations are fixed when it is made, and the model's shapes outlive it: its own tree
+    // is checked by the shapes' identity alone (every move search asks). A tree left by another model
+    // is checked in full, since a shape made since may lie at a freed one's address.
+    if (m_swapPatterns && m_swapPatterns->shapes == m_shapes && m_swapPatterns->directions == directions)
         return *m_swapPatterns;
     // Every board of a level has the same shapes: the last tree built is shared by the next model
     // rather than grown again for every board start (main thread only, as the models are).
