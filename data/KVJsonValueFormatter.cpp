@@ -4,8 +4,8 @@
 #include "utility/KVLog.h"
 
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/itoa.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -24,6 +24,10 @@ namespace {
 // The reader's stack for one decoded text, and the first size of the output buffer.
 constexpr size_t kParseStackBytes = 1024;
 constexpr size_t kOutputBufferBytes = 256;
+// The most a write sizes its text for ahead, from the thread's last write.
+constexpr size_t kMaxOutputHintBytes = 64 * 1024 * 1024;
+// rapidjson's writer's default: every double written shortest, as it reads back.
+constexpr int kMaxDecimalPlaces = 324;
 
 // A text, or a member key, is cut at its first U+0000.
 size_t lengthUpToNul(const char* text, rapidjson::SizeType length)
@@ -202,14 +206,66 @@ std::string withHugeIntegersAsDoubles(const char* text)
 
 } // namespace
 
+// The written text, made in the string that is handed back rather than in a buffer copied at the end.
+// The string is given room, without filling it, for as much as the thread's last write gave (a save
+// repeats its size from one write to the next), and is lengthened a step at a time as the text
+// reaches its end, so that a short text after a long one costs no more than its own length; a text far
+// shorter than its room gets a tight copy at the end.
+class TextOutput
+{
+public:
+    TextOutput()
+    {
+        m_text.reserve(std::max(lastSize(), kOutputBufferBytes));
+        m_text.resize(std::min(m_text.capacity(), kStepBytes));
+    }
+
+    // Room for count more bytes, to be written now; Pop gives back what was not used.
+    char* Push(size_t count)
+    {
+        if (m_text.size() - m_size < count)
+            lengthen(count);
+        char* room = &m_text[m_size];
+        m_size += count;
+        return room;
+    }
+    void Pop(size_t count) { m_size -= count; }
+
+    std::string take()
+    {
+        lastSize() = std::min(m_size + m_size / 8, kMaxOutputHintBytes);
+        m_text.resize(m_size);
+        if (m_text.capacity() / 2 > m_size)
+            m_text.shrink_to_fit();
+        return std::move(m_text);
+    }
+
+private:
+    static constexpr size_t kStepBytes = 16 * 1024;
+
+    // Past the room, the string's own growth doubles it.
+    void lengthen(size_t count)
+    {
+        const size_t needed = m_size + count;
+        m_text.resize(std::max(needed, std::min(m_text.size() + kStepBytes, std::max(m_text.capacity(), needed))));
+    }
+
+    static size_t& lastSize()
+    {
+        static thread_local size_t size = 0;
+        return size;
+    }
+
+    std::string m_text;
+    size_t m_size = 0;
+};
+
 // Builds the Value straight from the reader's events, without an intermediate document. Elements and
 // members wait on flat stacks until their container ends, so each container is made once at its final
 // size. The reader recurses once per open array or object (it is measurably faster than its iterative
 // mode on our documents), but the depth counter refuses the container that would go deeper than
 // kMaxDepth before the reader descends into it, so a hostile document stops at that depth, as the
 // writer's walk of the tree does.
-using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-
 class JsonValueBuilder
 {
 public:
@@ -370,25 +426,71 @@ public:
         return true;
     }
 
-    // A text with nothing to escape (nearly every key and text) goes into the buffer as one block; the
-    // writer's own path copies it byte by byte. Both give the same bytes.
-    static void writeText(JsonWriter& writer, rapidjson::StringBuffer& buffer, const char* text, size_t size)
+    // The bytes rapidjson's writer gives a text: quoted, with '"', '\\' and the control characters
+    // escaped as it escapes them (the short forms where JSON has one, else \u00XX in capitals), every
+    // other byte as it is. A text with nothing to escape (nearly every key and text) is one copy.
+    static void writeText(TextOutput& buffer, const char* text, size_t size)
     {
-        for (size_t i = 0; i < size; ++i)
+        static constexpr char kHexDigits[] = "0123456789ABCDEF";
+        size_t plain = 0;
+        while (plain < size && escapeOf(static_cast<unsigned char>(text[plain])) == 0)
+            ++plain;
+        if (plain == size)
+        {
+            char* out = buffer.Push(size + 2);
+            out[0] = '"';
+            if (size != 0)
+                std::memcpy(out + 1, text, size);
+            out[size + 1] = '"';
+            return;
+        }
+        char* out = buffer.Push(2 + 6 * size);
+        char* const start = out;
+        *out++ = '"';
+        std::memcpy(out, text, plain);
+        out += plain;
+        for (size_t i = plain; i < size; ++i)
         {
             const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c < 0x20 || c == '"' || c == '\\')
+            const char escape = escapeOf(c);
+            if (escape == 0)
             {
-                writer.String(text, static_cast<rapidjson::SizeType>(size));
-                return;
+                *out++ = static_cast<char>(c);
+                continue;
+            }
+            *out++ = '\\';
+            *out++ = escape;
+            if (escape == 'u')
+            {
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = kHexDigits[c >> 4];
+                *out++ = kHexDigits[c & 0xF];
             }
         }
-        writer.RawValue("", 0, rapidjson::kStringType);
-        char* out = buffer.Push(size + 2);
-        out[0] = '"';
-        if (size != 0)
-            std::memcpy(out + 1, text, size);
-        out[size + 1] = '"';
+        *out++ = '"';
+        buffer.Pop(2 + 6 * size - static_cast<size_t>(out - start));
+    }
+
+    // The character after the backslash that writes c, or 0 when c is written as it is.
+    static char escapeOf(unsigned char c)
+    {
+        if (c >= 0x20)
+            return c == '"' ? '"' : (c == '\\' ? '\\' : 0);
+        switch (c)
+        {
+        case '\b': return 'b';
+        case '\t': return 't';
+        case '\n': return 'n';
+        case '\f': return 'f';
+        case '\r': return 'r';
+        default: return 'u';
+        }
+    }
+
+    static void writeBytes(TextOutput& buffer, const char* bytes, size_t size)
+    {
+        std::memcpy(buffer.Push(size), bytes, size);
     }
 
     // The walk is bound by the wait for each container's block and each long text: the next sibling's is
@@ -400,78 +502,100 @@ public:
             __builtin_prefetch(reinterpret_cast<const void*>(value.m_payload.raw));
     }
 
-    // Returns false when the value is nested deeper than the limit.
-    static bool writeValue(JsonWriter& writer, rapidjson::StringBuffer& buffer, const Value& value, unsigned depth)
+    // Returns false when the value is nested deeper than the limit. The bytes are those of rapidjson's
+    // writer, from the same number conversions; the structure is written directly, as the walk knows
+    // where every separator goes.
+    static bool writeValue(TextOutput& buffer, const Value& value, unsigned depth)
     {
         switch (value.getType())
         {
         case Value::kNull:
-            writer.Null();
+            writeBytes(buffer, "null", 4);
             return true;
         // The payload is read directly: the kind is known, so the conversions' checks have nothing to do.
         case Value::kByte:
-            writer.Uint(value.m_payload.byteValue);
+        {
+            char* out = buffer.Push(10);
+            const char* end = rapidjson::internal::u32toa(value.m_payload.byteValue, out);
+            buffer.Pop(10 - static_cast<size_t>(end - out));
             return true;
+        }
         case Value::kInt:
-            writer.Int(value.m_payload.intValue);
+        {
+            char* out = buffer.Push(11);
+            const char* end = rapidjson::internal::i32toa(value.m_payload.intValue, out);
+            buffer.Pop(11 - static_cast<size_t>(end - out));
             return true;
+        }
         case Value::kFloat:
         case Value::kDouble:
         {
             const double d = value.getType() == Value::kFloat ? static_cast<double>(value.m_payload.floatValue)
                                                                : value.m_payload.doubleValue;
             // JSON has no NaN or infinity; null keeps the document readable.
-            if (std::isfinite(d))
-                writer.Double(d);
-            else
-                writer.Null();
+            if (!std::isfinite(d))
+            {
+                writeBytes(buffer, "null", 4);
+                return true;
+            }
+            char* out = buffer.Push(25);
+            const char* end = rapidjson::internal::dtoa(d, out, kMaxDecimalPlaces);
+            buffer.Pop(25 - static_cast<size_t>(end - out));
             return true;
         }
         case Value::kBool:
-            writer.Bool(value.m_payload.boolValue);
+            if (value.m_payload.boolValue)
+                writeBytes(buffer, "true", 4);
+            else
+                writeBytes(buffer, "false", 5);
             return true;
         case Value::kString:
-        {
-            writeText(writer, buffer, value.textData(), value.textSize());
+            writeText(buffer, value.textData(), value.textSize());
             return true;
-        }
         case Value::kVector:
         {
             if (depth >= JsonValueFormatter::kMaxDepth)
                 return false;
-            writer.StartArray();
+            *buffer.Push(1) = '[';
             const ValueVector& elements = *value.m_payload.vectorValue;
             for (size_t i = 0; i < elements.size(); ++i)
             {
                 if (i + 1 < elements.size())
                     prefetchPayload(elements[i + 1]);
-                if (!writeValue(writer, buffer, elements[i], depth + 1))
+                if (i != 0)
+                    *buffer.Push(1) = ',';
+                if (!writeValue(buffer, elements[i], depth + 1))
                     return false;
             }
-            writer.EndArray();
+            *buffer.Push(1) = ']';
             return true;
         }
         case Value::kMap:
         {
             if (depth >= JsonValueFormatter::kMaxDepth)
                 return false;
-            writer.StartObject();
+            *buffer.Push(1) = '{';
             const ValueMap& members = *value.m_payload.mapValue;
+            bool first = true;
             for (auto member = members.begin(); member != members.end();)
             {
                 auto next = std::next(member);
                 if (next != members.end())
                     prefetchPayload(next->second);
-                writeText(writer, buffer, member->first.data(), member->first.size());
-                if (!writeValue(writer, buffer, member->second, depth + 1))
+                if (!first)
+                    *buffer.Push(1) = ',';
+                first = false;
+                writeText(buffer, member->first.data(), member->first.size());
+                *buffer.Push(1) = ':';
+                if (!writeValue(buffer, member->second, depth + 1))
                     return false;
                 member = next;
             }
-            writer.EndObject();
+            *buffer.Push(1) = '}';
             return true;
         }
         default:
-            writer.Null();
+            writeBytes(buffer, "null", 4);
             return true;
         }
     }
@@ -634,14 +758,13 @@ std::string JsonValueFormatter::serializeToString(const Value& value) const
 {
     if (value.getType() == Value::kNull)
         return std::string();
-    rapidjson::StringBuffer buffer(nullptr, kOutputBufferBytes);
-    JsonWriter writer(buffer);
-    if (!JsonValueBuilder::writeValue(writer, buffer, value, 0))
+    TextOutput buffer;
+    if (!JsonValueBuilder::writeValue(buffer, value, 0))
     {
         utility::kverror("JSON writer: a value nested deeper than %u levels is not written", kMaxDepth);
         return std::string();
     }
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return buffer.take();
 }
 
 Value JsonValueFormatter::parseCharVector(const std::vector<char>& bytes) const

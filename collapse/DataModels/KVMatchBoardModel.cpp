@@ -21,15 +21,78 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <set>
 
 namespace korvane::collapse {
 
 namespace {
 
-// Fills values[0 .. n-1] with 0 .. n-1 in a random order, drawing exactly what shuffledVector draws.
+// The remainders of a draw by every divisor below a bound, each from one multiplication by the
+// divisor's precomputed inverse instead of a division (exact for every 32-bit draw and divisor).
+class Remainders
+{
+public:
+    // Divisors below bound.
+    void prepare(size_t bound)
+    {
+        while (m_inverse.size() < bound)
+        {
+            const size_t d = m_inverse.size();
+            m_inverse.push_back(d < 2 ? 0 : UINT64_MAX / d + 1);
+        }
+    }
+    std::uint32_t of(std::uint32_t value, std::uint32_t d) const
+    {
+        const std::uint64_t fraction = m_inverse[d] * value;
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(fraction) * d) >> 64);
+    }
+
+private:
+    std::vector<std::uint64_t> m_inverse;
+};
+
+// Fisher-Yates over the engine-wide shuffle generator, drawing exactly what platform::random::shuffle
+// draws. With this standard library its uniform pick of [0, i] from a 32-bit generator is the
+// multiply-and-reject method, made here inline without a distribution per element; elsewhere the
+// shuffle itself runs.
 template <class T>
-void shuffleIndices(T* values, T n)
+void engineShuffle(T* values, T n)
+{
+#if defined(__GLIBCXX__) && _GLIBCXX_RELEASE >= 11
+    std::mt19937& generator = platform::random::shuffleGenerator();
+    if (n == 2)
+    {
+        // The pick of [0, 1] is the draw's top bit: the product never falls below the range.
+        if ((generator() >> 31) == 0)
+            std::swap(values[0], values[1]);
+        return;
+    }
+    for (T i = n - 1; i > 0; --i)
+    {
+        const std::uint32_t range = static_cast<std::uint32_t>(i) + 1;
+        std::uint64_t product = static_cast<std::uint64_t>(generator()) * range;
+        std::uint32_t low = static_cast<std::uint32_t>(product);
+        if (low < range)
+        {
+            const std::uint32_t threshold = static_cast<std::uint32_t>(-range) % range;
+            while (low < threshold)
+            {
+                product = static_cast<std::uint64_t>(generator()) * range;
+                low = static_cast<std::uint32_t>(product);
+            }
+        }
+        std::swap(values[static_cast<size_t>(i)], values[static_cast<size_t>(product >> 32)]);
+    }
+#else
+    platform::random::shuffle(values, values + n);
+#endif
+}
+
+// Fills values[0 .. n-1] with 0 .. n-1 in a random order, drawing exactly what shuffledVector draws.
+// The remainders, when given, must cover every divisor below n.
+template <class T>
+void shuffleIndices(T* values, T n, const Remainders* remainders = nullptr)
 {
     for (T i = 0; i < n; ++i)
         values[static_cast<size_t>(i)] = i;
@@ -37,13 +100,13 @@ void shuffleIndices(T* values, T n)
     {
         // The draw is made whatever its use: the last step can only pick 0, and a draw (below 2^31)
         // divides by a narrower unsigned number as it does by a long.
-        const long draw = platform::random::lrand48();
-        const size_t j =
-            i == 1 ? 0 : static_cast<size_t>(static_cast<std::uint32_t>(draw) % static_cast<std::uint32_t>(i));
+        const auto draw = static_cast<std::uint32_t>(platform::random::lrand48());
+        const auto divisor = static_cast<std::uint32_t>(i);
+        const size_t j = i == 1 ? 0 : (remainders ? remainders->of(draw, divisor) : draw % divisor);
         std::swap(values[static_cast<size_t>(i)], values[j]);
     }
     if (n > 0)
-        platform::random::shuffle(values, values + n);
+        engineShuffle(values, n);
 }
 
 } // namespace
@@ -473,6 +536,7 @@ struct MatchBoardModel::MoveSearchScratch
     MoveSearchBoard board;
     std::vector<int> cells;
     std::vector<int> order;
+    Remainders remainders;
 };
 
 MatchBoardModel::MatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition,
@@ -829,7 +893,10 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
 
 const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns(const std::vector<Point>& directions) const
 {
-    if (m_swapPatterns && m_swapPatterns->builtFor(m_shapes, directions))
+    // A shape's orientations are fixed when it is made, and the model's shapes outlive it: its own tree
+    // is checked by the shapes' identity alone (every move search asks). A tree left by another model
+    // is checked in full, since a shape made since may lie at a freed one's address.
+    if (m_swapPatterns && m_swapPatterns->shapes == m_shapes && m_swapPatterns->directions == directions)
         return *m_swapPatterns;
     // Every board of a level has the same shapes: the last tree built is shared by the next model
     // rather than grown again for every board start (main thread only, as the models are).
@@ -863,7 +930,10 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
     std::vector<int>& cells = scratch.cells;
     cells.resize(static_cast<size_t>(count > 0 ? count : 0));
     if (count > 0)
-        shuffleIndices(cells.data(), count);
+    {
+        scratch.remainders.prepare(static_cast<size_t>(count));
+        shuffleIndices(cells.data(), count, &scratch.remainders);
+    }
     moves.reserve(16);
     const int width = m_state->getWidth();
     for (int index : cells)

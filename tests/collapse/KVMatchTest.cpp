@@ -4,6 +4,7 @@
 #include "collapse/KVMatchGameDefinition.h"
 #include "collapse/KVShape.h"
 #include "tests/collapse/KVBoardScenario.h"
+#include "platform/system/Random.h"
 #include "tests/support/KVLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,36 @@ TEST(MatchBoardModelTest, shuffledVectorHoldsEveryIndexOnce)
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(shuffledVector<int>(0).empty());
+}
+
+// The games of a seed depend on every draw: the shuffle makes the order, and leaves both generators,
+// exactly as the plain Fisher-Yates over lrand48 followed by the engine-wide shuffle does.
+TEST(MatchBoardModelTest, shuffledVectorDrawsAsThePlainShufflesDo)
+{
+    for (uint64_t seed : {1ull, 20261227ull, 987654321ull})
+    {
+        for (int n = 0; n <= 130; ++n)
+        {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", n " << n);
+            platform::random::seedAll(seed);
+            std::vector<int> expected(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                expected[static_cast<size_t>(i)] = i;
+            for (int i = n - 1; i >= 1; --i)
+            {
+                const long draw = platform::random::lrand48();
+                std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(draw % i)]);
+            }
+            platform::random::shuffle(expected.begin(), expected.end());
+            const long nextDraw = platform::random::lrand48();
+            const auto nextShuffleDraw = platform::random::shuffleGenerator()();
+
+            platform::random::seedAll(seed);
+            EXPECT_EQ(shuffledVector<int>(n), expected);
+            EXPECT_EQ(platform::random::lrand48(), nextDraw);
+            EXPECT_EQ(platform::random::shuffleGenerator()(), nextShuffleDraw);
+        }
+    }
 }
 
 TEST(MatchBoardModelTest, configuredPowerupSwapShapeOffersPowerupPairsAsMoves)

@@ -3,7 +3,10 @@
 #include "tests/support/KVValuePrinter.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -199,6 +202,49 @@ TEST(JsonValueFormatterTest, parsedTextsOutliveTheirContainers)
     EXPECT_EQ(member, Value(text + "4"));
 }
 
+// Keys too long for a string's own room are kept in their object's block: they read, copy, erase and
+// outlive the document like any other key (the sanitizer builds check that none is freed twice or lost).
+TEST(JsonValueFormatterTest, longKeysOfParsedObjectsBehaveLikeAnyOtherKey)
+{
+    const std::string fifteen = "fifteen_bytes_k";
+    const std::string sixteen = "sixteen_bytes_ke";
+    const std::string longKey = "a key of forty bytes, far past the room";
+    const std::string escaped = "tab\tseparated key over sixteen";
+    const std::string nestedKey = "the nested object's own long key";
+    const std::string text = "a text well beyond the inline room of a value";
+    const std::string document = "{\"" + fifteen + "\":1,\"" + sixteen + "\":2,\"" + longKey + "\":\"" + text +
+                                 "\",\"tab\\tseparated key over sixteen\":[3],\"" + sixteen + "\":4,\"" + nestedKey +
+                                 "\":{\"" + nestedKey + "\":\"" + text + "\",\"" + longKey + "\":5}}";
+    Value root = JsonValueFormatter().parseString(document);
+    ASSERT_EQ(root.getType(), Value::kMap);
+    const Value expected = mapOf({{fifteen.c_str(), 1},
+                                  {sixteen.c_str(), 2},
+                                  {longKey.c_str(), text},
+                                  {escaped.c_str(), vectorOf({3})},
+                                  {nestedKey.c_str(), mapOf({{nestedKey.c_str(), text}, {longKey.c_str(), 5}})}});
+    // The first of two equal keys stays.
+    EXPECT_EQ(root, expected);
+    std::vector<std::string> keys;
+    for (auto member = root.mapConstBegin(); member != root.mapConstEnd(); ++member)
+        keys.push_back(member->first);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{longKey, fifteen, sixteen, escaped, nestedKey}));
+
+    Value copy = root;
+    Value nested = std::move(root[nestedKey]);
+    root.erase(longKey);
+    // Enough new members to move the index and chain new slots.
+    for (int i = 0; i < 40; ++i)
+        root["added member number " + std::to_string(i)] = i;
+    EXPECT_EQ(root.at(sixteen), Value(2));
+    EXPECT_EQ(root.at(escaped), vectorOf({3}));
+    EXPECT_FALSE(root.exists(longKey));
+    root = Value();
+    EXPECT_EQ(copy, expected);
+    EXPECT_EQ(nested, expected.at(nestedKey));
+    EXPECT_EQ(JsonValueFormatter().parseString(JsonValueFormatter().serializeToString(copy)), expected);
+}
+
 TEST(JsonValueFormatterTest, writesCompactJsonWithItsNumberAndEscapeRules)
 {
     struct Case
@@ -244,6 +290,61 @@ TEST(JsonValueFormatterTest, writesCompactJsonWithItsNumberAndEscapeRules)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(json.serializeToString(c.value), c.text);
+    }
+}
+
+// The writer writes its own structure and escapes: every byte, in a text and in a key, comes out as
+// rapidjson's writer gives it, and so do numbers of every kind.
+TEST(JsonValueFormatterTest, writtenBytesAreThoseOfTheReferenceWriter)
+{
+    std::string every;
+    for (int c = 0; c < 256; ++c)
+        every += static_cast<char>(c);
+    every += "tail";
+    const double doubles[] = {0.0, -0.0, 1.0, 0.1, 1e-300, 4.9e-324, 1.7976931348623157e308, -123456.789, 1e21, 1e-7};
+    const int ints[] = {0, -1, 9, 10, 2147483647, -2147483647 - 1};
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    Value root(Value::kMap);
+    writer.StartObject();
+    writer.Key(every.data(), static_cast<rapidjson::SizeType>(every.size()));
+    writer.StartArray();
+    writer.String(every.data(), static_cast<rapidjson::SizeType>(every.size()));
+    Value list(Value::kVector);
+    list.pushBack(every);
+    for (double d : doubles)
+    {
+        writer.Double(d);
+        list.pushBack(d);
+    }
+    for (int i : ints)
+    {
+        writer.Int(i);
+        list.pushBack(i);
+    }
+    writer.Uint(200);
+    list.pushBack(byte(200));
+    writer.Bool(false);
+    list.pushBack(false);
+    writer.Null();
+    list.pushBack(Value());
+    writer.EndArray();
+    writer.EndObject();
+    root[every] = list;
+    EXPECT_EQ(JsonValueFormatter().serializeToString(root), std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+// The text is sized from the thread's last write: long after short, short after long and sizes on
+// either side of the output's steps all come out whole.
+TEST(JsonValueFormatterTest, writesOfEverySizeInAnyOrderComeOutWhole)
+{
+    const size_t sizes[] = {2, 300000, 5, 40000, 16382, 16383, 16384, 16385, 1 << 20, 1, 70000, 69999};
+    for (size_t size : sizes)
+    {
+        SCOPED_TRACE(size);
+        // ["xxx...x"]: four bytes of structure around the text.
+        const std::string text(size > 4 ? size - 4 : 0, 'x');
+        EXPECT_EQ(JsonValueFormatter().serializeToString(vectorOf({Value(text)})), "[\"" + text + "\"]");
     }
 }
 
