@@ -20,6 +20,12 @@ std::string& storedId()
     return *id;
 }
 
+std::string& storedPackage()
+{
+    static std::string* name = new std::string();
+    return *name;
+}
+
 } // namespace
 
 void setHostDeviceId(const std::string& id)
@@ -32,6 +38,18 @@ std::string hostDeviceId()
 {
     std::lock_guard<std::mutex> lock(idMutex());
     return storedId();
+}
+
+void setHostPackageName(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(idMutex());
+    storedPackage() = name;
+}
+
+std::string hostPackageName()
+{
+    std::lock_guard<std::mutex> lock(idMutex());
+    return storedPackage();
 }
 
 } // namespace korvane::native

@@ -279,7 +279,8 @@ std::string getDeviceId()
 }
 std::string getPackageName()
 {
-    return callActivity(std::string(), "getPkgName", "()Ljava/lang/String;");
+    std::string name = callActivity(std::string(), "getPkgName", "()Ljava/lang/String;");
+    return name.empty() ? hostPackageName() : name;
 }
 std::string getAppVersion()
 {
