@@ -31,6 +31,8 @@ public:
     static void init();
     static LocalNotificationHelper* getInstance();
     static void destroy();
+    // The singleton, or null before init (no check).
+    static LocalNotificationHelper* peekInstance() { return s_instance; }
 
     void resourcesUpdated(const std::string& name, const data::Value& payload);
     void resetAllLivesNotifications();

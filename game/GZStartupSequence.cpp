@@ -187,10 +187,13 @@ void StartupSequence::runStep(int step)
     case 4:
     {
         network::HttpClient* http = network::HttpClient::getInstance();
-        // Every finished response is completed on the main thread, at the start of a frame.
+        // Every finished response is completed on the main thread, at the start of a frame. Each
+        // post completes all that have finished, so an answer never waits for the next one.
         http->setResposeCallbackDispatcher([](network::HttpClient* client) {
-            stage::Director::getInstance().getScheduler().runOnMainThread(
-                [client]() { client->dispatchResponseCallbacks(); });
+            stage::Director::getInstance().getScheduler().runOnMainThread([client]() {
+                while (client->pendingResponseCount() > 0)
+                    client->dispatchResponseCallbacks();
+            });
         });
         m_httpToken = http->configure();
         break;
@@ -220,6 +223,11 @@ void StartupSequence::runStep(int step)
         if (!requireSetting(m_delegate, AppSettings::kDataStoreSalt, "the data store"))
             break;
         data::DataManager* store = data::DataManager::getInstance();
+        // Something may have asked for the store before the folder was configured (step 3); its
+        // save file belongs in the configured folder all the same.
+        if (m_fileToken.isValid())
+            store->setLocalDataFilePath(utility::FileUtil::getInstance()->getWriteablePath() +
+                                        data::DataManager::kLocalDataFileName);
         store->setProtectionSalt(m_delegate.getDataManagerSalt());
         m_dataToken = store->configure(m_fileToken, m_httpToken);
         break;

@@ -75,6 +75,7 @@ public:
 
     // The score-signing salt is a setting handed in by start-up; it is handed on to the service.
     void configure(const std::string& salt);
+    const std::string& getScoreSalt() const { return m_scoreSalt; }
     // Needs a signed-in session; otherwise logs a warning and does nothing.
     void refreshActiveTournaments();
 

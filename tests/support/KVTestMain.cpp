@@ -6,7 +6,12 @@
 #include "collapse/KVCollapseServiceLocator.h"
 #include "data/KVDataManager.h"
 #include "data/KVDataManagerFactory.h"
+#include "game/GZLocalNotificationHelper.h"
 #include "game/GZProtoDataManager.h"
+#include "game/GZResourceProducers.h"
+#include "game/GZStartupSequence.h"
+#include "garden/KVGarden.h"
+#include "native/KVHostDevice.h"
 #include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
 #include "userinterface/Audio/KVAudioManager.h"
@@ -87,6 +92,20 @@ void addCoreResets()
         ResetScope::kAfterEachSuite);
     addReset("game definitions", [] { glazons::ProtoDataManager::resetInstance(); }, ResetScope::kAfterEachSuite);
     addReset("tournament manager", [] { tournament::TournamentManager::resetInstance(); }, ResetScope::kAfterEachSuite);
+    // What the app's start-up makes for the life of the process.
+    addReset("start-up journal", [] { glazons::StartupSequence::setJournal(glazons::StartupSequence::Journal()); });
+    addReset("host app identity", [] { native::setHostAppIdentity(std::string(), std::string(), std::string()); });
+    addReset(
+        "game services made at start-up",
+        [] {
+            if (glazons::LocalNotificationHelper::peekInstance() != nullptr)
+                glazons::LocalNotificationHelper::destroy();
+            if (glazons::ResourceProducers::peekInstance() != nullptr)
+                glazons::ResourceProducers::destroy();
+            if (garden::Garden::isInitialized())
+                garden::Garden::destroy();
+        },
+        ResetScope::kAfterEachSuite);
     // The screens' services; the queue after the test's stage is gone, so leaving scenes have
     // disposed of their dialogs.
     addReset("screen framework", [] {

@@ -25,6 +25,7 @@
 #include "platform/stage/SpriteFrames.h"
 #include "platform/stage/Texture.h"
 #include "tests/levelnodes/KVLevelNodesFixture.h"
+#include "tests/support/KVScriptProcess.h"
 #include "tests/support/KVLogCapture.h"
 #include "tournament/KVTournamentManager.h"
 #include "userinterface/Modals/Base/KVModal.h"
@@ -65,6 +66,51 @@ inline void writeWholeFile(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
+// The local game server with the sample master configuration and levels, signing as the
+// development settings file says; plain HTTP on a free port.
+class LocalGameServer
+{
+public:
+    LocalGameServer()
+    {
+        const std::string source = KV_TEST_SOURCE_DIR;
+        if (!m_process.start({"python3", source + "/tests/server/kv_game_server.py", "--settings",
+                              source + "/data/settings/glazons-settings.json", "--master",
+                              source + "/data/levels/master.json", "--levels", source + "/data/levels/server"}))
+            return;
+        std::string line;
+        if (m_process.readLine(line, 30000) && std::sscanf(line.c_str(), "READY http=%d", &m_port) != 1)
+            m_port = 0;
+    }
+    bool running() const { return m_process.started() && m_port > 0; }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string command(const std::string& line)
+    {
+        std::string answer;
+        if (m_process.writeLine(line))
+            m_process.readLine(answer, 10000);
+        return answer;
+    }
+    // How many requests of the method reached a path that holds the text.
+    int requestCount(const std::string& method, const std::string& pathPart)
+    {
+        data::Value log = data::JsonValueFormatter().parseString(command("log"));
+        int count = 0;
+        if (log.getType() == data::Value::kVector)
+            for (unsigned i = 0; i < log.size(); ++i)
+            {
+                const data::Value& entry = log.at(i);
+                if (entry.at("method").asString() == method && entry.at("path").asString().find(pathPart) != std::string::npos)
+                    ++count;
+            }
+        return count;
+    }
+
+private:
+    ScriptProcess m_process;
+    int m_port = 0;
+};
+
 class StartupFixture : public ::testing::Test
 {
 protected:
@@ -94,10 +140,13 @@ protected:
         }
         stage::FileUtilities& files = stage::FileUtilities::getInstance();
         files.reset();
-        platform::files::setSearchRoots({sealed, source + "/assets/files", source + "/data/assets"});
+        m_roots = {sealed, source + "/assets/files", source + "/data/assets"};
+        platform::files::setSearchRoots(m_roots);
         files.setWritablePath(writable);
         m_previousWritable = utility::FileUtil::getInstance()->getWriteablePath();
         native::setHostDeviceId(kDeviceId);
+        // The package the Java side would name; the local server serves the development one.
+        native::setHostPackageName(settings.get(glazons::AppSettings::kPackageName));
         glazons::ProtoDataManager::resetInstance();
         data::DataManager::getInstance()->clear();
         glazons::StartupSequence::setJournal([this](const glazons::StartupSequence::JournalEntry& entry) {
@@ -135,14 +184,14 @@ protected:
     void launch()
     {
         delegate = std::make_unique<glazons::AppDelegate>(settingsPath);
-        ASSERT_TRUE(host.launch(*delegate));
+        ASSERT_TRUE(hostPointer->launch(*delegate));
     }
 
     // Frames (in real time while answers are awaited) until the start-up has finished and its
     // first scene runs.
     bool runUntilLaunched(double maxSeconds = 20.0)
     {
-        return host.runUntil(
+        return hostPointer->runUntil(
             [this]() {
                 return delegate && delegate->isLaunched() &&
                        dynamic_cast<userinterface::Scene*>(stage::Director::getInstance().getRunningScene()) !=
@@ -167,12 +216,49 @@ protected:
         return steps;
     }
 
+    // The app ends as a process would (its save file written) and starts again on the same folder:
+    // a new host, the services made again, the store read from its file.
+    void restartApp()
+    {
+        stopApp();
+        struct StoreDrop : data::DataManager
+        {
+            static void drop()
+            {
+                delete m_instance;
+                m_instance = nullptr;
+            }
+        };
+        StoreDrop::drop();
+        journal.clear();
+        glazons::StartupSequence::setJournal([this](const glazons::StartupSequence::JournalEntry& entry) {
+            journal.push_back(entry);
+        });
+        platform::files::setSearchRoots(m_roots);
+        stage::FileUtilities::getInstance().setWritablePath(writable);
+        // One host at a time: the old one goes before the new one starts.
+        hostPointer.reset();
+        hostPointer = std::make_unique<stage::HeadlessHost>(stage::Size(640.0f, 1136.0f), false);
+        launch();
+    }
+
     // What the start-up installed goes, the scenes first, so that the next test starts afresh.
     void tearDownApp()
     {
         if (tornDown)
             return;
         tornDown = true;
+        stopApp();
+        if (!m_previousWritable.empty())
+            utility::FileUtil::getInstance()->configure(m_previousWritable);
+        native::setHostDeviceId(std::string());
+        native::setHostPackageName(std::string());
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    void stopApp()
+    {
         userinterface::ModalQueue* queue = userinterface::ModalQueue::getInstance();
         if (auto* context = dynamic_cast<userinterface::Scene*>(stage::Director::getInstance().getRunningScene()))
             for (userinterface::Modal* modal : queue->getShownModals(context))
@@ -188,7 +274,7 @@ protected:
             store->flush(true);
         delegate.reset();
         network::HttpClient::getInstance()->setResposeCallbackDispatcher(nullptr);
-        if (glazons::LocalNotificationHelper::getInstance() != nullptr)
+        if (glazons::LocalNotificationHelper::peekInstance() != nullptr)
             glazons::LocalNotificationHelper::destroy();
         if (glazons::ResourceProducers::peekInstance() != nullptr)
             glazons::ResourceProducers::destroy();
@@ -202,16 +288,14 @@ protected:
         userinterface::AssetConfig::getInstance()->setContentProtectedSalt("");
         stage::SpriteFrameCache::getInstance().removeAll();
         stage::FileUtilities::getInstance().reset();
-        if (!m_previousWritable.empty())
-            utility::FileUtil::getInstance()->configure(m_previousWritable);
-        native::setHostDeviceId(std::string());
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 
     QuietStdout quiet;
     LogCapture log;
-    stage::HeadlessHost host{stage::Size(640.0f, 1136.0f), false};
+    // The host makes no view: the delegate makes its own.
+    std::unique_ptr<stage::HeadlessHost> hostPointer =
+        std::make_unique<stage::HeadlessHost>(stage::Size(640.0f, 1136.0f), false);
+    stage::HeadlessHost& host() { return *hostPointer; }
     std::string root;
     std::string writable;
     std::string sealed;
@@ -223,6 +307,7 @@ protected:
 
 private:
     std::string m_previousWritable;
+    std::vector<std::string> m_roots;
     bool tornDown = false;
 };
 
