@@ -338,12 +338,12 @@ bool LevelController::isPlayInProgress() const { return m_interpreter && m_inter
 void LevelController::postAddMoves()
 {
     m_limitReached = false;
-    // Moves added by a play's own events (a bonus piece) arrive while the play is computed: the
-    // board is judged when the play has ended. A won level is never shuffled.
-    if (m_goalReached || isPlayInProgress())
-        return;
     if (boardNeedsScramble())
     {
+        // Moves added by a play's own events (a bonus piece) arrive while the play is computed:
+        // the board is judged when the play has ended. A won level is never shuffled.
+        if (m_goalReached || isPlayInProgress())
+            return;
         scheduleScramble([this]() {
             if (userinterface::ModalFactory* factory = modalFactory())
                 enqueue(factory->createLevelLostModal(this, true));
