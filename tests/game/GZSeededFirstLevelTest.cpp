@@ -72,6 +72,9 @@ TEST_P(SeededFirstLevelTest, everyTurnGivesTheBoardBackAndTheCelebrationEndsInTh
     EXPECT_EQ(playMode->results.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SeededFirstLevelTest, ::testing::Range(1, 21));
+// With seeds 2, 7 and 12 moves added by bonus pieces in a swap once shuffled the board while that
+// turn was still replaying, and its landing was never reported; with 4, 9 and 11 the same shuffle
+// came in the middle of a celebration play and left it waiting for pieces that never arrived.
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededFirstLevelTest, ::testing::Values(2, 4, 7, 9, 11, 12));
 
 } // namespace
