@@ -239,6 +239,15 @@ void LevelController::turnSuccessfulAndComplete()
     setViewEnabled(true);
 }
 
+bool LevelController::isPlayInProgress() const
+{
+    if (levelnodes::LevelController::isPlayInProgress() || !m_submissions.empty() || m_boardScrambling ||
+        m_waggleState != kWaggleNone)
+        return true;
+    const BoardController* board = gameBoardController();
+    return board != nullptr && board->isBouncePending();
+}
+
 bool LevelController::shouldScramble() const
 {
     // The first tutorial levels keep a board without moves as it is.

@@ -81,6 +81,9 @@ public:
     void derivedPostLevelStart() override;
     void showLevelEndModal(level::LevelFinishStatus status) override;
     bool canIncreaseMovesTransactionTier() const override;
+    // A turn lasts from its swap to the landing that completes it, and the celebration to the win:
+    // the board is judged at their end, never in between.
+    bool isPlayInProgress() const override;
 
     // The play queue: plays run one at a time, in the order they were submitted.
     void submitPlay(std::shared_ptr<collapse::Play> play, PlayCompletion completion);

@@ -278,8 +278,15 @@ void LevelController::scheduleScramble(std::function<void()> onFailure)
     m_levelView->runAction(stage::Sequence::create(
         {stage::Delay::create(kScrambleDelaySeconds), stage::Call::create([this, onFailure]() {
              m_scramblePending = false;
-             m_boardScrambling = true;
              BoardView* view = m_boardController != nullptr ? m_boardController->getView() : nullptr;
+             if (m_goalReached || isPlayInProgress())
+             {
+                 // A play began during the delay; its end judges the board again.
+                 if (view != nullptr && !m_goalReached)
+                     view->setCanEnableUIOnFinish(true);
+                 return;
+             }
+             m_boardScrambling = true;
              if (view != nullptr)
              {
                  view->setCanEnableUIOnFinish(false);
@@ -326,11 +333,17 @@ void LevelController::playDidFinish()
 
 // ---- moves
 
+bool LevelController::isPlayInProgress() const { return m_interpreter && m_interpreter->isReplaying(); }
+
 void LevelController::postAddMoves()
 {
     m_limitReached = false;
     if (boardNeedsScramble())
     {
+        // Moves added by a play's own events (a bonus piece) arrive while the play is computed:
+        // the board is judged when the play has ended. A won level is never shuffled.
+        if (m_goalReached || isPlayInProgress())
+            return;
         scheduleScramble([this]() {
             if (userinterface::ModalFactory* factory = modalFactory())
                 enqueue(factory->createLevelLostModal(this, true));

@@ -89,6 +89,9 @@ public:
     virtual void exclaimText(const std::string& text);
     virtual void showLevelEndModal(level::LevelFinishStatus status);
     virtual bool canIncreaseMovesTransactionTier() const { return false; }
+    // True while a play is computed or replayed. A scramble started then would replace the
+    // replay's remaining steps under the presentations still running for them.
+    virtual bool isPlayInProgress() const;
 
     // The start: false (no board built) when the identifier is null or the catalogue has no level.
     bool loadLevel(const level::LevelId& levelId);
