@@ -133,26 +133,26 @@ protected:
 
     // The stadiums as the server lists them: internal name, required world and, when given, the
     // next tournament's start in seconds from now. Ids count from 1 in list order.
-    struct StadiumSpec
+    struct StadiumRow
     {
         std::string internalName;
         int requiredWorld = 0;
         long long nextStartsIn = -1;
     };
-    void setStadiums(const std::vector<StadiumSpec>& specs)
+    void setStadiums(const std::vector<StadiumRow>& rows)
     {
         Value list(Value::kVector);
         int id = 1;
-        for (const StadiumSpec& spec : specs)
+        for (const StadiumRow& row : rows)
         {
             Value stadium(Value::kMap);
             stadium["id"] = Value(id);
             stadium["name"] = Value("Stadium " + std::to_string(id));
-            stadium["internal_name"] = Value(spec.internalName);
-            stadium["required_achievement_level"] = Value(spec.requiredWorld);
-            if (spec.nextStartsIn >= 0)
+            stadium["internal_name"] = Value(row.internalName);
+            stadium["required_achievement_level"] = Value(row.requiredWorld);
+            if (row.nextStartsIn >= 0)
                 stadium["next_tournament"] =
-                    json(R"({"id": 900, "start_time": )" + std::to_string(now + spec.nextStartsIn) + "}");
+                    json(R"({"id": 900, "start_time": )" + std::to_string(now + row.nextStartsIn) + "}");
             list.pushBack(stadium);
             ++id;
         }
