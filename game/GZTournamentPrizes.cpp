@@ -5,6 +5,8 @@
 #include "tournament/DataModels/KVTournamentPrize.h"
 #include "tournament/DataModels/KVTournamentWinnings.h"
 #include "tournament/KVResources.h"
+#include "userinterface/Character/KVCharactersManager.h"
+#include "userinterface/KVUserInterfaceServiceLocator.h"
 
 #include <array>
 
@@ -98,6 +100,18 @@ TournamentPrizes::PrizeAmounts TournamentPrizes::getPrizeAmounts(tournament::Tou
 TournamentPrizes::PrizeAmounts TournamentPrizes::getPrizeAmounts(tournament::TournamentWinnings winnings)
 {
     return getPrizeAmountsFromPrizeCode(winnings.getPrizeCode());
+}
+
+const userinterface::CharacterInfo* TournamentPrizes::getCharacterForResource(const std::string& resourceId)
+{
+    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
+        return nullptr;
+    const userinterface::CharactersManager* characters =
+        userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
+    if (characters == nullptr)
+        return nullptr;
+    const int index = characters->getIndexForResourceName(resourceId);
+    return index >= 0 ? &characters->getCharacterAtIndex(index) : nullptr;
 }
 
 } // namespace korvane::glazons

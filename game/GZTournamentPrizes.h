@@ -11,6 +11,10 @@ class TournamentPrize;
 class TournamentWinnings;
 }
 
+namespace korvane::userinterface {
+class CharacterInfo;
+}
+
 namespace korvane::glazons {
 
 class TournamentPrizes
@@ -25,6 +29,9 @@ public:
     static std::string getAwardTexturePathForResource(const std::string& resourceId);
     static std::string getBigTexturePathForResource(const std::string& resourceId);
     static std::string getSmallTexturePathForResource(const std::string& resourceId);
+    // The playable character a prize resource names; null when the interface services or their
+    // characters are not there, or no character has that resource.
+    static const userinterface::CharacterInfo* getCharacterForResource(const std::string& resourceId);
 
     // Amounts of the same resource add up; a character counts 1 whatever its amount; a sum of 0
     // gives no entry. Ids the economy does not know are dropped.

@@ -14,8 +14,7 @@
 #include "platform/stage/Widgets.h"
 #include "tournament/DataModels/KVTournament.h"
 #include "tournament/DataModels/KVTournamentFriend.h"
-#include "userinterface/Character/KVCharactersManager.h"
-#include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Character/KVCharacterInfo.h"
 #include "userinterface/Utility/KVNodeUtils.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVLog.h"
@@ -67,18 +66,6 @@ int parseScore(const std::string& text)
     if (errno != 0 || end == text.c_str())
         return 0;
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-const userinterface::CharacterInfo* characterForResource(const std::string& resourceId)
-{
-    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
-        return nullptr;
-    const userinterface::CharactersManager* characters =
-        userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
-    if (characters == nullptr)
-        return nullptr;
-    const int index = characters->getIndexForResourceName(resourceId);
-    return index >= 0 ? &characters->getCharacterAtIndex(index) : nullptr;
 }
 
 } // namespace
@@ -226,7 +213,7 @@ void TournamentDetailContentController::showBand(int index, bool current, int sc
         {
             hide(sprite);
             stage::Node* anchor = findNode(current ? "currentCharacterSpineAnchor" : "nextCharacterSpineAnchor");
-            const userinterface::CharacterInfo* character = characterForResource(first.first);
+            const userinterface::CharacterInfo* character = TournamentPrizes::getCharacterForResource(first.first);
             if (anchor != nullptr && character != nullptr)
                 if (skeleton::SkeletonAnimation* skeleton =
                         createCharacter(character, "book_in", false, true, stage::Rgb{255, 255, 255}))

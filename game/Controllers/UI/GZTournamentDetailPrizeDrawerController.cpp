@@ -12,8 +12,7 @@
 #include "platform/stage/Sprite.h"
 #include "tournament/DataModels/KVTournament.h"
 #include "tournament/DataModels/KVTournamentPrize.h"
-#include "userinterface/Character/KVCharactersManager.h"
-#include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Character/KVCharacterInfo.h"
 #include "userinterface/Utility/KVNodeUtils.h"
 
 #include <cerrno>
@@ -68,18 +67,6 @@ void colour(stage::Node* root, const char* name)
         node->setColor(kBestBandColour);
 }
 
-const userinterface::CharacterInfo* characterForResource(const std::string& resourceId)
-{
-    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
-        return nullptr;
-    const userinterface::CharactersManager* characters =
-        userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
-    if (characters == nullptr)
-        return nullptr;
-    const int index = characters->getIndexForResourceName(resourceId);
-    return index >= 0 ? &characters->getCharacterAtIndex(index) : nullptr;
-}
-
 // Each prize of the band as an icon and its amount, or as the character it is.
 void fillEntries(stage::Node* root, const tournament::TournamentPrize& band, const EntryNames& names)
 {
@@ -94,7 +81,7 @@ void fillEntries(stage::Node* root, const tournament::TournamentPrize& band, con
             if (icon != nullptr)
                 icon->setVisible(false);
             stage::Node* anchor = findNamedNode(root, "characterSpineAnchor_" + suffix);
-            const userinterface::CharacterInfo* character = characterForResource(resourceId);
+            const userinterface::CharacterInfo* character = TournamentPrizes::getCharacterForResource(resourceId);
             if (anchor != nullptr && character != nullptr)
             {
                 if (skeleton::SkeletonAnimation* skeleton =

@@ -27,8 +27,7 @@
 #include "platform/stage/Widgets.h"
 #include "tournament/DataModels/KVTournament.h"
 #include "tournament/KVResources.h"
-#include "userinterface/Character/KVCharactersManager.h"
-#include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Character/KVCharacterInfo.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 
 #include <algorithm>
@@ -48,18 +47,6 @@ void setShown(stage::Node* node, bool shown)
 {
     if (node != nullptr)
         node->setVisible(shown);
-}
-
-const userinterface::CharacterInfo* characterForResource(const std::string& resourceId)
-{
-    if (!userinterface::UserInterfaceServiceLocator::isInitialized())
-        return nullptr;
-    const userinterface::CharactersManager* characters =
-        userinterface::UserInterfaceServiceLocator::getInstance()->getCharactersManager();
-    if (characters == nullptr)
-        return nullptr;
-    const int index = characters->getIndexForResourceName(resourceId);
-    return index >= 0 ? &characters->getCharacterAtIndex(index) : nullptr;
 }
 
 // The absolute level number at which the stadium opens: the first level of the world it needs;
@@ -315,7 +302,7 @@ void TournamentStadiumController::fillPrizes()
         {
             setShown(icon, false);
             stage::Node* anchor = findNamedNode(prizeNode, "characterSpineAnchor_" + suffix);
-            const userinterface::CharacterInfo* character = characterForResource(resourceId);
+            const userinterface::CharacterInfo* character = TournamentPrizes::getCharacterForResource(resourceId);
             if (anchor != nullptr && character != nullptr)
                 if (skeleton::SkeletonAnimation* skeleton =
                         createCharacter(character, "book_in", false, true, stage::Rgb{255, 255, 255}))
