@@ -602,7 +602,7 @@ void DataManager::overrideUnwritten(Value& target, const Value& source, const st
     }
     for (auto member = source.mapConstBegin(); member != source.mapConstEnd(); ++member)
     {
-        std::string memberPath = path.empty() ? member->first : path + "/" + member->first;
+        std::string memberPath = path.empty() ? member->first.str() : path + "/" + member->first;
         auto found = target.find(member->first);
         if (found == target.mapEnd())
         {

@@ -252,7 +252,7 @@ bool operator==(const ValueMap& a, const ValueMap& b)
         return false;
     for (ValueMap::Slot* slot = a.firstSlot(); slot; slot = detail::firstLiveFrom(slot + 1))
     {
-        const std::string& key = slot->member.first;
+        const ValueMapKey& key = slot->member.first;
         ValueMap::Slot* other = b.m_index ? b.lookup(slot->hash, key.data(), key.size()) : nullptr;
         if (!other || !(slot->member.second == other->member.second))
             return false;

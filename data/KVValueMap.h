@@ -1,4 +1,5 @@
-// The map payload of a Value: a hash map from text to Value.
+// The map payload of a Value: a hash map from text to Value. Its keys are ValueMapKeys, which hold
+// a key of up to 31 bytes in the slot itself; lookups take any std::string.
 //
 // Members live in slots inside a few large blocks ("chunks") instead of one heap node each: a map made at
 // its final size (the JSON reader knows every object's member count) is a single allocation holding the
@@ -13,6 +14,7 @@
 #pragma once
 
 #include "data/KVValue.h"
+#include "data/KVValueMapKey.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +43,7 @@ struct ValueMapSlot
     std::uint32_t state;
     union
     {
-        std::pair<const std::string, Value> member;
+        std::pair<const ValueMapKey, Value> member;
         // An erased slot: the next free slot. A chunk's closing slot: the next chunk's first slot.
         ValueMapSlot* link;
     };
@@ -73,7 +75,7 @@ class ValueMapIterator
 {
 public:
     using iterator_category = std::forward_iterator_tag;
-    using value_type = std::pair<const std::string, Value>;
+    using value_type = std::pair<const ValueMapKey, Value>;
     using difference_type = std::ptrdiff_t;
     using pointer = value_type*;
     using reference = value_type&;
@@ -110,7 +112,7 @@ class ValueMapConstIterator
 {
 public:
     using iterator_category = std::forward_iterator_tag;
-    using value_type = std::pair<const std::string, Value>;
+    using value_type = std::pair<const ValueMapKey, Value>;
     using difference_type = std::ptrdiff_t;
     using pointer = const value_type*;
     using reference = const value_type&;
@@ -152,9 +154,9 @@ private:
 class ValueMap
 {
 public:
-    using key_type = std::string;
+    using key_type = ValueMapKey;
     using mapped_type = Value;
-    using value_type = std::pair<const std::string, Value>;
+    using value_type = std::pair<const ValueMapKey, Value>;
     using size_type = std::size_t;
     using difference_type = std::ptrdiff_t;
     using reference = value_type&;

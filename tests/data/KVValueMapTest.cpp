@@ -37,8 +37,8 @@ std::map<std::string, int> sorted(const Model& model)
 
 std::string keyOf(int i)
 {
-    // Short keys stay in the text object, long ones have their own block: both kinds are exercised.
-    return i % 3 == 0 ? "a_rather_long_member_name_" + std::to_string(i) : "k" + std::to_string(i);
+    // Short keys stay in the key object, long ones have their own block: both kinds are exercised.
+    return i % 3 == 0 ? "a_member_name_longer_than_a_key_holds_" + std::to_string(i) : "k" + std::to_string(i);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TEST(ValueMapTest, membersKeepTheirAddressWhileTheMapGrows)
         ValueMap& map = *c.map;
         Value& first = map["first"];
         first = 7;
-        const std::string* firstKey = &map.find("first")->first;
+        const korvane::data::ValueMapKey* firstKey = &map.find("first")->first;
         std::vector<Value*> held;
         for (int i = 0; i < 2000; ++i)
         {
