@@ -179,6 +179,7 @@ struct MoveSearchBoard
         if (!withSquares)
         {
             squares.clear();
+            points.clear();
             for (size_t i = 0; i < count; ++i)
             {
                 const std::shared_ptr<Piece>& piece = pieces.atIndex(static_cast<int>(i));
@@ -192,9 +193,17 @@ struct MoveSearchBoard
             return;
         }
         squares.assign(count, Square());
+        points.resize(count);
         const BoardArray<std::shared_ptr<Cell>>& cells = state.getCells();
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0, x = 0, y = 0; i < count; ++i)
         {
+            // The cell's coordinates, counted along rather than divided out.
+            points[i] = Point(static_cast<int>(x), static_cast<int>(y));
+            if (++x == static_cast<size_t>(width))
+            {
+                x = 0;
+                ++y;
+            }
             const std::shared_ptr<Piece>& piece = pieces.atIndex(static_cast<int>(i));
             const std::shared_ptr<Cell>& cell = cells.atIndex(static_cast<int>(i));
             Square& square = squares[i];
@@ -206,7 +215,7 @@ struct MoveSearchBoard
             const Powerup* powerup = piece->getPowerup().get();
             square.hasPowerup = powerup != nullptr;
             square.colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
-            const size_t at = index(static_cast<int>(i) % width, static_cast<int>(i) / width);
+            const size_t at = index(points[i].x, points[i].y);
             colour[at] = piece->getType();
             if (piece->getType() >= 0 && piece->isMatchable())
                 matchColour[at] = piece->getType();
@@ -230,6 +239,8 @@ struct MoveSearchBoard
     int pad = 0;
     int stride = 0;
     std::vector<Square> squares;
+    // With the squares, the coordinates of each cell of the board in index order.
+    std::vector<Point> points;
     // The type of the piece on each cell (kNoPiece without one), and the type again where the
     // piece is also matchable and coloured (-1 elsewhere): the two things a shape's fit asks. The
     // frame holds no piece.
@@ -361,13 +372,13 @@ struct MatchBoardModel::SwapPatterns
         const int* at = board.matchColour.data() + iq;
         for (const std::ptrdiff_t step : board.lineSteps)
         {
-            // The frame stops every run at the board's edge: it holds no colour.
-            int run = 1;
-            if (at[step] == type)
-                run += at[2 * step] == type ? 2 : 1;
-            if (at[-step] == type)
-                run += at[-2 * step] == type ? 2 : 1;
-            if (run >= 3)
+            // The frame stops every run at the board's edge: it holds no colour, and is deep enough
+            // for both cells on each side to be read whatever they hold. The run is counted without
+            // branches: on a random board each comparison is a coin toss the predictor would lose.
+            const int ahead = at[step] == type;
+            const int behind = at[-step] == type;
+            const int run = ahead + (ahead & (at[2 * step] == type)) + behind + (behind & (at[-2 * step] == type));
+            if (run >= 2)
                 return true;
         }
         return false;
@@ -935,10 +946,9 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
         shuffleIndices(cells.data(), count, &scratch.remainders);
     }
     moves.reserve(16);
-    const int width = m_state->getWidth();
     for (int index : cells)
     {
-        const Point cell(index % width, index / width);
+        const Point cell = board.points[static_cast<size_t>(index)];
         const MoveSearchBoard::Square* from = &board.squares[static_cast<size_t>(index)];
         if (from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
             continue;
