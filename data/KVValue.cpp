@@ -938,17 +938,8 @@ bool Value::operator==(const Value& other) const
     }
     case kMap:
     {
-        const ValueMap& a = *m_payload.mapValue;
-        const ValueMap& b = *other.m_payload.mapValue;
-        if (a.size() != b.size())
-            return false;
-        for (const auto& member : a)
-        {
-            auto found = b.find(member.first);
-            if (found == b.end() || !(member.second == found->second))
-                return false;
-        }
-        return true;
+        // The map's own comparison looks each key up by its stored hash, without a copy of the key.
+        return *m_payload.mapValue == *other.m_payload.mapValue;
     }
     default:
         return false;
