@@ -1,6 +1,7 @@
 // The main of every test program: a fixed seed for every random source before each test, so a
 // failure replays, and the program-wide state reset after each test and suite, so a program passes
-// when run whole as it does one case per process.
+// when run whole as it does one case per process. Each program writes its settings in a folder of
+// its own, so the test programs that run side by side never read each other's.
 #include "tests/support/KVTestReset.h"
 
 #include "collapse/KVCollapseServiceLocator.h"
@@ -22,12 +23,16 @@
 #include "userinterface/Scenes/Base/KVScene.h"
 #include "userinterface/Utility/KVAppRatings.h"
 #include "userinterface/Utility/KVAssetAsyncLoader.h"
+#include "platform/stage/FileUtilities.h"
 #include "platform/stage/SettingsStore.h"
 #include "tournament/KVTournamentManager.h"
 #include "utility/KVAssertHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +72,9 @@ struct StartState
 {
     data::DataManagerFactory::CreateFunc createStore;
     std::vector<std::string> searchRoots;
+    // This process's writable folder (with its closing slash) and the temporary folder around it.
+    std::string writable;
+    std::string ownFolder;
 };
 
 StartState& startState()
@@ -75,8 +83,26 @@ StartState& startState()
     return *state;
 }
 
+// A folder of this process's own under the temporary folder; empty when none can be made.
+std::string makeOwnFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kv_tests_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+    {
+        std::perror("mkdtemp");
+        return std::string();
+    }
+    return pattern;
+}
+
 void addCoreResets()
 {
+    // A test may point the writable folder elsewhere, or reset it to the shared default.
+    addReset("writable folder", [] {
+        if (!startState().writable.empty())
+            stage::FileUtilities::getInstance().setWritablePath(startState().writable);
+    });
     addReset("assertion switch", [] { utility::AssertHandler::getInstance()->setAssertThrowsException(false); });
     addReset("board engine services", [] {
         if (collapse::CollapseServiceLocator::peekInstance() != nullptr)
@@ -154,8 +180,20 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     startState().createStore = korvane::data::DataManagerFactory::s_createFunc;
     startState().searchRoots = platform::files::searchRoots();
+    startState().ownFolder = makeOwnFolder();
+    if (!startState().ownFolder.empty())
+    {
+        startState().writable = startState().ownFolder + "/writable/";
+        stage::FileUtilities::getInstance().setWritablePath(startState().writable);
+    }
     addCoreResets();
     platform::random::seedAll(kTestSeed);
     testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests());
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!startState().ownFolder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(startState().ownFolder, ignored);
+    }
+    return result;
 }
