@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace korvane::data {
 
@@ -32,7 +33,7 @@ public:
     ValueMapKey(const ValueMapKey& other) { assign(other.data(), other.size()); }
     ValueMapKey(ValueMapKey&& other) noexcept
     {
-        std::memcpy(static_cast<void*>(this), &other, sizeof(*this));
+        std::memcpy(m_bytes, other.m_bytes, sizeof(m_bytes));
         other.setInline(0);
     }
     ValueMapKey& operator=(const ValueMapKey& other)
@@ -49,7 +50,7 @@ public:
         if (this != &other)
         {
             release();
-            std::memcpy(static_cast<void*>(this), &other, sizeof(*this));
+            std::memcpy(m_bytes, other.m_bytes, sizeof(m_bytes));
             other.setInline(0);
         }
         return *this;
