@@ -312,27 +312,47 @@ struct Figure
     std::string what;
     double target = 0.0;
     std::vector<double> measured;
+    // The iterations of each run, for the benchmarks whose iteration count the library chooses.
+    std::vector<long long> iterations;
+
+    // The runs that count: of a benchmark whose iteration count the library chooses, only its
+    // repetitions, which all have the largest count; the shorter runs it makes first to choose that
+    // count are dominated by the first, cold call.
+    std::vector<double> counted() const
+    {
+        if (iterations.empty())
+            return measured;
+        const long long most = *std::max_element(iterations.begin(), iterations.end());
+        std::vector<double> kept;
+        for (size_t i = 0; i < measured.size(); ++i)
+            if (iterations[i] == most)
+                kept.push_back(measured[i]);
+        return kept;
+    }
 };
 std::map<std::string, Figure> g_figures;
 
-void report(const std::string& key, const std::string& what, double measured, double target)
+// iterations: the run's iteration count, given by the benchmarks whose count the library chooses.
+void report(const std::string& key, const std::string& what, double measured, double target, long long iterations = 0)
 {
     Figure& figure = g_figures[key];
     figure.what = what;
     figure.target = target;
     figure.measured.push_back(measured);
+    if (iterations > 0)
+        figure.iterations.push_back(iterations);
 }
 
 double percentile(std::vector<double> values, double fraction);
 
 std::string formatFigure(const Figure& figure)
 {
-    const double median = percentile(figure.measured, 0.5);
+    const std::vector<double> runs = figure.counted();
+    const double median = percentile(runs, 0.5);
     char spread[64] = "";
-    if (figure.measured.size() > 1)
-        std::snprintf(spread, sizeof(spread), "  [%.2f - %.2f over %zu runs]",
-                      *std::min_element(figure.measured.begin(), figure.measured.end()),
-                      *std::max_element(figure.measured.begin(), figure.measured.end()), figure.measured.size());
+    if (runs.size() > 1)
+        std::snprintf(spread, sizeof(spread), "  [%.2f - %.2f over %zu runs]", *std::min_element(runs.begin(), runs.end()),
+                      *std::max_element(runs.begin(), runs.end()), runs.size());
     char line[320];
     if (figure.target > 0.0)
         std::snprintf(line, sizeof(line), "%-58s %9.2f us   target < %6.1f us  %s (%.2fx the target)%s", figure.what.c_str(),
@@ -636,14 +656,16 @@ void runCalculateAllMoves(benchmark::State& state, bool game)
     state.counters["brute_force_us"] = bruteMean;
     state.counters["brute_force_moves"] = bruteMoves;
     report(game ? "7 game 4 allmoves fixed brute" : "4 allmoves fixed brute",
-           std::string(game ? "game: " : "") + "  brute-force line-of-three finder, same board, mean", bruteMean, 0.0);
+           std::string(game ? "game: " : "") + "  brute-force line-of-three finder, same board, mean", bruteMean, 0.0,
+           calls);
     report(game ? "7 game 4 allmoves fixed count" : "4 allmoves fixed count",
            std::string(game ? "game: " : "") + "  moves found: calculateAllMoves / brute force",
-           static_cast<double>(level.board->getAllMovesCache().size()), 0.0);
+           static_cast<double>(level.board->getAllMovesCache().size()), 0.0, calls);
     g_figures[game ? "7 game 4 allmoves fixed count" : "4 allmoves fixed count"].what +=
         " " + std::to_string(bruteMoves);
     report(game ? "7 game 4 allmoves fixed" : "4 allmoves fixed",
-           std::string(game ? "game: " : "") + "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros);
+           std::string(game ? "game: " : "") + "calculateAllMoves on a started board, mean", mean, kAllMovesTargetMicros,
+           calls);
 }
 void BM_CalculateAllMoves(benchmark::State& state) { runCalculateAllMoves(state, false); }
 BENCHMARK(BM_CalculateAllMoves)->Unit(benchmark::kMicrosecond);
@@ -680,8 +702,10 @@ void runBoardStart(benchmark::State& state, bool game)
     state.counters["start_p99_us"] = percentile(micros, 0.99);
     const std::string key = game ? "7 game 5 start" : "5 start";
     const std::string tag = game ? "game: " : "";
-    report(key + " median", tag + "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros);
-    report(key + " p99", tag + "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0);
+    const auto starts = static_cast<long long>(micros.size());
+    report(key + " median", tag + "board start (initializer), median", percentile(micros, 0.5), kBoardStartTargetMicros,
+           starts);
+    report(key + " p99", tag + "board start (initializer), 99th percentile", percentile(micros, 0.99), 0.0, starts);
 }
 void BM_BoardStart(benchmark::State& state) { runBoardStart(state, false); }
 BENCHMARK(BM_BoardStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -809,7 +833,7 @@ int main(int argc, char** argv)
         auto it = g_figures.find(key);
         return it == g_figures.end() ? std::string("      -") : [&]() {
             char text[32];
-            std::snprintf(text, sizeof(text), "%9.2f", percentile(it->second.measured, 0.5));
+            std::snprintf(text, sizeof(text), "%9.2f", percentile(it->second.counted(), 0.5));
             return std::string(text);
         }();
     };
