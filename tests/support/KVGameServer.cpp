@@ -11,10 +11,16 @@ namespace korvane::test
 {
 
 GameServer::GameServer()
+    : GameServer({"--package", kPackageName, "--sign-prefix", kSignInPrefix, "--sign-constant", kSignInConstant,
+                  "--grant-constant", kGrantConstant})
 {
-    std::string script = std::string(KV_TEST_SOURCE_DIR) + "/tests/server/kv_game_server.py";
-    if (!m_process.start({"python3", script, "--package", kPackageName, "--sign-prefix", kSignInPrefix,
-                          "--sign-constant", kSignInConstant, "--grant-constant", kGrantConstant}))
+}
+
+GameServer::GameServer(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command = {"python3", std::string(KV_TEST_SOURCE_DIR) + "/tests/server/kv_game_server.py"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (!m_process.start(command))
         return;
     std::string line;
     int port = 0;
@@ -40,6 +46,20 @@ std::string GameServer::command(const std::string& line)
 data::Value GameServer::requestLog()
 {
     return data::JsonValueFormatter().parseString(command("log"));
+}
+
+int GameServer::requestCount(const std::string& method, const std::string& pathPart)
+{
+    const data::Value log = requestLog();
+    int count = 0;
+    if (log.getType() == data::Value::kVector)
+        for (unsigned i = 0; i < log.size(); ++i)
+        {
+            const data::Value& entry = log.at(i);
+            if (entry.at("method").asString() == method && entry.at("path").asString().find(pathPart) != std::string::npos)
+                ++count;
+        }
+    return count;
 }
 
 data::Value GameServer::users()

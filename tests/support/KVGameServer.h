@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korvane::test
 {
@@ -21,6 +22,8 @@ public:
     static constexpr const char* kGrantConstant = "0123456789abcdef0123456789abcdef01234567";
 
     GameServer();
+    // The server started with these arguments after its script instead of the test signing values.
+    explicit GameServer(const std::vector<std::string>& arguments);
     ~GameServer() = default;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -34,6 +37,8 @@ public:
     std::string command(const std::string& line);
     // The request log as a vector of maps {"method","path","query","body"}.
     data::Value requestLog();
+    // How many logged requests of the method reached a path that holds the text.
+    int requestCount(const std::string& method, const std::string& pathPart);
     // The users by device id.
     data::Value users();
     void clearLog() { command("clear"); }

@@ -25,7 +25,7 @@
 #include "platform/stage/SpriteFrames.h"
 #include "platform/stage/Texture.h"
 #include "tests/levelnodes/KVLevelNodesFixture.h"
-#include "tests/support/KVScriptProcess.h"
+#include "tests/support/KVGameServer.h"
 #include "tests/support/KVLogCapture.h"
 #include "tournament/KVTournamentManager.h"
 #include "userinterface/Modals/Base/KVModal.h"
@@ -68,47 +68,15 @@ inline void writeWholeFile(const std::string& path, const std::string& content)
 
 // The local game server with the sample master configuration and levels, signing as the
 // development settings file says; plain HTTP on a free port.
-class LocalGameServer
+class LocalGameServer : public GameServer
 {
 public:
     LocalGameServer()
+        : GameServer({"--settings", std::string(KV_TEST_SOURCE_DIR) + "/data/settings/glazons-settings.json", "--master",
+                      std::string(KV_TEST_SOURCE_DIR) + "/data/levels/master.json", "--levels",
+                      std::string(KV_TEST_SOURCE_DIR) + "/data/levels/server"})
     {
-        const std::string source = KV_TEST_SOURCE_DIR;
-        if (!m_process.start({"python3", source + "/tests/server/kv_game_server.py", "--settings",
-                              source + "/data/settings/glazons-settings.json", "--master",
-                              source + "/data/levels/master.json", "--levels", source + "/data/levels/server"}))
-            return;
-        std::string line;
-        if (m_process.readLine(line, 30000) && std::sscanf(line.c_str(), "READY http=%d", &m_port) != 1)
-            m_port = 0;
     }
-    bool running() const { return m_process.started() && m_port > 0; }
-    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    std::string command(const std::string& line)
-    {
-        std::string answer;
-        if (m_process.writeLine(line))
-            m_process.readLine(answer, 10000);
-        return answer;
-    }
-    // How many requests of the method reached a path that holds the text.
-    int requestCount(const std::string& method, const std::string& pathPart)
-    {
-        data::Value log = data::JsonValueFormatter().parseString(command("log"));
-        int count = 0;
-        if (log.getType() == data::Value::kVector)
-            for (unsigned i = 0; i < log.size(); ++i)
-            {
-                const data::Value& entry = log.at(i);
-                if (entry.at("method").asString() == method && entry.at("path").asString().find(pathPart) != std::string::npos)
-                    ++count;
-            }
-        return count;
-    }
-
-private:
-    ScriptProcess m_process;
-    int m_port = 0;
 };
 
 class StartupFixture : public ::testing::Test
