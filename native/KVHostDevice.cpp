@@ -53,12 +53,6 @@ void setHostAppIdentity(const std::string& packageName, const std::string& versi
     storedIdentity() = AppIdentity{packageName, version, versionCode};
 }
 
-void setHostPackageName(const std::string& name)
-{
-    std::lock_guard<std::mutex> lock(idMutex());
-    storedIdentity().packageName = name;
-}
-
 std::string hostPackageName()
 {
     std::lock_guard<std::mutex> lock(idMutex());

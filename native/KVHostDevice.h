@@ -10,10 +10,8 @@ namespace korvane::native
 void setHostDeviceId(const std::string& id);
 std::string hostDeviceId();
 
-// Likewise the app's package name, version and version code, answered while the activity gives none;
-// setHostPackageName changes only the name.
+// Likewise the app's package name, version and version code, answered while the activity gives none.
 void setHostAppIdentity(const std::string& packageName, const std::string& version, const std::string& versionCode);
-void setHostPackageName(const std::string& name);
 std::string hostPackageName();
 std::string hostAppVersion();
 std::string hostAppVersionCode();

@@ -114,7 +114,8 @@ protected:
         m_previousWritable = utility::FileUtil::getInstance()->getWriteablePath();
         native::setHostDeviceId(kDeviceId);
         // The package the Java side would name; the local server serves the development one.
-        native::setHostPackageName(settings.get(glazons::AppSettings::kPackageName));
+        native::setHostAppIdentity(settings.get(glazons::AppSettings::kPackageName), native::hostAppVersion(),
+                                   native::hostAppVersionCode());
         glazons::ProtoDataManager::resetInstance();
         data::DataManager::getInstance()->clear();
         glazons::StartupSequence::setJournal([this](const glazons::StartupSequence::JournalEntry& entry) {
@@ -220,7 +221,7 @@ protected:
         if (!m_previousWritable.empty())
             utility::FileUtil::getInstance()->configure(m_previousWritable);
         native::setHostDeviceId(std::string());
-        native::setHostPackageName(std::string());
+        native::setHostAppIdentity(std::string(), std::string(), std::string());
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
     }
