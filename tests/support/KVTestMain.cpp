@@ -3,15 +3,13 @@
 // when run whole as it does one case per process. Each program writes its settings in a folder of
 // its own, so the test programs that run side by side never read each other's.
 #include "tests/support/KVTestReset.h"
+#include "tests/support/KVServiceResets.h"
 
 #include "collapse/KVCollapseServiceLocator.h"
 #include "data/KVDataManager.h"
 #include "data/KVDataManagerFactory.h"
-#include "game/GZLocalNotificationHelper.h"
 #include "game/GZProtoDataManager.h"
-#include "game/GZResourceProducers.h"
 #include "game/GZStartupSequence.h"
-#include "garden/KVGarden.h"
 #include "native/KVHostDevice.h"
 #include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
@@ -55,17 +53,6 @@ std::vector<NamedReset>& resets()
     static std::vector<NamedReset>* list = new std::vector<NamedReset>();
     return *list;
 }
-
-// Reaches the store's singleton, which only the store and its kind may touch.
-class StoreSingleton : public data::DataManager
-{
-public:
-    static void drop()
-    {
-        delete m_instance;
-        m_instance = nullptr;
-    }
-};
 
 // Taken before the first test, once every static initialiser has run.
 struct StartState
@@ -112,7 +99,7 @@ void addCoreResets()
     addReset(
         "data store and its factory",
         [] {
-            StoreSingleton::drop();
+            dropDataStore();
             data::DataManagerFactory::s_createFunc = startState().createStore;
         },
         ResetScope::kAfterEachSuite);
@@ -121,17 +108,7 @@ void addCoreResets()
     // What the app's start-up makes for the life of the process.
     addReset("start-up journal", [] { glazons::StartupSequence::setJournal(glazons::StartupSequence::Journal()); });
     addReset("host app identity", [] { native::setHostAppIdentity(std::string(), std::string(), std::string()); });
-    addReset(
-        "game services made at start-up",
-        [] {
-            if (glazons::LocalNotificationHelper::peekInstance() != nullptr)
-                glazons::LocalNotificationHelper::destroy();
-            if (glazons::ResourceProducers::peekInstance() != nullptr)
-                glazons::ResourceProducers::destroy();
-            if (garden::Garden::isInitialized())
-                garden::Garden::destroy();
-        },
-        ResetScope::kAfterEachSuite);
+    addReset("game services made at start-up", [] { destroyStartupServices(); }, ResetScope::kAfterEachSuite);
     // The screens' services; the queue after the test's stage is gone, so leaving scenes have
     // disposed of their dialogs.
     addReset("screen framework", [] {

@@ -4,6 +4,7 @@
 
 #include "data/KVDataManager.h"
 #include "data/KVDataManagerFactory.h"
+#include "tests/support/KVServiceResets.h"
 
 #include <string>
 #include <vector>
@@ -24,8 +25,7 @@ public:
     // the suite).
     static void install()
     {
-        delete m_instance;
-        m_instance = nullptr;
+        dropDataStore();
         data::DataManagerFactory::setCreateFunc([]() -> data::DataManager* { return new SpyDataManager(); });
         trace().clear();
     }

@@ -27,6 +27,7 @@
 #include "tests/levelnodes/KVLevelNodesFixture.h"
 #include "tests/support/KVGameServer.h"
 #include "tests/support/KVLogCapture.h"
+#include "tests/support/KVServiceResets.h"
 #include "tournament/KVTournamentManager.h"
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
@@ -190,15 +191,7 @@ protected:
     void restartApp()
     {
         stopApp();
-        struct StoreDrop : data::DataManager
-        {
-            static void drop()
-            {
-                delete m_instance;
-                m_instance = nullptr;
-            }
-        };
-        StoreDrop::drop();
+        dropDataStore();
         journal.clear();
         glazons::StartupSequence::setJournal([this](const glazons::StartupSequence::JournalEntry& entry) {
             journal.push_back(entry);
@@ -243,12 +236,7 @@ protected:
             store->flush(true);
         delegate.reset();
         network::HttpClient::getInstance()->setResposeCallbackDispatcher(nullptr);
-        if (glazons::LocalNotificationHelper::peekInstance() != nullptr)
-            glazons::LocalNotificationHelper::destroy();
-        if (glazons::ResourceProducers::peekInstance() != nullptr)
-            glazons::ResourceProducers::destroy();
-        if (garden::Garden::isInitialized())
-            garden::Garden::destroy();
+        destroyStartupServices();
         if (economy::Economy::isInitialized())
             economy::Economy::destroy();
         delete userinterface::AssetManager::factory;
