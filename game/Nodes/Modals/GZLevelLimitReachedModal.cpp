@@ -22,6 +22,7 @@
 #include "userinterface/Nodes/Base/KVButton.h"
 #include "userinterface/Utility/KVNodeUtils.h"
 
+#include <memory>
 #include <new>
 
 namespace korvane::glazons {
@@ -228,7 +229,20 @@ void LevelLimitReachedModal::onWatchVideoClicked(stage::Node*)
     if (!isVideoLoaded(false))
         return;
     m_waiting.show();
-    showVideo(m_callbacks.create<void(bool, int)>([this](bool success, int) { videoFinished(success); }));
+    // One answer per press: a video the Java side refuses to start counts as a failed one, and
+    // whatever it reports for it later is dropped.
+    auto answered = std::make_shared<bool>(false);
+    auto answer = m_callbacks.create<void(bool, int)>([this, answered](bool success, int) {
+        if (*answered)
+            return;
+        *answered = true;
+        videoFinished(success);
+    });
+    if (!showVideo(answer) && !*answered)
+    {
+        *answered = true;
+        videoFinished(false);
+    }
 }
 
 void LevelLimitReachedModal::videoFinished(bool success)
@@ -253,9 +267,9 @@ bool LevelLimitReachedModal::isVideoLoaded(bool flag)
     return native::AdManager::getInstance()->isIncentivizedVideoLoaded(flag);
 }
 
-void LevelLimitReachedModal::showVideo(native::AdManager::VideoCallback callback)
+bool LevelLimitReachedModal::showVideo(native::AdManager::VideoCallback callback)
 {
-    native::AdManager::getInstance()->showIncentivizedVideo(std::move(callback));
+    return native::AdManager::getInstance()->showIncentivizedVideo(std::move(callback));
 }
 
 void LevelLimitReachedModal::adViewed(native::KVAdType type) { native::AdManager::getInstance()->adViewedForAdType(type); }

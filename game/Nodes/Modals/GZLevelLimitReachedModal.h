@@ -70,7 +70,8 @@ protected:
     // The platform's ads and analytics, one call each.
     virtual bool canViewAd(native::KVAdType type);
     virtual bool isVideoLoaded(bool flag);
-    virtual void showVideo(native::AdManager::VideoCallback callback);
+    // False when the video could not start; its callback may then never be called.
+    virtual bool showVideo(native::AdManager::VideoCallback callback);
     virtual void adViewed(native::KVAdType type);
     virtual void trackEvent(const std::string& name, const data::Value& params);
 

@@ -151,6 +151,22 @@ TEST_F(DefaultModalTest, aScreenChangeDuringAHideSettlesTheDialogOnceAndReportsN
     EXPECT_EQ(queue().getActiveContextName(), "");
 }
 
+TEST_F(DefaultModalTest, aDialogPushedDuringAScreenChangeIsFreedAndNeverShown)
+{
+    runScene("A");
+    userinterface::Scene::goToNewScene(RecordingScene::create("B", journal), static_cast<userinterface::LoadingScene*>(nullptr));
+    host().step();
+    ASSERT_EQ(queue().getActiveContext(), nullptr) << "the cross-fade is still running";
+    queue().pushModal(RecordingDefaultModal::create("Late", journal));
+    EXPECT_EQ(count("Late dispose"), 1u);
+    host().advance(2.0);
+    EXPECT_EQ(count("Late freed"), 1u) << "nothing holds it once the frame's release pool drained";
+    ASSERT_NE(queue().getActiveContext(), nullptr);
+    EXPECT_TRUE(queue().getShownModals(queue().getActiveContext()).empty());
+    EXPECT_TRUE(queue().getPendingModals().empty());
+    EXPECT_TRUE(linesWith("showStarted").empty());
+}
+
 TEST_F(DefaultModalTest, aContextRemovedDuringAHideStopsItSoTheNextContextHearsNothingOfIt)
 {
     RecordingScene* scene = runScene();

@@ -185,13 +185,6 @@ const Scenario kScenarios[] = {
          q.activateContext(&w.level);
      },
      "waiting|A show|level any"},
-    {"a modal pushed while no context is active waits for the next one instead of being lost",
-     [](World& w, ModalQueue& q) {
-         q.pushModal(&w.a);
-         w.note("pending " + World::names(q.getPendingModals()));
-         q.activateContext(&w.screen);
-     },
-     "pending A|A show|screen any"},
     {"a disabled queue enables nobody; enabling it again enables the top modal",
      [](World& w, ModalQueue& q) {
          q.activateContext(&w.screen);
@@ -223,6 +216,24 @@ const Scenario kScenarios[] = {
          q.onApplicationSizeChanged();
      },
      "[]|A show|screen any|B show|[A]|A size|B size"},
+    {"a modal pushed while no context is active is disposed and not shown by the next one",
+     [](World& w, ModalQueue& q) {
+         q.pushModal(&w.a);
+         w.note("pending " + World::names(q.getPendingModals()));
+         q.activateContext(&w.screen);
+         w.note("shown " + World::names(q.getShownModals(&w.screen)));
+     },
+     "A dispose|pending -|shown -"},
+    {"between two screens a push is refused while what was enqueued waits for the next one",
+     [](World& w, ModalQueue& q) {
+         q.activateContext(&w.screen);
+         q.removeContext(&w.screen);
+         q.enqueueModal(&w.a);
+         q.pushModal(&w.b);
+         q.activateContext(&w.other);
+         w.note("shown " + World::names(q.getShownModals(&w.other)));
+     },
+     "B dispose|A show|other any|shown A"},
 };
 
 class ModalQueueScenarioTest : public FreshModalQueue

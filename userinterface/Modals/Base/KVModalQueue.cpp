@@ -99,8 +99,9 @@ void ModalQueue::pushModal(Modal* modal, bool reshow)
         return;
     if (m_activeContext == nullptr)
     {
-        // Shown on nothing it would never hide nor be disposed: it waits for the next context.
-        addPending(modal);
+        // Refused: neither shown nor kept. The modal gives up the reference it holds on itself, so
+        // one that nobody else holds does not live on unseen.
+        modal->onDispose();
         return;
     }
     ModalContext* context = m_activeContext;

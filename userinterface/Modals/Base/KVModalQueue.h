@@ -25,7 +25,8 @@ public:
     // Behind every pending modal of the same or a higher priority; null is ignored.
     void enqueueModal(Modal* modal);
     // On top of what the active context shows, at once. Without an active context the check
-    // fails; the modal then waits in the pending list instead of being lost.
+    // fails and the modal is refused: not shown, not kept, and disposed. Flows that may run while
+    // screens change enqueue instead.
     void pushModal(Modal* modal, bool reshow);
     void pushModal(Modal* modal) { pushModal(modal, false); }
     // Shows the first pending modal that may show now, when the active context shows nothing.

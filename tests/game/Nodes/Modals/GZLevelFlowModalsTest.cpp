@@ -51,6 +51,8 @@ struct FakePlatform
     bool canView = true;
     bool loadedAtOpen = true;
     bool loadedAtPress = true;
+    // False: the Java side refuses to start the video.
+    bool videoStarts = true;
     std::vector<native::KVAdType> canViewAsked;
     int videosShown = 0;
     native::AdManager::VideoCallback video;
@@ -85,10 +87,11 @@ protected:
         return m_platform->canView;
     }
     bool isVideoLoaded(bool atOpen) override { return atOpen ? m_platform->loadedAtOpen : m_platform->loadedAtPress; }
-    void showVideo(native::AdManager::VideoCallback callback) override
+    bool showVideo(native::AdManager::VideoCallback callback) override
     {
         ++m_platform->videosShown;
         m_platform->video = std::move(callback);
+        return m_platform->videoStarts;
     }
     void adViewed(native::KVAdType type) override { m_platform->viewed.push_back(type); }
     void trackEvent(const std::string& name, const Value& params) override { m_platform->events.emplace_back(name, params); }
@@ -494,6 +497,40 @@ TEST_F(LevelFlowModalsTest, theVideoGivesThreeMovesOnlyWhenWatchedAndCountsAgain
             host.advance(1.0);
         }
     }
+}
+
+TEST_F(LevelFlowModalsTest, aVideoThatCannotStartTakesTheSpinnerAwayAndTheButtonWorksAgain)
+{
+    start();
+    const int moves = movesLeft();
+    platform.videoStarts = false;
+    TestLimitModal* limit = openLimit();
+
+    tap(limit, "watchVideoButton");
+    host.advance(1.0);
+    EXPECT_EQ(platform.videosShown, 1);
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"LevelLimitReachedModal"}) << "no spinner left waiting";
+    EXPECT_TRUE(limit->isEnabled());
+    EXPECT_TRUE(limit->getWatchVideoButton()->isTouchEnabled());
+    // What the platform still says of the refused video changes nothing.
+    platform.video(true, 0);
+    host.advance(1.0);
+    EXPECT_EQ(movesLeft(), moves);
+    EXPECT_TRUE(platform.viewed.empty());
+    EXPECT_TRUE(platform.events.empty());
+    EXPECT_TRUE(isShown(limit));
+
+    // The next press tries again, and a video that starts gives its moves.
+    platform.videoStarts = true;
+    tap(limit, "watchVideoButton");
+    host.advance(1.0);
+    EXPECT_EQ(platform.videosShown, 2);
+    EXPECT_EQ(shownNames().back(), "WaitingModal");
+    platform.video(true, 0);
+    host.advance(1.0);
+    EXPECT_EQ(movesLeft(), moves + 3);
+    EXPECT_EQ(platform.viewed, std::vector<native::KVAdType>{1});
+    EXPECT_TRUE(shownNames().empty());
 }
 
 TEST_F(LevelFlowModalsTest, withoutAVideoOnOfferTheButtonIsHiddenAndTakesNoPartInEnabling)
