@@ -277,7 +277,7 @@ void SinglePlayerMapScene::displayLiveEvent()
     if (event.isNull() || !storeProductsRefreshed())
         return;
     events->didSeeEvent(event);
-    pushHudModal(ResourceSaleModal::create(event));
+    showOnMap(ResourceSaleModal::create(event));
 }
 
 void SinglePlayerMapScene::displayQuestReward()
@@ -310,7 +310,7 @@ void SinglePlayerMapScene::checkTournamentResults()
         if (modal == nullptr)
             return;
         m_pendingWinnings = modal;
-        pushHudModal(modal);
+        showOnMap(modal);
         return;
     }
     if (m_pendingWinnings != nullptr || m_pendingEnded != nullptr)
@@ -323,7 +323,7 @@ void SinglePlayerMapScene::checkTournamentResults()
     if (modal == nullptr)
         return;
     m_pendingEnded = modal;
-    pushHudModal(modal);
+    showOnMap(modal);
 }
 
 void SinglePlayerMapScene::onModalHideFinished(ui::Modal* modal)
@@ -507,7 +507,20 @@ std::vector<ui::AtlasFiles> SinglePlayerMapScene::getAtlasesToPreload()
 void SinglePlayerMapScene::pushMessage(const std::string& title, const std::string& text)
 {
     if (ui::ModalFactory* factory = hudModalFactory())
-        pushHudModal(factory->createGenericMessageModal(title, text, localizedWithString("OK")));
+        showOnMap(factory->createGenericMessageModal(title, text, localizedWithString("OK")));
+}
+
+// Answers and server events reach the map while it fades in or out, when it is not yet (or no
+// longer) the queue's active context and a push would be refused: such dialogs wait in the queue.
+void SinglePlayerMapScene::showOnMap(ui::Modal* modal)
+{
+    if (modal == nullptr)
+        return;
+    ui::ModalQueue* queue = ui::ModalQueue::getInstance();
+    if (queue->getActiveContext() == this)
+        queue->pushModal(modal);
+    else
+        queue->enqueueModal(modal);
 }
 
 } // namespace korvane::glazons

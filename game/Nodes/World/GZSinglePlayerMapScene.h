@@ -148,6 +148,7 @@ private:
     void onWorldStepButtonClicked(const data::Value& payload);
     void onWorldUnlockedModalHidden();
     void pushMessage(const std::string& title, const std::string& text);
+    void showOnMap(userinterface::Modal* modal);
     void fade(stage::Node* node, int opacity);
 
     stage::Node* m_bookRoot = nullptr;

@@ -473,6 +473,37 @@ TEST_F(SinglePlayerMapSceneTest, choosingTournamentsAtAWorldGateOpensTheLobbyWhe
     }
 }
 
+TEST_F(SinglePlayerMapSceneTest, winningsAndAGiftArrivingWhileTheMapFadesInShowOnceItIsUp)
+{
+    gameStorage->internalSet(economy::ResourceAmount(glazons::Resources::s_unlimitedLives3, 1));
+    glazons::ResourceProducers::init();
+    stage::Director::getInstance().runWithScene(stage::Scene::create());
+    host().step();
+    TestMap* map = glazons::createAndInit<TestMap>();
+    map->config = book;
+    map->manager = &manager;
+    userinterface::Scene::goToNewScene(map, static_cast<userinterface::LoadingScene*>(nullptr));
+    host().step();
+    ASSERT_TRUE(map->isRunning());
+    ASSERT_EQ(queue().getActiveContext(), nullptr) << "the cross-fade into the map is still running";
+    manager.setWinnings(json(R"([{"tournament_id":3,"tournament_prize_id":12,"tournament_name":"Spring Cup"}])"));
+    utility::EventDispatcher::getInstance()->notify(network::GameServerSessionManager::kEventKeyServerGiftReceived);
+
+    host().advance(2.0);
+    ASSERT_EQ(queue().getActiveContext(), map);
+    std::vector<glazons::TournamentWinningsModal*> winnings = shown<glazons::TournamentWinningsModal>(map);
+    ASSERT_EQ(winnings.size(), 1u) << "the winnings wait for the map instead of being dropped";
+    EXPECT_EQ(map->getPendingWinningsModal(), winnings[0]);
+    EXPECT_EQ(messages, std::vector<std::string>{"Gifts Received! / You got some stuff from Glazon HQ! Enjoy! / OK"});
+    EXPECT_EQ(queue().getPendingModals().size(), 1u) << "the gift's message waits behind the winnings";
+
+    winnings[0]->hideModal(false);
+    host().advance(1.5);
+    EXPECT_EQ(map->getPendingWinningsModal(), nullptr);
+    EXPECT_EQ(shownCount(map), 1u) << "the gift's message follows the winnings";
+    glazons::ResourceProducers::destroy();
+}
+
 TEST_F(SinglePlayerMapSceneTest, aServerGiftStartsUnlimitedLivesAndSaysSo)
 {
     gameStorage->internalSet(economy::ResourceAmount(glazons::Resources::s_unlimitedLives3, 1));
