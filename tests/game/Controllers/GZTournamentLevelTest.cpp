@@ -104,6 +104,14 @@ protected:
         ADD_FAILURE() << "no move on the board";
     }
 
+    size_t shownCount(const std::string& contextName) const
+    {
+        size_t count = 0;
+        for (userinterface::Modal* modal : userinterface::ModalQueue::getInstance()->getShownModals(scene.get()))
+            count += modal->getContextName() == contextName ? 1 : 0;
+        return count;
+    }
+
     size_t waitingDialogsShown() const
     {
         size_t count = 0;
@@ -157,6 +165,9 @@ TEST_F(TournamentLevelTest, theLastLevelIsRecordedUnderItsTournamentAndIndexAndC
     EXPECT_FALSE(params.exists("global_level_number"));
     EXPECT_TRUE(native::AchievementManager::getInstance()->getAchievement("completeTournament")->isComplete());
     EXPECT_TRUE(play->returns.empty());
+    // The won dialog follows.
+    EXPECT_TRUE(advanceUntil(
+        host, [this]() { return shownCount("LevelGoalReachedModal") == 1; }, "the won dialog"));
 }
 
 TEST_F(TournamentLevelTest, aStartTheServerRefusesSendsThePlayerBackAndStartsNothing)
