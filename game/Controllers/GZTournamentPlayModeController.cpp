@@ -25,7 +25,7 @@ int levelCount(const std::shared_ptr<tournament::Tournament>& tournament)
 
 } // namespace
 
-int TournamentPlayModeController::tournamentId() const
+int TournamentPlayModeController::getTournamentId() const
 {
     return m_tournament ? m_tournament->getId() : -1;
 }
@@ -44,7 +44,7 @@ void TournamentPlayModeController::startLevel(LevelCallback done)
         answer(tournament::StartState::Failed);
         return;
     }
-    tournament::TournamentManager::getInstance()->startLevel(tournamentId(), m_levelIndex, answer);
+    tournament::TournamentManager::getInstance()->startLevel(getTournamentId(), m_levelIndex, answer);
 }
 
 void TournamentPlayModeController::tournamentResponse(tournament::StartState state)
@@ -63,7 +63,7 @@ void TournamentPlayModeController::tournamentResponse(tournament::StartState sta
 
 bool TournamentPlayModeController::canReset()
 {
-    int needed = tournament::TournamentManager::getInstance()->getNumTicketsToStartLevel(tournamentId(), m_levelIndex);
+    int needed = tournament::TournamentManager::getInstance()->getNumTicketsToStartLevel(getTournamentId(), m_levelIndex);
     economy::Economy* economy = economy::Economy::isInitialized() ? economy::Economy::getInstance() : nullptr;
     if (economy != nullptr &&
         economy->getResourceStorage()->has(
@@ -89,7 +89,7 @@ void TournamentPlayModeController::levelEnded(level::LevelResult& result)
         results["level_stars"] = stars;
         results["level_scores"] = scores;
         tournament::TournamentManager::getInstance()->postResults(
-            tournamentId(), m_levelIndex, results, m_resultCallbacks.create<void(bool)>([this](bool posted) {
+            getTournamentId(), m_levelIndex, results, m_resultCallbacks.create<void(bool)>([this](bool posted) {
                 if (!posted)
                     goBack(ReturnStateTournamentFailed);
             }));

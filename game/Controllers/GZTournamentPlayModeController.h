@@ -23,6 +23,10 @@ public:
     // The tournament level being played, from 0; -1 before one is set.
     int getLevelIndex() const { return m_levelIndex; }
     void setLevelIndex(int index) { m_levelIndex = index; }
+    // The tournament's id (-1 without a tournament) and the level index: what the server starts and
+    // takes results for, and what the level result records.
+    int getTournamentId() const override;
+    int getTournamentLevelIndex() const override { return m_levelIndex; }
     // The player's rank when the level started; -1 when not known.
     int getRankAtStart() const { return m_rankAtStart; }
 
@@ -59,9 +63,6 @@ protected:
     int m_rankAtStart = -1;
     // Guards the answers to posted results.
     utility::CallbackList m_resultCallbacks;
-
-private:
-    int tournamentId() const;
 };
 
 } // namespace korvane::glazons

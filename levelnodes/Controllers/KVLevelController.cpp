@@ -135,9 +135,11 @@ void LevelController::resetLevelResult()
     m_levelResult.setLevelId(m_levelId);
     if (m_playMode && m_playMode->isTournament())
     {
+        // Named by the tournament and its level's index: the level's own identifier is the
+        // world-map level the tournament level plays.
         if (auto* tournament = dynamic_cast<TournamentPlayModeController*>(m_playMode.get()))
-            m_levelResult.setIsTournamentPlay(true, tournament->getLevelId().getWorldNumber(),
-                                              tournament->getLevelId().getLevelNumber());
+            m_levelResult.setIsTournamentPlay(true, tournament->getTournamentId(),
+                                              tournament->getTournamentLevelIndex());
     }
 }
 
@@ -215,7 +217,12 @@ void LevelController::levelStartingResult(bool started)
         m_levelDataModel->checkGoal();
     if (m_levelView != nullptr)
         m_levelView->addGoalNode();
-    network::GameConfiguration::sendEvent("levelStarted");
+    sendConfigurationEvent("levelStarted");
+}
+
+void LevelController::sendConfigurationEvent(const std::string& name)
+{
+    network::GameConfiguration::sendEvent(name);
 }
 
 // ---- the play driver's delegate
@@ -459,7 +466,7 @@ void LevelController::didWinLevel()
     if (m_levelDataModel != nullptr && m_levelDataModel->getBoosterBar())
         m_levelDataModel->getBoosterBar()->finish();
     showLevelEndModal(level::kLevelFinishStatusWon);
-    network::GameConfiguration::sendEvent("levelCompleted");
+    sendConfigurationEvent("levelCompleted");
     processLevelResult(level::kLevelFinishStatusWon);
 }
 
@@ -476,7 +483,7 @@ void LevelController::levelLost()
 {
     m_levelResult.setLimitRemaining(limitRemainingOf(m_levelDataModel));
     showLevelEndModal(level::kLevelFinishStatusLost);
-    network::GameConfiguration::sendEvent("levelLost");
+    sendConfigurationEvent("levelLost");
     processLevelResult(level::kLevelFinishStatusLost);
 }
 
@@ -484,7 +491,7 @@ void LevelController::levelQuit()
 {
     m_levelResult.setLimitRemaining(limitRemainingOf(m_levelDataModel));
     showLevelEndModal(level::kLevelFinishStatusQuit);
-    network::GameConfiguration::sendEvent("levelQuited");
+    sendConfigurationEvent("levelQuited");
     processLevelResult(level::kLevelFinishStatusQuit);
 }
 
@@ -492,7 +499,7 @@ void LevelController::quickReset()
 {
     m_levelResult.setLimitRemaining(limitRemainingOf(m_levelDataModel));
     processLevelResult(level::kLevelFinishStatusQuit);
-    network::GameConfiguration::sendEvent("levelQuited");
+    sendConfigurationEvent("levelQuited");
 }
 
 void LevelController::processLevelResult(level::LevelFinishStatus status)

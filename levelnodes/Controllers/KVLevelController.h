@@ -142,6 +142,9 @@ public:
     bool isBoardScrambling() const { return m_boardScrambling; }
 
 protected:
+    // The level's start and end go to the game server's configuration service ("levelStarted",
+    // "levelCompleted", "levelLost", "levelQuited").
+    virtual void sendConfigurationEvent(const std::string& name);
     // For derived controllers' setUIEventFactory: takes the factory, deleting the previous one.
     void installUIEventFactory(UIEventFactory* factory);
     // Whether no swap of the board as it stands now makes a match.

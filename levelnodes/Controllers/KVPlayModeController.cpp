@@ -90,7 +90,7 @@ void TournamentPlayModeController::startLevel(LevelCallback done)
         answer(tournament::StartState::Failed);
         return;
     }
-    manager->startLevel(m_levelId.getWorldNumber(), m_levelId.getLevelNumber(), answer);
+    manager->startLevel(getTournamentId(), getTournamentLevelIndex(), answer);
 }
 
 void TournamentPlayModeController::tournamentResponse(tournament::StartState state)
@@ -104,7 +104,7 @@ bool TournamentPlayModeController::canReset()
     std::shared_ptr<economy::ResourceStorageFacade> resources = storage();
     if (manager != nullptr && resources)
     {
-        int needed = manager->getNumTicketsToStartLevel(m_levelId.getWorldNumber(), m_levelId.getLevelNumber());
+        int needed = manager->getNumTicketsToStartLevel(getTournamentId(), getTournamentLevelIndex());
         if (resources->has(economy::ResourceAmount(tournament::Resources::s_tickets,
                                                    static_cast<uint64_t>(std::max(needed, 0)))))
             return true;

@@ -80,6 +80,13 @@ public:
     bool canReset() override;
     bool isTournament() const override { return true; }
 
+    // The tournament being played and the index of its level, as the tournament manager knows them
+    // and as the level result and the screens' state record them. This mode knows only the level's
+    // identifier and names the two by its world and level numbers; a mode that holds the
+    // tournament answers with the tournament's own.
+    virtual int getTournamentId() const { return m_levelId.getWorldNumber(); }
+    virtual int getTournamentLevelIndex() const { return m_levelId.getLevelNumber(); }
+
     // The server's answer to the start: only Started lets the level begin.
     void tournamentResponse(tournament::StartState state);
 

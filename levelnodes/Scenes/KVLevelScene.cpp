@@ -38,7 +38,7 @@ void LevelScene::onEnter()
         userinterface::UserInterfaceState::getInstance()->setCurrentLevel(m_levelId);
         if (auto* tournament = dynamic_cast<TournamentPlayModeController*>(m_playMode.get()))
             userinterface::UserInterfaceState::getInstance()->setCurrentLevelTournament(
-                tournament->getLevelId().getWorldNumber(), tournament->getLevelId().getLevelNumber());
+                tournament->getTournamentId(), tournament->getTournamentLevelIndex());
         return;
     }
     userinterface::ModalFactory* factory = userinterface::UserInterfaceServiceLocator::isInitialized()

@@ -273,11 +273,16 @@ public:
     };
 
     CompletionCounter counter;
+    // What went to the game server's configuration service, in order.
+    std::vector<std::string> configurationEvents;
     // Events it answers true for are kept with their completion instead of being presented.
     std::function<bool(const std::shared_ptr<collapse::BoardEvent>&)> holdEvent;
     std::vector<Held> held;
     int playsFinished = 0;
     double finishedAt = -1.0;
+
+protected:
+    void sendConfigurationEvent(const std::string& name) override { configurationEvents.push_back(name); }
 };
 
 // The generic level view with a pitched board view and the counting controller, as the game's view

@@ -9,6 +9,7 @@
 #include "collapse/KVBoardInterpreter.h"
 #include "collapse/KVBoardInterpreterDelegate.h"
 #include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVLevelResultInterpreter.h"
 #include "collapse/Utility/KVGameHistory.h"
 #include "data/KVDataManager.h"
 #include "game/GZCellUtility.h"
@@ -129,11 +130,7 @@ protected:
         level::LevelManager::getInstance()->setProtectionSalt("game-level-scene-fixture");
         modals = new CountingModalFactory();
         userinterface::UserInterfaceServiceLocator::init(modals, nullptr, nullptr, nullptr);
-        if (collapse::CollapseServiceLocator::peekInstance() != nullptr)
-            collapse::CollapseServiceLocator::destroy();
-        collapse::CollapseServiceLocator::init(new glazons::CollapseFactory(), new glazons::MatchFactory(),
-                                               new glazons::PowerupSwapConfigurator(), new glazons::PieceFactory(),
-                                               new glazons::CellUtility(), nullptr, &history);
+        installLevelResultInterpreter(nullptr);
         playMode = std::make_shared<RecordingPlayMode>();
     }
 
@@ -151,9 +148,20 @@ protected:
         std::filesystem::remove_all(m_root, ignored);
     }
 
-    // Catalogues the level, shows the scene and loads the level, and waits until the board takes
-    // touches; the driver's events go through the counter.
-    void enterLevel(const level::LevelId& id, const std::string& text)
+    // The game's board engine, with the given recorder of finished levels (none: the play modes
+    // record nothing) in place of the one installed before.
+    void installLevelResultInterpreter(collapse::LevelResultInterpreter* interpreter)
+    {
+        if (collapse::CollapseServiceLocator::peekInstance() != nullptr)
+            collapse::CollapseServiceLocator::destroy();
+        collapse::CollapseServiceLocator::init(new glazons::CollapseFactory(), new glazons::MatchFactory(),
+                                               new glazons::PowerupSwapConfigurator(), new glazons::PieceFactory(),
+                                               new glazons::CellUtility(), interpreter, &history);
+    }
+
+    // Catalogues the level, shows the scene and loads the level; the driver's events go through the
+    // counter. The level has asked its play mode to start, which may not have answered yet.
+    void openLevel(const level::LevelId& id, const std::string& text)
     {
         ASSERT_TRUE(level::LevelManager::getInstance()->saveLevelData(id, std::vector<char>(text.begin(), text.end())));
         leaveLevel();
@@ -168,9 +176,22 @@ protected:
         ASSERT_NE(controller()->getInterpreter(), nullptr) << "the level did not load";
         counting = new CountingDriverDelegate(*controller(), host);
         controller()->getInterpreter()->setDelegate(counting);
+    }
+
+    // Opens the level and waits until the board takes touches (its play mode must answer at once).
+    void enterLevel(const level::LevelId& id, const std::string& text)
+    {
+        openLevel(id, text);
+        if (HasFatalFailure())
+            return;
+        waitForTouches();
+    }
+
+    // Until the level's goal announcement, which holds the board, has closed.
+    void waitForTouches()
+    {
         scene->setEnabled(true);
         host.step();
-        // The level's goal announcement holds the board until it has closed.
         ASSERT_TRUE(advanceUntil(
             host, [this]() { return board()->getTouchHandler()->areTouchesEnabled(); }, "the board to take touches"));
     }

@@ -2,12 +2,18 @@
 
 #include "collapse/DataModels/KVLevelDataModel.h"
 #include "collapse/DataModels/KVMatchBoardModel.h"
+#include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVLinearPowerup.h"
+#include "collapse/KVResources.h"
+#include "collapse/KVSecretAgentPowerup.h"
 #include "collapse/KVSwap.h"
 #include "data/KVDataManager.h"
 #include "level/KVLevelManager.h"
+#include "level/KVLevelResult.h"
 #include "levelnodes/Controllers/KVBoardTouchHandler.h"
 #include "levelnodes/Controllers/KVScoreViewController.h"
 #include "tests/levelnodes/KVLevelPlayFixture.h"
+#include "tournament/KVTournamentManager.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/KVUserInterfaceState.h"
 #include "userinterface/Modals/Base/KVGenericMessageModal.h"
@@ -96,9 +102,12 @@ protected:
         ASSERT_TRUE(level::LevelManager::getInstance()->saveLevelData(id, std::vector<char>(text.begin(), text.end())));
     }
 
-    void enter(const level::LevelId& id)
+    void enter(const level::LevelId& id, std::shared_ptr<levelnodes::PlayModeController> mode = nullptr)
     {
-        scene = stage::create<TestLevelScene>(id, playMode, host);
+        if (mode == nullptr)
+            mode = playMode;
+        mode->setLevelId(id);
+        scene = stage::create<TestLevelScene>(id, mode, host);
         stage::Director::getInstance().runWithScene(scene.get());
         host.step();
     }
@@ -145,6 +154,102 @@ TEST_F(LevelSceneTest, aLevelMissingFromTheCatalogueSaysOopsAndItsOkGoesBack)
     message->onOkClicked(nullptr);
     EXPECT_EQ(playMode->wentBack, std::vector<levelnodes::PlayModeController::ReturnState>{
                                       levelnodes::PlayModeController::ReturnStateLeft});
+}
+
+namespace {
+
+// A tournament play whose start waits for the test's answer, as it waits for the game server. Its
+// tournament and level index are not the numbers of the level it plays.
+class HeldTournamentPlay : public levelnodes::TournamentPlayModeController
+{
+public:
+    void startLevel(LevelCallback done) override
+    {
+        ++starts;
+        setCallback(std::move(done));
+    }
+    int getTournamentId() const override { return 7; }
+    int getTournamentLevelIndex() const override { return 2; }
+    void goBack(ReturnState state) override { wentBack.push_back(state); }
+
+    int starts = 0;
+    std::vector<ReturnState> wentBack;
+};
+
+// The powerups on the board: linear, colour bombs, secret agents.
+std::vector<int> powerupsOn(const c::BoardDataModel& model)
+{
+    std::vector<int> counts(3, 0);
+    const auto& pieces = model.getState()->getPieces();
+    for (auto it = pieces.begin(); it != pieces.end(); ++it)
+    {
+        const std::shared_ptr<c::Powerup> powerup = *it ? (*it)->getPowerup() : nullptr;
+        counts[0] += std::dynamic_pointer_cast<c::LinearPowerup>(powerup) ? 1 : 0;
+        counts[1] += std::dynamic_pointer_cast<c::ColorBombPowerup>(powerup) ? 1 : 0;
+        counts[2] += std::dynamic_pointer_cast<c::SecretAgentPowerup>(powerup) ? 1 : 0;
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST_F(LevelSceneTest, aTournamentLevelIsNamedByItsTournamentAndStartsOnlyOnTheServersYes)
+{
+    const level::LevelId id(100001, 5);
+    catalogue(id, readText(std::string(KV_TEST_SOURCE_DIR) + "/data/levels/sample_score.json"));
+    auto play = std::make_shared<HeldTournamentPlay>();
+    enter(id, play);
+    ASSERT_NE(controller()->getBoardModel(), nullptr);
+    userinterface::UserInterfaceState* state = userinterface::UserInterfaceState::getInstance();
+    EXPECT_EQ(state->getCurrentLevel(), id);
+    EXPECT_EQ(state->getCurrentLevelTournamentId(), 7);
+    EXPECT_EQ(state->getCurrentLevelTournamentLevelNumber(), 2);
+    const level::LevelResult& result = controller()->getLevelResult();
+    EXPECT_TRUE(result.isTournamentPlay());
+    EXPECT_EQ(result.getTournamentId(), 7);
+    EXPECT_EQ(result.getTournamentLevelNumber(), 2);
+
+    const economy::Resource* boosters[] = {&c::Resources::s_colorBombStartupBooster,
+                                           &c::Resources::s_linearStartupBooster,
+                                           &c::Resources::s_colorBombStartupBooster};
+    const std::vector<const economy::Resource*> startup(std::begin(boosters), std::end(boosters));
+    const c::BoardDataModel& model = *controller()->getBoardModel();
+    const std::vector<int> before = powerupsOn(model);
+    const data::Value& recorded = result.getLevelResultValue();
+    utility::CallbackList callbacks;
+    std::vector<bool> answers;
+    auto answer = [&]() { return callbacks.create<void(bool)>([&answers](bool ok) { answers.push_back(ok); }); };
+
+    // Refused: the answer reaches the caller, and nothing of the start follows.
+    controller()->startLevel(startup, answer());
+    EXPECT_TRUE(answers.empty()) << "the start waits for the server";
+    EXPECT_TRUE(scene->view->controller->configurationEvents.empty());
+    play->tournamentResponse(tournament::StartState::Error1002);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(powerupsOn(model), before);
+    EXPECT_FALSE(recorded.exists(level::LevelResult::kLevelResultKeyBoosters));
+    EXPECT_FALSE(recorded.exists(level::LevelResult::kLevelResultKeyStartTime));
+    EXPECT_TRUE(scene->view->controller->configurationEvents.empty());
+
+    // Started: each booster on the board and in the result once, in the order given, then the
+    // announcement.
+    controller()->startLevel(startup, answer());
+    play->tournamentResponse(tournament::StartState::Started);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(powerupsOn(model), (std::vector<int>{before[0] + 1, before[1] + 2, before[2]}));
+    EXPECT_EQ(recorded.at(level::LevelResult::kLevelResultKeyBoosters).asString(),
+              "collapse_startupBooster_color_bomb,collapse_startupBooster_linear,collapse_startupBooster_color_bomb");
+    EXPECT_TRUE(result.isAidedPlay());
+    EXPECT_TRUE(recorded.exists(level::LevelResult::kLevelResultKeyStartTime));
+    EXPECT_EQ(scene->view->controller->configurationEvents, std::vector<std::string>{"levelStarted"});
+    EXPECT_EQ(play->starts, 2);
+    EXPECT_TRUE(play->wentBack.empty());
+
+    // Leaving the level forgets the tournament with the level.
+    stage::Director::getInstance().reset();
+    scene.reset();
+    EXPECT_TRUE(state->getCurrentLevel().isNull());
+    EXPECT_FALSE(state->isCurrentLevelTournament());
 }
 
 namespace {
