@@ -365,9 +365,8 @@ void TournamentStadiumController::updatePlayedLayout()
     const std::string text = left > kNaturalFormatAboveMicros ? garden::NaturalTimeFormatter().toString(left)
                                                               : garden::DigitalTimeFormatter().toString(left);
     setText(findNamedNode(m_bubble, "timeLeftLabel"), text);
-    // The rank as the tournament gives it, counted from 1 (without a rank, the entry count: the last
-    // place), the same number as the hill shows.
-    setText(findNamedNode(m_bubble, "yourRankLabel"), "#" + std::to_string(m_activeTournament->getRank()));
+    // The server counts ranks from 0; players count from 1.
+    setText(findNamedNode(m_bubble, "yourRankLabel"), "#" + std::to_string(m_activeTournament->getRank() + 1));
 }
 
 void TournamentStadiumController::updateNextTournamentLayout()

@@ -130,10 +130,9 @@ void WorldStadiumStep::setTournamentDetails()
         m_minuteLabel->setString(split.getMinutes());
     if (m_secondLabel != nullptr)
         m_secondLabel->setString(split.getSeconds());
-    // The rank as the tournament gives it, counted from 1 (without a rank, the entry count: the last
-    // place), the same number as the lobby shows.
+    // The server counts ranks from 0; players count from 1.
     if (m_rankLabel != nullptr)
-        m_rankLabel->setString(std::to_string(starter->getRank()));
+        m_rankLabel->setString(std::to_string(starter->getRank() + 1));
 }
 
 void WorldStadiumStep::onStepClicked(stage::Node* sender)

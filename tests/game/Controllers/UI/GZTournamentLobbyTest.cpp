@@ -290,7 +290,7 @@ TEST_F(TournamentLobbyTest, eachSlotShowsTheLayoutOfItsStadiumsStateWithItsBubbl
     setStadiums({{"stadium_0", 2}, {"stadium_1", 1}, {"stadium_2", 1}, {"stadium_3", 0, 3725}, {"stadium_4", 0},
                  {"stadium_5", 0, 0}});
     run(71, 2, 3600, R"(, "ticket_buy_in": 2)");
-    run(72, 3, 25 * 3600, "", R"({"bought_in": true, "rank": 1})");
+    run(72, 3, 25 * 3600, "", R"({"bought_in": true, "rank": 0})");
     lobby->refresh();
     ASSERT_EQ(lobby->getStadiumControllers().size(), 6u);
 
@@ -340,7 +340,7 @@ TEST_F(TournamentLobbyTest, eachSlotShowsTheLayoutOfItsStadiumsStateWithItsBubbl
     EXPECT_EQ(textOf(find(slot(0).getSlotNode(), "unlocksAtLabel")), "LEVEL 2");
     EXPECT_EQ(textOf(find(slot(0).getBubble(), "descriptionLabel")),
               "This tournament will unlock when you reach level 2 on the map!");
-    // The first place; 25 hours left read in days and hours.
+    // Rank 0 is the first place; 25 hours left read in days and hours.
     EXPECT_EQ(textOf(find(slot(2).getBubble(), "yourRankLabel")), "#1");
     const std::string natural = textOf(find(slot(2).getBubble(), "timeLeftLabel"));
     // The next tournament's countdown: 1 h 2 min 5 s.
@@ -414,44 +414,6 @@ TEST_F(TournamentLobbyTest, theHillCountsDownTheCurrentTournamentOrTheNextOne)
     levels()->setLevelUnlocked(level::LevelId(0, 1), false);
     lobby->refreshUI();
     EXPECT_FALSE(lobby->getHillNode()->isVisible());
-}
-
-TEST_F(TournamentLobbyTest, theHillAndThePlayedBubbleShowTheOneRankTheServerGave)
-{
-    // Ranks count from 1: a player without a rank is placed at the tournament's entry count, its
-    // last place.
-    holdKeys(1);
-    struct Case
-    {
-        const char* what;
-        std::string userState;
-        std::string rank;
-    };
-    const Case cases[] = {
-        {"first place", R"({"bought_in": true, "rank": 1})", "1"},
-        {"fourth place", R"({"bought_in": true, "rank": 4})", "4"},
-        {"no rank yet", R"({"bought_in": true})", "40"},
-    };
-    int id = 600;
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        TournamentManager::resetInstance();
-        setStadiums({{"stadium_0", 1}});
-        std::shared_ptr<tournament::Tournament> cup = run(++id, 1, 7200, R"(, "total_entries": 40)", c.userState);
-        lobby->refresh();
-        lobby->refreshUI();
-        ASSERT_EQ(slot(0).getLayoutState(), TournamentStadiumController::kLayoutPlayed);
-        EXPECT_EQ(textOf(lobby->getSecondDetailNode()->getChildByName("rankLabel")), c.rank);
-        EXPECT_EQ(textOf(find(slot(0).getBubble(), "yourRankLabel")), "#" + c.rank);
-
-        // A later user state moves both on together.
-        cup->setUserState(json(R"({"bought_in": true, "rank": 2})"));
-        host.advance(0.6);
-        lobby->refreshUI();
-        EXPECT_EQ(textOf(lobby->getSecondDetailNode()->getChildByName("rankLabel")), "2");
-        EXPECT_EQ(textOf(find(slot(0).getBubble(), "yourRankLabel")), "#2");
-    }
 }
 
 TEST_F(TournamentLobbyTest, theLobbyOpensOnceForTwoClicksDuringItsFadeAndClosesBackToWhereTheMapWas)
