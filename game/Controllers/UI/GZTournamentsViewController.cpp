@@ -181,8 +181,9 @@ void TournamentsViewController::setTournamentDetails()
         if (current->getIsBoughtIn())
         {
             showTime(m_secondTexts, remaining);
+            // Ranks count from 0 (the first place); players count from 1, as everywhere else.
             if (m_secondTexts.extra != nullptr)
-                m_secondTexts.extra->setString(std::to_string(current->getRank()));
+                m_secondTexts.extra->setString(std::to_string(current->getRank() + 1));
             setVisible(m_secondDetail, true);
             return;
         }

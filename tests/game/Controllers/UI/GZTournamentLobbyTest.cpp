@@ -380,8 +380,8 @@ TEST_F(TournamentLobbyTest, theHillCountsDownTheCurrentTournamentOrTheNextOne)
         std::string extra;
     };
     const Case cases[] = {
-        {"entered", 3661, R"({"bought_in": true, "rank": 4})", -1, "2", "01:01:01", "4"},
-        {"entered without a rank", 59, R"({"bought_in": true})", -1, "2", "00:00:59", "40"},
+        {"entered", 3661, R"({"bought_in": true, "rank": 4})", -1, "2", "01:01:01", "5"},
+        {"entered without a rank", 59, R"({"bought_in": true})", -1, "2", "00:00:59", "41"},
         {"not entered", 7200, "", 30, "1", "02:00:00", "TOURNAMENT ENDS"},
         {"ending within this second", 0, "", 30, "", "", ""},
         {"only a next one", -1, "", 90, "1", "00:01:30", "NEXT TOURNAMENT"},
@@ -414,6 +414,44 @@ TEST_F(TournamentLobbyTest, theHillCountsDownTheCurrentTournamentOrTheNextOne)
     levels()->setLevelUnlocked(level::LevelId(0, 1), false);
     lobby->refreshUI();
     EXPECT_FALSE(lobby->getHillNode()->isVisible());
+}
+
+TEST_F(TournamentLobbyTest, theHillAndThePlayedBubbleShowTheOneRankTheServerGave)
+{
+    // The server counts ranks from 0; both places show the rank plus one. A player without a rank
+    // is given the tournament's entry count.
+    holdKeys(1);
+    struct Case
+    {
+        const char* what;
+        std::string userState;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"first place", R"({"bought_in": true, "rank": 0})", "1"},
+        {"fourth place", R"({"bought_in": true, "rank": 3})", "4"},
+        {"no rank yet", R"({"bought_in": true})", "41"},
+    };
+    int id = 600;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TournamentManager::resetInstance();
+        setStadiums({{"stadium_0", 1}});
+        std::shared_ptr<tournament::Tournament> cup = run(++id, 1, 7200, R"(, "total_entries": 40)", c.userState);
+        lobby->refresh();
+        lobby->refreshUI();
+        ASSERT_EQ(slot(0).getLayoutState(), TournamentStadiumController::kLayoutPlayed);
+        EXPECT_EQ(textOf(lobby->getSecondDetailNode()->getChildByName("rankLabel")), c.shown);
+        EXPECT_EQ(textOf(find(slot(0).getBubble(), "yourRankLabel")), "#" + c.shown);
+
+        // A later user state moves both on together.
+        cup->setUserState(json(R"({"bought_in": true, "rank": 2})"));
+        host.advance(0.6);
+        lobby->refreshUI();
+        EXPECT_EQ(textOf(lobby->getSecondDetailNode()->getChildByName("rankLabel")), "3");
+        EXPECT_EQ(textOf(find(slot(0).getBubble(), "yourRankLabel")), "#3");
+    }
 }
 
 TEST_F(TournamentLobbyTest, theLobbyOpensOnceForTwoClicksDuringItsFadeAndClosesBackToWhereTheMapWas)

@@ -201,7 +201,7 @@ protected:
         std::string scores;
         for (int i = 0; i < completedLevels; ++i)
             scores += std::string(i == 0 ? "" : ", ") + R"({"score": "100", "stars": 1, "rank": 0})";
-        const std::string answer = R"({"running_tournaments": [{"id": 5, "stadium_id": 1, "name": "Starter Cup", "end_time": )" +
+        const std::string answer = R"({"running_tournaments": [{"id": 5, "stadium_id": 1, "name": "Starter Cup", "total_entries": 40, "end_time": )" +
                                    std::to_string(kNowSeconds + 3600) +
                                    R"(, "user_tournament_state": {"tournament_id": 5, "rank": 3, "level_scores": [)" +
                                    scores + "]}}]}";
@@ -476,6 +476,34 @@ TEST_F(WorldStepsTest, theStarterStadiumShowsItsBubbleOnlyAtTheFirstArrivalAndOp
     ASSERT_NE(tournamentMap, nullptr);
     ASSERT_NE(tournamentMap->getTournament(), nullptr);
     EXPECT_EQ(tournamentMap->getTournament()->getId(), 5);
+}
+
+TEST_F(WorldStepsTest, theStarterStadiumShowsTheRankAsTheLobbyDoes)
+{
+    // The server counts ranks from 0; the step shows the rank plus one, as the lobby does.
+    struct Case
+    {
+        const char* what;
+        const char* userState;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"first place", R"({"tournament_id": 5, "rank": 0, "level_scores": [{"score": "100"}]})", "1"},
+        {"no rank yet", R"({"tournament_id": 5, "level_scores": [{"score": "100"}]})", "41"},
+    };
+    startStarterTournament(1);
+    winUpTo(LevelId(0, 2));
+    glazons::SinglePlayerMapScene* map = openMap();
+    auto* stadium = stepOf<glazons::WorldStadiumStep>(map, "stadium_-1");
+    ASSERT_NE(stadium, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tournament::TournamentManager::getInstance()->getStarterTournament()->setUserState(
+            data::JsonValueFormatter().parseString(c.userState));
+        host().step();
+        EXPECT_EQ(dynamic_cast<stage::LabelProtocol*>(findNamed(stadium, "rankLabel"))->getString(), c.shown);
+    }
 }
 
 TEST_F(WorldStepsTest, theStarterStadiumGoesStraightToItsMapOnceTheBubbleWasShownOrItsFirstLevelPlayed)
