@@ -204,7 +204,8 @@ void fireStaggered(const std::shared_ptr<c::BoardEvent>& event, LevelController*
                 UIEvent::handOnChild(child, controller);
                 continue;
             }
-            const int distance = geometry != nullptr ? geometry->distance(event->getLocation(), child->getLocation()) : 0;
+            const int distance =
+                geometry != nullptr ? geometry->distance(event->getLocation(), child->getLocation()) : 0;
             // Also a child due at once waits for its sequence: the waits of no length end in the
             // first step, in the next frame, and the child is handed on there, after done.
             view->runAction(stage::Sequence::create(

@@ -39,7 +39,10 @@ BoardRows diagonalRows(int width = 9, int height = 9)
 
 // When a [wait; hand on] sequence run on the board view hands its child on: once the wait has
 // passed on the frames, and a wait of no length in the next frame, never inside the call.
-double sequenceEnd(double wait) { return std::max(wait, stage::HeadlessHost::kFrameSeconds); }
+double sequenceEnd(double wait)
+{
+    return std::max(wait, stage::HeadlessHost::kFrameSeconds);
+}
 
 class TriggerPowerupEventsTest : public BoardPresentationFixture
 {
@@ -97,7 +100,8 @@ TEST_F(TriggerPowerupEventsTest, aColourBombHandsItsChildrenOnAtFifteenHundredth
     {
         const int distance = std::abs(child->event->getLocation().x) + std::abs(child->event->getLocation().y);
         distances.insert(distance);
-        EXPECT_NEAR(handedOnAfter(child, bomb), sequenceEnd(0.15 * distance), 1e-6) << child->event->getDescription();
+        EXPECT_NEAR(handedOnAfter(child, bomb), sequenceEnd(0.15 * distance), 1e-6)
+            << child->event->getDescription();
     }
     EXPECT_EQ(distances, (std::set<int>{0, 1, 4}));
     expectImmediateAndStepHeld(bomb, children);
@@ -118,7 +122,8 @@ TEST_F(TriggerPowerupEventsTest, aDoubleColourBombCompletesWithItsBlackHoleAndTi
     {
         const Point at = child->event->getLocation();
         const int d = std::min(std::abs(at.x - a.x) + std::abs(at.y - a.y), std::abs(at.x - b.x) + std::abs(at.y - b.y));
-        EXPECT_NEAR(handedOnAfter(child, pair), sequenceEnd(0.15 * d), 1e-6) << child->event->getDescription();
+        EXPECT_NEAR(handedOnAfter(child, pair), sequenceEnd(0.15 * d), 1e-6)
+            << child->event->getDescription();
     }
     controller()->counter.expectEachOnce();
 }
@@ -184,8 +189,12 @@ TEST_F(TriggerPowerupEventsTest, aChildAtTheBlastsOwnCellIsPresentedInTheNextFra
     auto popsAt = [this](const Point& at) {
         int count = 0;
         for (stage::Node* child : board()->getChildren())
-            if (auto* label = dynamic_cast<stage::Label*>(child))
-                count += label->getString() == "60" && label->getPosition() == board()->boardTilePosition(at) ? 1 : 0;
+        {
+            auto* label = dynamic_cast<stage::Label*>(child);
+            if (label != nullptr && label->getString() == "60" &&
+                label->getPosition() == board()->boardTilePosition(at))
+                ++count;
+        }
         return count;
     };
     for (const Case& c : cases)
@@ -214,12 +223,15 @@ TEST_F(TriggerPowerupEventsTest, aChildAtTheBlastsOwnCellIsPresentedInTheNextFra
         host.step();
         ASSERT_EQ(controller()->fired.size(), 1u);
         EXPECT_EQ(controller()->fired[0].event, own);
-        EXPECT_NEAR(controller()->firedAt(controller()->fired[0]) - start, stage::HeadlessHost::kFrameSeconds, 1e-9);
+        EXPECT_NEAR(controller()->firedAt(controller()->fired[0]) - start, stage::HeadlessHost::kFrameSeconds,
+                    1e-9);
         EXPECT_EQ(popsAt(origin), 1);
         EXPECT_EQ(popsAt(above), 0);
 
-        ASSERT_TRUE(advanceUntil(host, [&] { return controller()->fired.size() == 2; }, "the neighbour"));
-        const double frames = (controller()->firedAt(controller()->fired[1]) - start) / stage::HeadlessHost::kFrameSeconds;
+        ASSERT_TRUE(advanceUntil(
+            host, [&] { return controller()->fired.size() == 2; }, "the neighbour"));
+        const double frames =
+            (controller()->firedAt(controller()->fired[1]) - start) / stage::HeadlessHost::kFrameSeconds;
         EXPECT_NEAR(frames, std::ceil(c.neighbourDue / stage::HeadlessHost::kFrameSeconds - 1e-6), 1e-6);
         EXPECT_EQ(popsAt(above), 1);
         host.advance(2.0);

@@ -4,8 +4,8 @@
 #include "collapse/DataModels/Board/KVPiece.h"
 #include "collapse/KVBoxerPowerup.h"
 #include "collapse/KVColorBombPowerup.h"
-#include "collapse/KVDoubleColorBombPowerup.h"
 #include "collapse/KVDestroyPieceEvent.h"
+#include "collapse/KVDoubleColorBombPowerup.h"
 #include "collapse/KVLinearPowerup.h"
 #include "collapse/KVSecretAgentPowerup.h"
 #include "collapse/KVTriggerBoxerPowerupEvent.h"
@@ -124,15 +124,18 @@ TEST_F(StaggerTest, aChildAtTheBlastsOwnCellIsHandedOnInTheNextFrameNotInsideThe
     // Each blast on cells of its own, so the pieces the earlier ones took are not missed.
     const Case cases[] = {
         {"boxer", std::make_shared<levelnodes::TriggerBoxerPowerupEvent>(),
-         std::make_shared<c::TriggerBoxerPowerupEvent>(c::Point(1, 1), nullptr, 1), &c::BoxerPowerup::s_type, 0.1},
+         std::make_shared<c::TriggerBoxerPowerupEvent>(c::Point(1, 1), nullptr, 1), &c::BoxerPowerup::s_type,
+         0.1},
         {"colour bomb", std::make_shared<levelnodes::TriggerColorBombPowerupEvent>(),
-         std::make_shared<c::TriggerColorBombPowerupEvent>(c::Point(5, 1)), &c::ColorBombPowerup::s_type, 0.25},
+         std::make_shared<c::TriggerColorBombPowerupEvent>(c::Point(5, 1)), &c::ColorBombPowerup::s_type,
+         0.25},
         {"double colour bomb", std::make_shared<levelnodes::UITriggerDoubleColorBombPowerupEvent>(),
          std::make_shared<c::TriggerDoubleColorBombPowerupEvent>(state->pieceAt(c::Point(2, 5)),
                                                                  state->pieceAt(c::Point(3, 5))),
          &c::DoubleColorBombPowerup::s_type, 0.25},
         {"line", std::make_shared<levelnodes::TriggerLinearPowerupEvent>(),
-         std::make_shared<c::TriggerLinearPowerupEvent>(c::Point(6, 5), 0, nullptr), &c::LinearPowerup::s_type, 0.125},
+         std::make_shared<c::TriggerLinearPowerupEvent>(c::Point(6, 5), 0, nullptr),
+         &c::LinearPowerup::s_type, 0.125},
     };
     for (const Case& entry : cases)
     {
@@ -159,12 +162,15 @@ TEST_F(StaggerTest, aChildAtTheBlastsOwnCellIsHandedOnInTheNextFrameNotInsideThe
         host.step();
         ASSERT_EQ(controller()->fired.size(), 1u);
         EXPECT_EQ(controller()->fired[0].event, own);
-        EXPECT_NEAR(controller()->firedAt(controller()->fired[0]) - start, stage::HeadlessHost::kFrameSeconds, 1e-9);
+        EXPECT_NEAR(controller()->firedAt(controller()->fired[0]) - start, stage::HeadlessHost::kFrameSeconds,
+                    1e-9);
         EXPECT_FALSE(board()->existsPieceAtLocation(origin));
         EXPECT_TRUE(board()->existsPieceAtLocation(next));
 
-        ASSERT_TRUE(test::advanceUntil(host, [&] { return controller()->fired.size() == 2; }, "the neighbour"));
-        const double frames = (controller()->firedAt(controller()->fired[1]) - start) / stage::HeadlessHost::kFrameSeconds;
+        ASSERT_TRUE(test::advanceUntil(
+            host, [&] { return controller()->fired.size() == 2; }, "the neighbour"));
+        const double frames =
+            (controller()->firedAt(controller()->fired[1]) - start) / stage::HeadlessHost::kFrameSeconds;
         EXPECT_NEAR(frames, std::ceil(entry.perCell / stage::HeadlessHost::kFrameSeconds - 1e-6), 1e-6);
         EXPECT_FALSE(board()->existsPieceAtLocation(next));
     }
