@@ -1,12 +1,12 @@
 // The app's sounds as the app finds them: its asset roots, and the audio manifest configured on
 // them as the start-up does. Every sound key the code names is a row of the manifest found there,
 // with a file that exists, and a sound only the game's manifest has plays through the audio manager.
+#include "tools/glazons-app/KVAppAssetRoots.h"
 #include "game/GZAudioManager.h"
 #include "platform/files/FileLookup.h"
 #include "platform/stage/AudioPlayer.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/HeadlessHost.h"
-#include "tools/glazons-app/KVAppAssetRoots.h"
 #include "userinterface/Audio/KVAudioManager.h"
 #include "userinterface/Audio/KVAudioMusicGroup.h"
 #include "userinterface/Audio/KVAudioSoundEffect.h"
@@ -75,7 +75,10 @@ std::set<std::string> literalKeys()
     return keys;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
 
 class AppSoundsTest : public ::testing::Test
 {
@@ -102,7 +105,8 @@ TEST_F(AppSoundsTest, theManifestTheAppLoadsIsTheGames)
     const std::string found = stage::FileUtilities::getInstance().fullPathForFilename("audioManifest.csv");
     ASSERT_FALSE(found.empty());
     std::error_code error;
-    EXPECT_TRUE(fs::equivalent(found, fs::path(KV_TEST_SOURCE_DIR) / "data/assets/audioManifest.csv", error)) << found;
+    EXPECT_TRUE(fs::equivalent(found, fs::path(KV_TEST_SOURCE_DIR) / "data/assets/audioManifest.csv", error))
+        << found;
 }
 
 TEST_F(AppSoundsTest, everySoundKeyTheCodeNamesIsARowOfTheManifestTheAppLoadsWithAFileThatExists)
@@ -164,17 +168,23 @@ TEST_F(AppSoundsTest, soundsOnlyTheGamesManifestHasPlayThroughTheAudioManagerAsT
         std::vector<std::string> heard; // one of these journal lines
     };
     const Case cases[] = {
-        {"the celebration's cheer", [] { audio().playEffect(AudioManager::kAudioEffectCheer); },
+        {"the celebration's cheer",
+         [] { audio().playEffect(AudioManager::kAudioEffectCheer); },
          {"playEffect audio_android/cheer.ogg loop=0 pitch=1 pan=0 gain=1"}},
-        {"an exclamation", [] { audio().playEffect(AudioManager::kAudioEffectExclaimYouDidIt); },
+        {"an exclamation",
+         [] { audio().playEffect(AudioManager::kAudioEffectExclaimYouDidIt); },
          {"playEffect audio_android/ex_youdidit.ogg loop=0 pitch=1 pan=0 gain=1"}},
-        {"the mystery box", [] { audio().playEffect(AudioManager::kAudioEffectMysteryAppear); },
+        {"the mystery box",
+         [] { audio().playEffect(AudioManager::kAudioEffectMysteryAppear); },
          {"playEffect audio_android/mystery_appear.ogg loop=0 pitch=1 pan=0 gain=1"}},
-        {"the win music", [] { audio().playMusicGroup(AudioManager::kAudioMusicGroupLevelWin); },
+        {"the win music",
+         [] { audio().playMusicGroup(AudioManager::kAudioMusicGroupLevelWin); },
          {"playMusic audio_android/music_level_win.ogg loop=1"}},
-        {"the lose music", [] { audio().playMusicGroup(AudioManager::kAudioMusicGroupLevelLose); },
+        {"the lose music",
+         [] { audio().playMusicGroup(AudioManager::kAudioMusicGroupLevelLose); },
          {"playMusic audio_android/music_level_lose.ogg loop=1"}},
-        {"a landing", [] { audio().playEffectGroup(AudioManager::kAudioEffectGroupLand); },
+        {"a landing",
+         [] { audio().playEffectGroup(AudioManager::kAudioEffectGroupLand); },
          {"playEffect audio_android/land_1.ogg loop=0 pitch=1 pan=0 gain=1",
           "playEffect audio_android/land_2.ogg loop=0 pitch=1 pan=0 gain=1",
           "playEffect audio_android/land_3.ogg loop=0 pitch=1 pan=0 gain=1"}},

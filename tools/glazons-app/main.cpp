@@ -220,7 +220,8 @@ int main(int argc, char** argv)
         std::cerr << "glazons-app: --jvm: this program was built without a JDK\n";
         return kExitUsage;
     }
-    options.assetRoots = roots.empty() ? korvane::apprun::defaultAssetRoots(KV_APP_BUILD_DIR, KV_APP_SOURCE_DIR) : roots;
+    options.assetRoots =
+        roots.empty() ? korvane::apprun::defaultAssetRoots(KV_APP_BUILD_DIR, KV_APP_SOURCE_DIR) : roots;
 
     // A trailing slash would put the settings copy inside the data folder.
     while (options.dataDir.size() > 1 && options.dataDir.back() == '/')

@@ -154,7 +154,8 @@ TEST_F(AssetManifestTest, theCommittedFilesAreThoseTheGeneratorWritesFromTheMani
 {
     assetgen::Files files;
     std::string error;
-    ASSERT_TRUE(assetgen::buildFiles(readFile(kRoot + "manifest.json"), KV_TEST_SOURCE_DIR, files, error)) << error;
+    ASSERT_TRUE(assetgen::buildFiles(readFile(kRoot + "manifest.json"), KV_TEST_SOURCE_DIR, files, error))
+        << error;
     std::vector<std::string> stale;
     for (const auto& [path, content] : files)
         if (readFile(kRoot + "files/" + path) != content)

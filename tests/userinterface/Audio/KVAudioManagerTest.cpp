@@ -241,12 +241,13 @@ TEST_F(AudioManagerTest, theFactoryMakesTheSingletonAndRefusesAnEmptyFunction)
 TEST_F(AudioManagerTest, theShippedManifestHasEverySoundTheGameNames)
 {
     // The roots the screens' tests use; the one manifest lies among the game's data files.
-    stage::FileUtilities::getInstance().setAssetRoots(
-        {std::string(KV_TEST_SOURCE_DIR) + "/assets/files", std::string(KV_TEST_SOURCE_DIR) + "/data/assets"});
+    stage::FileUtilities::getInstance().setAssetRoots({std::string(KV_TEST_SOURCE_DIR) + "/assets/files",
+                                                       std::string(KV_TEST_SOURCE_DIR) + "/data/assets"});
     AudioManager::resetInstance();
     audio().configure("audioManifest.csv", "ogg", "ogg");
-    for (const char* name : {"climber", "cannon_shot", "cannon_fill", "cannon_load", "cannon_ready", "cannon_aim",
-                             "star_1", "star_2", "star_3", "button_press", "button_released", "cheer", "ex_youdidit"})
+    for (const char* name :
+         {"climber", "cannon_shot", "cannon_fill", "cannon_load", "cannon_ready", "cannon_aim", "star_1",
+          "star_2", "star_3", "button_press", "button_released", "cheer", "ex_youdidit"})
     {
         auto effect = audio().findEffect(name);
         ASSERT_NE(effect, nullptr) << name;
