@@ -53,11 +53,13 @@ void runAfter(levelnodes::BoardView* view, float delay, std::function<void()> fn
 {
     if (!fn)
         return;
-    if (delay <= 0.0f || view == nullptr)
+    if (view == nullptr)
     {
         fn();
         return;
     }
+    // A wait of no length still runs as a step of the sequence: fn comes in the next frame, never
+    // inside this call.
     view->runAction(stage::Sequence::create({stage::Delay::create(delay), stage::Call::create(std::move(fn))}));
 }
 

@@ -46,13 +46,14 @@ inline void complete(const Completion& done)
         done();
 }
 
-// Runs fn after the delay on the board view's clock; at once for a delay of 0 or less, and at once
-// without a board view (nothing could run it later).
+// Runs on the board view the sequence [wait the delay; fn]: fn runs in a later frame, in the next
+// one for a delay of 0 or less (a wait of no length ends in the step that reaches it). At once
+// only without a board view, since nothing could run it later.
 void runAfter(levelnodes::BoardView* view, float delay, std::function<void()> fn);
 
 // The board distance in the running game's geometry; 0 without one, and 0 to or from the null
-// point: an event without a cell (a post-play event hung under a blast) is handed on at once
-// rather than after the distance to the null point, which no clock reaches.
+// point: an event without a cell (a post-play event hung under a blast) is handed on as one at
+// distance 0 rather than after the distance to the null point, which no clock reaches.
 int boardDistance(const collapse::Point& a, const collapse::Point& b);
 bool hasCell(const collapse::Point& location);
 

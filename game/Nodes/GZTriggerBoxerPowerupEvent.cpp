@@ -52,9 +52,10 @@ void TriggerBoxerPowerupEvent::fireEvent(std::shared_ptr<c::BoardEvent> event, l
     {
         if (!child)
             continue;
+        // No star flies to an event without a cell: it is handed on as one at distance 0.
         if (!p::hasCell(child->getLocation()))
         {
-            p::processChild(child, controller);
+            p::runAfter(view, 0.0f, [child, controller]() { p::processChild(child, controller); });
             continue;
         }
         const stage::Vector2 target = view->boardTilePosition(child->getLocation());

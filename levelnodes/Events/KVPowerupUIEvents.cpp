@@ -198,17 +198,19 @@ void fireStaggered(const std::shared_ptr<c::BoardEvent>& event, LevelController*
         {
             if (!child)
                 continue;
-            const int distance = geometry != nullptr ? geometry->distance(event->getLocation(), child->getLocation()) : 0;
-            const float delay = leadIn + static_cast<float>(distance) * perCell;
-            if (delay <= 0.0f || view == nullptr)
+            // Without a board view nothing could run the wait.
+            if (view == nullptr)
             {
                 UIEvent::handOnChild(child, controller);
                 continue;
             }
+            const int distance =
+                geometry != nullptr ? geometry->distance(event->getLocation(), child->getLocation()) : 0;
+            // Also a child due at once waits for its sequence: the waits of no length end in the
+            // first step, in the next frame, and the child is handed on there, after done.
             view->runAction(stage::Sequence::create(
-                {stage::Delay::create(delay), stage::Call::create([child, controller]() {
-                     UIEvent::handOnChild(child, controller);
-                 })}));
+                {stage::Delay::create(leadIn), stage::Delay::create(static_cast<float>(distance) * perCell),
+                 stage::Call::create([child, controller]() { UIEvent::handOnChild(child, controller); })}));
         }
     }
     if (done)

@@ -57,9 +57,10 @@ public:
     virtual void handleBoxerPowerup(Event event, BoardView* boardView) const;
 };
 
-// Hands every child of the event to the play driver after leadIn + distance x perCell seconds
-// (distance from the event's location in the game definition's geometry), then completes at once.
-// A child due at once is handed on before this returns.
+// Runs on the board view, for every child of the event, the sequence [wait leadIn; wait distance x
+// perCell; hand the child to the play driver] (distance from the event's location in the game
+// definition's geometry), then completes at once. Every child is handed on in a later frame, one
+// at distance 0 in the next; only without a board view are the children handed on at once.
 void fireStaggered(const std::shared_ptr<collapse::BoardEvent>& event, LevelController* controller,
                    float leadIn, float perCell, const UIEvent::Completion& done);
 

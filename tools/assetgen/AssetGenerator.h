@@ -1,7 +1,8 @@
 // Writes the stand-in assets that the manifest (assets/manifest.json) names: layouts in the layout
 // loader's JSON form, sprite sheets with their textures, skeleton files with their atlases,
-// particle files, data files, audio manifests with their sound files and images. Header-only so that the asset lint test can build the
-// same files in memory and compare them with those in the repository.
+// particle files, data files, the sound files of the game's audio manifest and images. Header-only
+// so that the asset lint test can build the same files in memory and compare them with those in the
+// repository.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -9,6 +10,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +22,15 @@ namespace assetgen {
 using Files = std::map<std::string, std::string>;
 
 namespace detail {
+
+inline bool readSource(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
 
 inline uint32_t crc32(const std::string& bytes, std::size_t from)
 {
@@ -172,8 +184,38 @@ inline rapidjson::Value layoutRoot(const std::string& path, const rapidjson::Val
     return root;
 }
 
-// Every file the manifest names; false with a reason when the manifest is malformed.
-inline bool buildFiles(const std::string& manifestText, Files& files, std::string& error)
+// The names (first cells) of an audio manifest's rows: its first line is the header; empty lines
+// are skipped.
+inline std::vector<std::string> audioRowNames(const std::string& csv)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    bool header = true;
+    while (start < csv.size())
+    {
+        std::size_t end = csv.find('\n', start);
+        if (end == std::string::npos)
+            end = csv.size();
+        std::string line = csv.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (header)
+        {
+            header = false;
+            continue;
+        }
+        const std::string name = line.substr(0, line.find(','));
+        if (!name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Every file the manifest names; false with a reason when the manifest is malformed or a source
+// file it names (an audio manifest, under sourceRoot: the repository root) cannot be read.
+inline bool buildFiles(const std::string& manifestText, const std::string& sourceRoot, Files& files,
+                       std::string& error)
 {
     rapidjson::Document manifest;
     manifest.Parse(manifestText.data(), manifestText.size());
@@ -267,14 +309,16 @@ inline bool buildFiles(const std::string& manifestText, Files& files, std::strin
             files[m.name.GetString()] = toText(file);
         }
 
-    // Audio manifests: the CSV text (header, then one row a line) and a stand-in sound file for
+    // Audio manifests: each entry names a manifest of the sources (its path under sourceRoot), the
+    // game's own, which is read as it stands and not copied; a stand-in sound file is written for
     // every row, at folder + "/" + the row's name + "." + extension.
     if (const auto* audio = section("audio"))
         for (const auto& m : audio->GetObject())
         {
-            if (!m.value.IsObject() || !m.value.HasMember("rows") || !m.value["rows"].IsArray())
+            const std::string manifestPath = m.name.GetString();
+            if (!m.value.IsObject())
             {
-                error = std::string("audio manifest ") + m.name.GetString() + " has no rows";
+                error = "audio manifest " + manifestPath + " is not an object";
                 return false;
             }
             auto text = [&](const char* key, const char* fallback) {
@@ -283,18 +327,20 @@ inline bool buildFiles(const std::string& manifestText, Files& files, std::strin
             };
             const std::string folder = text("folder", "audio_android");
             const std::string extension = text("extension", "ogg");
-            std::string csv = text("header", "name") + "\n";
-            for (const auto& row : m.value["rows"].GetArray())
+            std::string csv;
+            if (!detail::readSource(sourceRoot + "/" + manifestPath, csv))
             {
-                if (!row.IsString())
-                    continue;
-                const std::string line = row.GetString();
-                csv += line + "\n";
-                const std::string name = line.substr(0, line.find(','));
-                if (!name.empty())
-                    files[folder + "/" + name + "." + extension] = "stand-in sound " + name + "\n";
+                error = "cannot read the audio manifest " + sourceRoot + "/" + manifestPath;
+                return false;
             }
-            files[m.name.GetString()] = csv;
+            const std::vector<std::string> names = audioRowNames(csv);
+            if (names.empty())
+            {
+                error = "audio manifest " + manifestPath + " has no rows";
+                return false;
+            }
+            for (const std::string& name : names)
+                files[folder + "/" + name + "." + extension] = "stand-in sound " + name + "\n";
         }
 
     if (const auto* data = section("data"))

@@ -1,5 +1,7 @@
 // assetgen [manifest] [output folder]: writes the stand-in assets the manifest names
-// (defaults: assets/manifest.json and assets/files, run from the repository root).
+// (defaults: assets/manifest.json and assets/files, run from the repository root). The source
+// files the manifest names (the game's audio manifest) are read under the folder above the
+// manifest's own: the repository root.
 #include "tools/assetgen/AssetGenerator.h"
 
 #include <cstdio>
@@ -21,7 +23,10 @@ int main(int argc, char** argv)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     assetgen::Files files;
     std::string error;
-    if (!assetgen::buildFiles(text, files, error))
+    std::filesystem::path sourceRoot = std::filesystem::path(manifestPath).parent_path().parent_path();
+    if (sourceRoot.empty())
+        sourceRoot = ".";
+    if (!assetgen::buildFiles(text, sourceRoot.string(), files, error))
     {
         std::fprintf(stderr, "assetgen: %s: %s\n", manifestPath.c_str(), error.c_str());
         return 1;

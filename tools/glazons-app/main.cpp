@@ -8,6 +8,7 @@
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
 // 2 bad arguments or set-up, 3 the watchdog ended the run.
+#include "tools/glazons-app/KVAppAssetRoots.h"
 #include "tools/glazons-app/KVAppChecks.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppScenario.h"
@@ -219,10 +220,8 @@ int main(int argc, char** argv)
         std::cerr << "glazons-app: --jvm: this program was built without a JDK\n";
         return kExitUsage;
     }
-    options.assetRoots = roots.empty() ? std::vector<std::string>{std::string(KV_APP_BUILD_DIR) + "/assets",
-                                                                  std::string(KV_APP_SOURCE_DIR) + "/assets/files",
-                                                                  std::string(KV_APP_SOURCE_DIR) + "/data/assets"}
-                                       : roots;
+    options.assetRoots =
+        roots.empty() ? korvane::apprun::defaultAssetRoots(KV_APP_BUILD_DIR, KV_APP_SOURCE_DIR) : roots;
 
     // A trailing slash would put the settings copy inside the data folder.
     while (options.dataDir.size() > 1 && options.dataDir.back() == '/')

@@ -33,6 +33,7 @@
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Input.h"
 #include "platform/system/Random.h"
+#include "userinterface/Audio/KVAudioManager.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/Modals/Base/KVModalFactory.h"
 #include "userinterface/Utility/KVAssetManager.h"
@@ -344,6 +345,13 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     platform::random::seedAll(seed);
     std::mt19937_64 random(seed);
     stage::HeadlessHost host;
+    // The game's presentations play their sounds from the one manifest the app configures, which
+    // lies among the game's definitions.
+    if (game)
+    {
+        userinterface::AudioManager::resetInstance();
+        userinterface::AudioManager::getInstance()->configure("audioManifest.csv", "ogg", "ogg");
+    }
     userinterface::AssetManager assets;
     ln::AnimationFactory animations;
     userinterface::AssetManager::factory = &assets;

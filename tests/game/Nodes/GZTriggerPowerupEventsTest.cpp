@@ -2,15 +2,19 @@
 // colour bomb when its black hole has played) and hands its children to the driver in step with
 // its animation; the step's falls start only after the last child completed. The colour-bomb
 // combinations send their dipsters the same way.
+#include "collapse/KVBoxerPowerup.h"
 #include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVDoubleColorBombPowerup.h"
 #include "collapse/KVLinearPowerup.h"
 #include "collapse/KVStagedBoxerPowerup.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/Actions.h"
+#include "platform/stage/Label.h"
 #include "tests/game/Nodes/GZBoardPresentationFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -31,6 +35,13 @@ BoardRows diagonalRows(int width = 9, int height = 9)
         rows.push_back(row);
     }
     return rows;
+}
+
+// When a [wait; hand on] sequence run on the board view hands its child on: once the wait has
+// passed on the frames, and a wait of no length in the next frame, never inside the call.
+double sequenceEnd(double wait)
+{
+    return std::max(wait, stage::HeadlessHost::kFrameSeconds);
 }
 
 class TriggerPowerupEventsTest : public BoardPresentationFixture
@@ -89,7 +100,8 @@ TEST_F(TriggerPowerupEventsTest, aColourBombHandsItsChildrenOnAtFifteenHundredth
     {
         const int distance = std::abs(child->event->getLocation().x) + std::abs(child->event->getLocation().y);
         distances.insert(distance);
-        EXPECT_NEAR(handedOnAfter(child, bomb), 0.15 * distance, 1e-6) << child->event->getDescription();
+        EXPECT_NEAR(handedOnAfter(child, bomb), sequenceEnd(0.15 * distance), 1e-6)
+            << child->event->getDescription();
     }
     EXPECT_EQ(distances, (std::set<int>{0, 1, 4}));
     expectImmediateAndStepHeld(bomb, children);
@@ -110,7 +122,8 @@ TEST_F(TriggerPowerupEventsTest, aDoubleColourBombCompletesWithItsBlackHoleAndTi
     {
         const Point at = child->event->getLocation();
         const int d = std::min(std::abs(at.x - a.x) + std::abs(at.y - a.y), std::abs(at.x - b.x) + std::abs(at.y - b.y));
-        EXPECT_NEAR(handedOnAfter(child, pair), 0.15 * d, 1e-6) << child->event->getDescription();
+        EXPECT_NEAR(handedOnAfter(child, pair), sequenceEnd(0.15 * d), 1e-6)
+            << child->event->getDescription();
     }
     controller()->counter.expectEachOnce();
 }
@@ -145,6 +158,85 @@ TEST_F(TriggerPowerupEventsTest, aHorizontalLinePlaysOneStripePerReachAndHandsOn
     // The stripes remove themselves.
     host.advance(2.0);
     EXPECT_TRUE(skeletonsOf(glazons::TriggerLinearPowerupEvent::kStripesSkeleton).empty());
+}
+
+TEST_F(TriggerPowerupEventsTest, aChildAtTheBlastsOwnCellIsPresentedInTheNextFrameNotInsideTheCall)
+{
+    auto state = scenario->model->getState();
+    struct Case
+    {
+        const char* what;
+        Event trigger;
+        const collapse::Powerup::Type* cause;
+        // When the child one cell above is due, and whether the blast completes in its call.
+        double neighbourDue;
+        bool completesAtOnce;
+    };
+    // Each blast on cells of its own, so the pieces the earlier ones took are not missed.
+    const Case cases[] = {
+        {"area blaster", std::make_shared<collapse::TriggerBoxerPowerupEvent>(Point(1, 1), nullptr, 1),
+         &collapse::BoxerPowerup::s_type, RecordingBoardView::kTile / 400.0, true},
+        {"colour bomb", std::make_shared<collapse::TriggerColorBombPowerupEvent>(Point(5, 1)),
+         &collapse::ColorBombPowerup::s_type, 0.15, true},
+        {"double colour bomb",
+         std::make_shared<collapse::TriggerDoubleColorBombPowerupEvent>(state->pieceAt(Point(2, 5)),
+                                                                        state->pieceAt(Point(3, 5))),
+         &collapse::DoubleColorBombPowerup::s_type, 0.15, false},
+        {"line blaster", std::make_shared<collapse::TriggerLinearPowerupEvent>(Point(6, 5), 0, nullptr),
+         &collapse::LinearPowerup::s_type, 0.04, true},
+    };
+    // The score pops of the board view at a cell: what the player sees of a presented destroy.
+    auto popsAt = [this](const Point& at) {
+        int count = 0;
+        for (stage::Node* child : board()->getChildren())
+        {
+            auto* label = dynamic_cast<stage::Label*>(child);
+            if (label != nullptr && label->getString() == "60" &&
+                label->getPosition() == board()->boardTilePosition(at))
+                ++count;
+        }
+        return count;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Point origin = c.trigger->getLocation();
+        const Point above(origin.x, origin.y + 1);
+        auto own = std::make_shared<collapse::DestroyPieceEvent>(origin, c.cause);
+        auto neighbour = std::make_shared<collapse::DestroyPieceEvent>(above, c.cause);
+        c.trigger->addChild(own);
+        c.trigger->addChild(neighbour);
+        controller()->fired.clear();
+        const size_t firings = controller()->counter.firings().size();
+        const double start = host.getElapsed();
+        controller()->getUIEventFactory()->getUiEvent(c.trigger)->fireEvent(
+            c.trigger, controller(), controller()->counter.wrap(c.what));
+        const auto& trigger = controller()->counter.firings()[firings];
+
+        // Inside the call nothing of the child is shown: the piece is on its cell, no score pops.
+        EXPECT_EQ(trigger.completions, c.completesAtOnce ? 1 : 0);
+        EXPECT_TRUE(controller()->fired.empty());
+        ASSERT_NE(pieceNode(origin), nullptr);
+        EXPECT_EQ(popsAt(origin), 0);
+
+        // The next frame presents it: its score pops on the blast's cell; the neighbour waits.
+        host.step();
+        ASSERT_EQ(controller()->fired.size(), 1u);
+        EXPECT_EQ(controller()->fired[0].event, own);
+        EXPECT_NEAR(controller()->firedAt(controller()->fired[0]) - start, stage::HeadlessHost::kFrameSeconds,
+                    1e-9);
+        EXPECT_EQ(popsAt(origin), 1);
+        EXPECT_EQ(popsAt(above), 0);
+
+        ASSERT_TRUE(advanceUntil(
+            host, [&] { return controller()->fired.size() == 2; }, "the neighbour"));
+        const double frames =
+            (controller()->firedAt(controller()->fired[1]) - start) / stage::HeadlessHost::kFrameSeconds;
+        EXPECT_NEAR(frames, std::ceil(c.neighbourDue / stage::HeadlessHost::kFrameSeconds - 1e-6), 1e-6);
+        EXPECT_EQ(popsAt(above), 1);
+        host.advance(2.0);
+    }
+    controller()->counter.expectEachOnce();
 }
 
 TEST(LineAnglesTest, everyOrientationHasItsAngleAndReachesNameTheFireAnimation)
@@ -216,7 +308,7 @@ TEST_F(TriggerPowerupEventsTest, anAreaBlastersStarsFlyAtFourHundredPointsASecon
     expectImmediateAndStepHeld(boxer, children);
 }
 
-TEST_F(TriggerPowerupEventsTest, aChildWithoutACellIsHandedOnAtOnceByTheBlastsThatTimeByDistance)
+TEST_F(TriggerPowerupEventsTest, aChildWithoutACellIsHandedOnAsOneAtDistanceZeroByTheBlastsThatTimeByDistance)
 {
     struct Case
     {
@@ -238,7 +330,7 @@ TEST_F(TriggerPowerupEventsTest, aChildWithoutACellIsHandedOnAtOnceByTheBlastsTh
         c.trigger->addChild(nowhere);
         playTrigger(c.trigger);
         const double expected = std::string(c.what) == "wide line" ? 0.5 : 0.0;
-        EXPECT_NEAR(firedAt(nowhere) - firedAt(c.trigger), expected, kSlack);
+        EXPECT_NEAR(firedAt(nowhere) - firedAt(c.trigger), sequenceEnd(expected), 1e-6);
         controller()->counter.expectEachOnce();
     }
 }

@@ -5,15 +5,18 @@
 #include "collapse/KVBoxerPowerup.h"
 #include "collapse/KVColorBombPowerup.h"
 #include "collapse/KVDestroyPieceEvent.h"
+#include "collapse/KVDoubleColorBombPowerup.h"
 #include "collapse/KVLinearPowerup.h"
 #include "collapse/KVSecretAgentPowerup.h"
 #include "collapse/KVTriggerBoxerPowerupEvent.h"
 #include "collapse/KVTriggerColorBombPowerupEvent.h"
+#include "collapse/KVTriggerDoubleColorBombPowerupEvent.h"
 #include "collapse/KVTriggerLinearPowerupEvent.h"
 #include "tests/levelnodes/KVLevelPlayFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace korvane;
@@ -105,6 +108,72 @@ TEST_F(StaggerTest, aVerticalLineAtTheBottomReachesRowFiveAfterFiveEighthsOfASec
 {
     playAndCheck(std::make_shared<c::TriggerLinearPowerupEvent>(c::Point(3, 0), 0, nullptr), 0.125);
     EXPECT_NEAR(handedOnAt35, 0.625, stage::HeadlessHost::kFrameSeconds + 1e-6);
+}
+
+TEST_F(StaggerTest, aChildAtTheBlastsOwnCellIsHandedOnInTheNextFrameNotInsideTheCall)
+{
+    auto state = scenario.model->getState();
+    struct Case
+    {
+        const char* what;
+        std::shared_ptr<levelnodes::UIEvent> presentation;
+        std::shared_ptr<c::BoardEvent> trigger;
+        const c::Powerup::Type* cause;
+        double perCell;
+    };
+    // Each blast on cells of its own, so the pieces the earlier ones took are not missed.
+    const Case cases[] = {
+        {"boxer", std::make_shared<levelnodes::TriggerBoxerPowerupEvent>(),
+         std::make_shared<c::TriggerBoxerPowerupEvent>(c::Point(1, 1), nullptr, 1), &c::BoxerPowerup::s_type,
+         0.1},
+        {"colour bomb", std::make_shared<levelnodes::TriggerColorBombPowerupEvent>(),
+         std::make_shared<c::TriggerColorBombPowerupEvent>(c::Point(5, 1)), &c::ColorBombPowerup::s_type,
+         0.25},
+        {"double colour bomb", std::make_shared<levelnodes::UITriggerDoubleColorBombPowerupEvent>(),
+         std::make_shared<c::TriggerDoubleColorBombPowerupEvent>(state->pieceAt(c::Point(2, 5)),
+                                                                 state->pieceAt(c::Point(3, 5))),
+         &c::DoubleColorBombPowerup::s_type, 0.25},
+        {"line", std::make_shared<levelnodes::TriggerLinearPowerupEvent>(),
+         std::make_shared<c::TriggerLinearPowerupEvent>(c::Point(6, 5), 0, nullptr),
+         &c::LinearPowerup::s_type, 0.125},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        const c::Point origin = entry.trigger->getLocation();
+        const c::Point next(origin.x, origin.y + 1);
+        ASSERT_TRUE(board()->existsPieceAtLocation(origin));
+        auto own = std::make_shared<c::DestroyPieceEvent>(origin, entry.cause);
+        auto neighbour = std::make_shared<c::DestroyPieceEvent>(next, entry.cause);
+        entry.trigger->addChild(own);
+        entry.trigger->addChild(neighbour);
+        controller()->fired.clear();
+        const double start = host.getElapsed();
+        test::CompletionCounter counter(host);
+        entry.presentation->fireEvent(entry.trigger, controller(), counter.wrap(entry.what));
+
+        // Inside the call: the blast completed, but its own cell's piece is still shown.
+        counter.expectEachOnce();
+        EXPECT_TRUE(controller()->fired.empty());
+        EXPECT_TRUE(board()->existsPieceAtLocation(origin));
+
+        // The next frame hands that child on, and it takes the piece off the board; the
+        // neighbour waits for its cell's delay.
+        host.step();
+        ASSERT_EQ(controller()->fired.size(), 1u);
+        EXPECT_EQ(controller()->fired[0].event, own);
+        EXPECT_NEAR(controller()->firedAt(controller()->fired[0]) - start, stage::HeadlessHost::kFrameSeconds,
+                    1e-9);
+        EXPECT_FALSE(board()->existsPieceAtLocation(origin));
+        EXPECT_TRUE(board()->existsPieceAtLocation(next));
+
+        ASSERT_TRUE(test::advanceUntil(
+            host, [&] { return controller()->fired.size() == 2; }, "the neighbour"));
+        const double frames =
+            (controller()->firedAt(controller()->fired[1]) - start) / stage::HeadlessHost::kFrameSeconds;
+        EXPECT_NEAR(frames, std::ceil(entry.perCell / stage::HeadlessHost::kFrameSeconds - 1e-6), 1e-6);
+        EXPECT_FALSE(board()->existsPieceAtLocation(next));
+    }
 }
 
 TEST(BeamEndsTest, endsOfEveryOrientationAndDirection)

@@ -154,7 +154,8 @@ TEST_F(AssetManifestTest, theCommittedFilesAreThoseTheGeneratorWritesFromTheMani
 {
     assetgen::Files files;
     std::string error;
-    ASSERT_TRUE(assetgen::buildFiles(readFile(kRoot + "manifest.json"), files, error)) << error;
+    ASSERT_TRUE(assetgen::buildFiles(readFile(kRoot + "manifest.json"), KV_TEST_SOURCE_DIR, files, error))
+        << error;
     std::vector<std::string> stale;
     for (const auto& [path, content] : files)
         if (readFile(kRoot + "files/" + path) != content)
@@ -231,22 +232,19 @@ TEST_F(AssetManifestTest, sheetsImagesSkeletonsParticlesAndDataFilesLoadWithWhat
 
 TEST_F(AssetManifestTest, everyAudioManifestRowHasItsSoundFile)
 {
+    EXPECT_GT(section("audio").MemberCount(), 0u);
     for (const auto& m : section("audio").GetObject())
     {
         SCOPED_TRACE(m.name.GetString());
-        EXPECT_FALSE(platform::files::fullPathForName(m.name.GetString()).empty());
+        const std::string csv = readFile(std::string(KV_TEST_SOURCE_DIR) + "/" + m.name.GetString());
         const std::string folder = m.value["folder"].GetString();
         const std::string extension = m.value["extension"].GetString();
-        const std::size_t columns = std::count(m.value["header"].GetString(),
-                                               m.value["header"].GetString() + m.value["header"].GetStringLength(), ',');
-        EXPECT_GT(m.value["rows"].Size(), 0u);
-        for (const auto& row : m.value["rows"].GetArray())
-        {
-            const std::string line = row.GetString();
-            const std::string name = line.substr(0, line.find(','));
-            EXPECT_FALSE(name.empty()) << line;
-            EXPECT_LE(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')), columns) << line;
+        const std::vector<std::string> names = assetgen::audioRowNames(csv);
+        EXPECT_GT(names.size(), 0u);
+        for (const std::string& name : names)
             EXPECT_FALSE(platform::files::fullPathForName(folder + "/" + name + "." + extension).empty()) << name;
-        }
+        // The manifest is read where it lies: a copy among the stand-ins would be found first.
+        const std::string base = m.name.GetString();
+        EXPECT_TRUE(platform::files::fullPathForName(base.substr(base.rfind('/') + 1)).empty());
     }
 }

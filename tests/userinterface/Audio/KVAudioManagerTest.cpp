@@ -238,22 +238,32 @@ TEST_F(AudioManagerTest, theFactoryMakesTheSingletonAndRefusesAnEmptyFunction)
     EXPECT_THROW(userinterface::AudioManagerFactory::setCreateFunc(nullptr), utility::AssertException);
 }
 
-TEST_F(AudioManagerTest, theStandInManifestHasEverySoundTheGameNames)
+TEST_F(AudioManagerTest, theShippedManifestHasEverySoundTheGameNames)
 {
-    stage::FileUtilities::getInstance().setAssetRoots({std::string(KV_TEST_SOURCE_DIR) + "/assets/files"});
+    // The roots the screens' tests use; the one manifest lies among the game's data files.
+    stage::FileUtilities::getInstance().setAssetRoots({std::string(KV_TEST_SOURCE_DIR) + "/assets/files",
+                                                       std::string(KV_TEST_SOURCE_DIR) + "/data/assets"});
     AudioManager::resetInstance();
     audio().configure("audioManifest.csv", "ogg", "ogg");
-    for (const char* name : {"climber", "cannon_shot", "cannon_fill", "cannon_load", "cannon_ready", "cannon_aim",
-                             "star_1", "star_2", "star_3", "button_press", "button_released"})
+    for (const char* name :
+         {"climber", "cannon_shot", "cannon_fill", "cannon_load", "cannon_ready", "cannon_aim", "star_1",
+          "star_2", "star_3", "button_press", "button_released", "cheer", "ex_youdidit"})
     {
         auto effect = audio().findEffect(name);
         ASSERT_NE(effect, nullptr) << name;
         EXPECT_FALSE(stage::FileUtilities::getInstance().fullPathForFilename(effect->getFileame()).empty()) << name;
     }
-    EXPECT_TRUE(audio().isFileLoaded("audio_android/button_press.ogg"));
-    ASSERT_NE(audio().findMusicGroup(1), nullptr);
-    EXPECT_EQ(audio().findMusicGroup(1)->getMusicFiles().size(), 2u);
-    EXPECT_TRUE(audio().findEffectGroup(2)->isRandom());
+    // One track for each of the world map, the level, its win and its loss.
+    for (int group : {1, 2, 3, 4})
+    {
+        ASSERT_NE(audio().findMusicGroup(group), nullptr) << group;
+        EXPECT_EQ(audio().findMusicGroup(group)->getMusicFiles().size(), 1u) << group;
+    }
+    // Landings are picked at random, matches in turn.
+    ASSERT_NE(audio().findEffectGroup(1), nullptr);
+    EXPECT_TRUE(audio().findEffectGroup(1)->isRandom());
+    ASSERT_NE(audio().findEffectGroup(2), nullptr);
+    EXPECT_FALSE(audio().findEffectGroup(2)->isRandom());
 }
 
 } // namespace
