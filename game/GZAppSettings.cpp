@@ -20,9 +20,9 @@ struct Rule
 const Rule kRules[] = {
     {AppSettings::kGameServerUrl, 0, Rule::kHttpUrl},
     {AppSettings::kPackageName, 0, Rule::kPrintable},
-    {AppSettings::kSignInPrefix, 0, Rule::kPrintable},
-    {AppSettings::kSignInConstant, 0, Rule::kText},
-    {AppSettings::kResourceGrantConstant, 0, Rule::kText},
+    {AppSettings::kSignInPrefix, 2, Rule::kPrintable},
+    {AppSettings::kSignInConstant, 42, Rule::kPrintable},
+    {AppSettings::kResourceGrantConstant, 40, Rule::kLowerHex},
     {AppSettings::kOrderIdSalt, 0, Rule::kText},
     {AppSettings::kSessionSalt, 40, Rule::kText},
     {AppSettings::kLevelFileSalt, 40, Rule::kText},

@@ -298,7 +298,15 @@ void GameServerSessionManager::connectToGameServerCompleted(HttpResponse* respon
     if (firstConnect.getType() == Value::kBool && firstConnect.asBool())
         utility::EventDispatcher::getInstance()->notify(kEventKeyFirstFacebookConnect);
 
-    utility::kvlog("Connected to game server as user %s", m_userId.c_str());
+    // An answer without an id or a token is taken as it came, but it leaves the session signed out.
+    if (!m_userId.empty() && !m_authToken.empty())
+        utility::kvlog("Connected to game server as user %s", m_userId.c_str());
+    else if (m_userId.empty())
+        utility::kvwarn("WARNING! Not connected to game server: the sign-in answer holds no user id");
+    else
+        utility::kvwarn("WARNING! Not connected to game server: the sign-in answer for user %s holds no "
+                        "authentication token",
+                        m_userId.c_str());
     native::setUserId(m_userId);
     Value payload(Value::kMap);
     payload[kEventParamGameServerConnectedUserId] = answer.at("id");

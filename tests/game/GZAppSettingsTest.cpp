@@ -1,10 +1,18 @@
 #include "game/GZAppSettings.h"
+#include "native/KVHostDevice.h"
+#include "network/KVGameServerSessionManager.h"
+#include "network/KVHttpClient.h"
+#include "tests/support/KVGameServer.h"
 #include "tests/support/KVLogCapture.h"
+#include "utility/KVCallbackList.h"
+#include "utility/KVConfigToken.h"
+#include "utility/KVFileUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -43,8 +51,23 @@ TEST(GlazonsAppSettingsTest, eachFormIsCheckedByName)
         {AppSettings::kAbTestingSecret, std::string(43, 's'), false},
         {AppSettings::kGameServerUrl, "https://game.example", true},
         {AppSettings::kGameServerUrl, "file:///etc/passwd", false},
+        {AppSettings::kSignInPrefix, "t9", true},
+        {AppSettings::kSignInPrefix, "t", false},
+        {AppSettings::kSignInPrefix, "t9x", false},
+        {AppSettings::kSignInPrefix, "t ", false},
+        {AppSettings::kSignInConstant, std::string(42, 'c'), true},
+        {AppSettings::kSignInConstant, "!#$%&()*+,-./0123456789:;<=>?@ABCDEFGHIJK~", true},
+        {AppSettings::kSignInConstant, std::string(41, 'c'), false},
+        {AppSettings::kSignInConstant, std::string(43, 'c'), false},
+        {AppSettings::kSignInConstant, std::string(20, 'c') + " " + std::string(21, 'c'), false},
+        {AppSettings::kSignInConstant, std::string(41, 'c') + "\n", false},
+        {AppSettings::kSignInConstant, std::string(40, 'c') + "\xc3\xa9", false},
         {AppSettings::kSignInConstant, "", false},
-        {AppSettings::kSignInConstant, "with\nnewline", false},
+        {AppSettings::kResourceGrantConstant, "0123456789abcdef0123456789abcdef01234567", true},
+        {AppSettings::kResourceGrantConstant, "0123456789abcdef0123456789abcdef0123456", false},
+        {AppSettings::kResourceGrantConstant, "0123456789abcdef0123456789abcdef012345678", false},
+        {AppSettings::kResourceGrantConstant, "0123456789ABCDEF0123456789abcdef01234567", false},
+        {AppSettings::kResourceGrantConstant, "0123456789abcdef0123456789abcdef0123456g", false},
         {"no_such_setting", "x", false},
     };
     for (const Case& c : cases)
@@ -76,6 +99,87 @@ TEST(GlazonsAppSettingsTest, aBadOrMissingValueIsLoggedByNameOnlyAndTheOthersAre
     EXPECT_FALSE(settings.has(AppSettings::kContentSalt));
     EXPECT_FALSE(settings.load(path + ".missing"));
     std::remove(path.c_str());
+}
+
+class PackagedSession : public network::GameServerSessionManager
+{
+public:
+    explicit PackagedSession(std::string package) : m_package(std::move(package)) {}
+    std::string gameServerPackageName() const override { return m_package; }
+
+private:
+    std::string m_package;
+};
+
+// The local server started on the development file, and a folder and device of the test's own.
+class DevelopmentSettingsServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!server.running())
+            GTEST_SKIP() << "the local game server could not be started (python3 is needed)";
+        ASSERT_TRUE(settings.load(file));
+        char pattern[] = "/tmp/gz_settings_server_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        directory = pattern;
+        previousWritable = utility::FileUtil::getInstance()->getWriteablePath();
+        fileToken = utility::FileUtil::getInstance()->configure(directory);
+        httpToken = network::HttpClient::getInstance()->configure();
+        network::HttpClient::getInstance()->setResposeCallbackDispatcher(nullptr);
+        native::setHostDeviceId("settings-test-device");
+    }
+
+    void TearDown() override
+    {
+        pumpHttpFor(20);
+        native::setHostDeviceId(std::string());
+        if (!previousWritable.empty())
+            utility::FileUtil::getInstance()->configure(previousWritable);
+        std::error_code ignored;
+        if (!directory.empty())
+            std::filesystem::remove_all(directory, ignored);
+    }
+
+    const std::string file = std::string(KV_TEST_SOURCE_DIR) + "/data/settings/glazons-settings.json";
+    GameServer server{{"--settings", file}};
+    AppSettings settings;
+    std::string directory;
+    std::string previousWritable;
+    utility::ConfigToken<utility::FileUtil> fileToken;
+    utility::ConfigToken<network::HttpClient> httpToken;
+    utility::CallbackList callbacks;
+};
+
+// The development file is shared with the local server: a sign-in and a resource grant signed with
+// its values are accepted by the server started on the same file.
+TEST_F(DevelopmentSettingsServerTest, theServerAcceptsTheSignInAndTheGrantSignedWithTheFilesValues)
+{
+    PackagedSession session(settings.get(AppSettings::kPackageName));
+    session.setSignInSigning(settings.get(AppSettings::kSignInPrefix),
+                             settings.get(AppSettings::kSignInConstant));
+    session.getDataService().setResourceGrantConstant(settings.get(AppSettings::kResourceGrantConstant));
+    session.configure(fileToken, httpToken, server.baseUrl());
+
+    bool done = false;
+    bool signedIn = false;
+    ASSERT_TRUE(session.connectToGameServer(callbacks.create<void(bool)>([&](bool ok) {
+        done = true;
+        signedIn = ok;
+    })));
+    ASSERT_TRUE(pumpHttpUntil([&] { return done; }));
+    EXPECT_TRUE(signedIn);
+    EXPECT_TRUE(session.isConnectedToGameServer());
+
+    done = false;
+    data::Value granted;
+    session.getDataService().addServerResourceAmount(
+        "tickets", 3, callbacks.create<void(const data::Value&)>([&](const data::Value& v) {
+            granted = v;
+            done = true;
+        }));
+    ASSERT_TRUE(pumpHttpUntil([&] { return done; }));
+    EXPECT_EQ(granted.at("amount"), data::Value(3)) << "the server refused the grant's signature";
 }
 
 } // namespace

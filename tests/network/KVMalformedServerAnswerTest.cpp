@@ -6,6 +6,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "tests/support/KVLogCapture.h"
 #include "utility/KVConfigToken.h"
 #include "utility/KVFileUtil.h"
 #include "utility/KVSha1ContentProtector.h"
@@ -159,6 +160,41 @@ TEST_F(MalformedServerAnswerTest, signInAnswersThatAreNoObjectKeepTheSession)
         SCOPED_TRACE(answer);
         session->answerSignIn(answer);
         EXPECT_EQ(session->gameServerAuthToken(), "17:abc");
+    }
+}
+
+// An answer that lacks the id or the token is kept as it came, and the log says the session is not
+// connected instead of naming it connected.
+TEST_F(MalformedServerAnswerTest, aSignInAnswerWithoutIdOrTokenIsLoggedAsNotConnected)
+{
+    struct Case
+    {
+        const char* answer;
+        bool connected;
+        const char* userId;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"{\"id\":99}", false, "99",
+         "Not connected to game server: the sign-in answer for user 99 holds no authentication token"},
+        {"{\"id\":99,\"authentication_token\":\"\"}", false, "99",
+         "Not connected to game server: the sign-in answer for user 99 holds no authentication token"},
+        {"{\"authentication_token\":\"secret-token\"}", false, "",
+         "Not connected to game server: the sign-in answer holds no user id"},
+        {"{\"id\":99,\"authentication_token\":\"secret-token\"}", true, "99",
+         "Connected to game server as user 99"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.answer);
+        auto session = makeSession(kSalt);
+        test::LogCapture log;
+        session->answerSignIn(c.answer);
+        EXPECT_EQ(session->isConnectedToGameServer(), c.connected);
+        EXPECT_EQ(session->gameServerUserId(), c.userId);
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_EQ(log.contains("Connected to game server as user"), c.connected);
+        EXPECT_FALSE(log.contains("secret-token"));
     }
 }
 

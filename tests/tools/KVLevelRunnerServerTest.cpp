@@ -3,6 +3,8 @@
 // posts the result, which the server's request log must show.
 #include "tests/tools/KVRunnerServerFixture.h"
 
+#include "game/GZHostAppVersion.h"
+
 namespace {
 
 class LevelRunnerServerTest : public RunnerServerFixture
@@ -42,6 +44,17 @@ TEST_F(LevelRunnerServerTest, playsTheFirstLevelFromTheServerUnlocksTheNextAndPo
     EXPECT_TRUE(contains(requests, std::string("GET /games/") + kPackage + ".json"));
     EXPECT_TRUE(contains(requests, "GET /levels/0-0.json"));
     EXPECT_TRUE(contains(requests, kResultPath));
+
+    // The sign-in names the version the headless app names, which the worlds' minimum versions are
+    // held against.
+    Value log = korvane::data::JsonValueFormatter().parseString(s_server->command("log"));
+    std::string signIn;
+    for (auto it = log.vectorConstBegin(); it != log.vectorConstEnd(); ++it)
+        if (it->at("method").asString() + " " + it->at("path").asString() == "POST /users.json")
+            signIn = "&" + it->at("body").asString() + "&";
+    EXPECT_NE(signIn.find(std::string("&app_version=") + korvane::glazons::HostAppVersion::kVersion + "&"),
+              std::string::npos)
+        << signIn;
 
     // The settings are never printed.
     for (const char* secret : {kSignInConstant, kMasterSalt, kLevelSalt, kDataSalt})

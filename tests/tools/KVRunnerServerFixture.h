@@ -33,7 +33,7 @@ namespace {
 // Test values only; the server and the runner are given the same ones.
 const char* const kPackage = "com.example.runnertest";
 const char* const kSignInPrefix = "r7";
-const char* const kSignInConstant = "runner-test-sign-in-constant";
+const char* const kSignInConstant = "runner-test-sign-in-constant-0123456789abc";
 const char* const kMasterSalt = "runner-test-master-salt";
 const char* const kLevelSalt = "runner-test-level-salt";
 const char* const kDataSalt = "runner-test-data-salt";

@@ -3,9 +3,9 @@
 # server.
 target_compile_definitions(glazons-app PRIVATE
   KV_APP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KV_APP_BUILD_DIR="${CMAKE_BINARY_DIR}")
-if(TARGET protected_assets)
-  add_dependencies(glazons-app protected_assets)
-endif()
+# The sealed data files are made by a target that the top file defines after this one is read: the
+# dependency is resolved when the build system is generated, and a missing target fails there.
+add_dependencies(glazons-app protected_assets)
 
 # With a JDK the program links libjvm and starts a VM itself. The stand-in activity loads the app's
 # library by a name the VM finds linked into the program (JNI_OnLoad_glazons), so the VM resolves
@@ -26,6 +26,11 @@ else()
 endif()
 
 if(KV_BUILD_TESTS)
+  # The end-to-end test reads the sealed data files: building the app alone must make them.
+  add_test(NAME GlazonsApp.buildingTheAppSealsItsDataFiles
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/check_build_dependency.sh glazons-app
+      "$<JOIN:$<TARGET_PROPERTY:glazons-app,MANUALLY_ADDED_DEPENDENCIES>, >" protected_assets)
+  set_tests_properties(GlazonsApp.buildingTheAppSealsItsDataFiles PROPERTIES LABELS tools)
   find_program(KV_PYTHON3 python3)
   foreach(variant ${kv_app_jvm_runs})
     add_test(NAME GlazonsApp.endToEnd_${variant}

@@ -6,6 +6,7 @@
 #include "data/KVDataManager.h"
 #include "game/GZAppDelegate.h"
 #include "game/GZAppSettings.h"
+#include "game/GZHostAppVersion.h"
 #include "game/GZStartupSequence.h"
 #include "game/Nodes/GZBoardView.h"
 #include "game/Nodes/GZCardsRevealNode.h"
@@ -142,8 +143,8 @@ struct LogWatch
 
 // The version the app reports to the game server and the catalogue (the sample master configuration
 // asks for at least 1.0).
-constexpr const char* kAppVersion = "1.0";
-constexpr const char* kAppVersionCode = "1";
+constexpr const char* kAppVersion = glazons::HostAppVersion::kVersion;
+constexpr const char* kAppVersionCode = glazons::HostAppVersion::kVersionCode;
 
 // The device id of this data folder: made once and kept there, as a device keeps its own, so the
 // data store (whose salt ends with it) reads back on the next start.

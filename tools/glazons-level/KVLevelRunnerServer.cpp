@@ -4,6 +4,7 @@
 #include "data/KVDataManager.h"
 #include "data/KVJsonValueFormatter.h"
 #include "game/GZAppSettings.h"
+#include "game/GZHostAppVersion.h"
 #include "level/KVLevelFinishStatus.h"
 #include "level/KVLevelId.h"
 #include "level/KVLevelManager.h"
@@ -173,6 +174,7 @@ public:
     {
         network::HttpClient::getInstance()->setResponseObserver(network::HttpClient::ResponseObserver());
         native::setHostDeviceId(std::string());
+        native::setHostAppIdentity(std::string(), std::string(), std::string());
         collapse::LevelResultInterpreter::setSendFunction(collapse::LevelResultInterpreter::SendFunction());
         level::LevelManager::getInstance()->setMasterConfigSource(nullptr);
         discardTemporaryDir();
@@ -348,8 +350,11 @@ data::Value ServerRun::prepare()
         m_error = idError;
         return data::Value();
     }
-    // The app's Java side would give the device's own id; the runner is the device here.
+    // The app's Java side would give the device's own id and the app's version; the runner is the
+    // device here, and reports the version the headless app reports.
     native::setHostDeviceId(run.deviceId);
+    native::setHostAppIdentity(package, glazons::HostAppVersion::kVersion,
+                               glazons::HostAppVersion::kVersionCode);
 
     auto fileToken = utility::FileUtil::getInstance()->configure(directory);
     network::HttpClient* http = network::HttpClient::getInstance();
