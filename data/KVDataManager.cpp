@@ -502,26 +502,84 @@ T DataManager::typedRead(const std::string& key, T defaultValue, const char* kin
     T result = defaultValue;
     if (read(*stored, result))
         return result;
-    reportUnusableValue(key, std::string(kindName(stored->getType())) + ", not " + kind);
+    reportUnusableValue(key, wrongKind(*stored, kind));
     return defaultValue;
+}
+
+bool DataManager::readBool(const Value& stored, bool& out)
+{
+    if (isNumberKind(stored.getType()))
+    {
+        out = stored.asBool();
+        return true;
+    }
+    if (stored.getType() != Value::kString)
+        return false;
+    const std::string text = stored.asString();
+    if (text != "true" && text != "false" && text != "1" && text != "0")
+        return false;
+    out = text == "true" || text == "1";
+    return true;
+}
+
+bool DataManager::readInt(const Value& stored, int& out)
+{
+    const Value::Type type = stored.getType();
+    if (type == Value::kFloat || type == Value::kDouble)
+    {
+        const double number = stored.asDouble();
+        if (!std::isfinite(number) || number <= double(std::numeric_limits<int>::min()) - 1.0 ||
+            number >= double(std::numeric_limits<int>::max()) + 1.0)
+            return false;
+        out = stored.asInt();
+        return true;
+    }
+    if (isNumberKind(type))
+    {
+        out = stored.asInt();
+        return true;
+    }
+    return type == Value::kString && integerText(stored.asString(), out);
+}
+
+bool DataManager::readDouble(const Value& stored, double& out)
+{
+    double number = 0.0;
+    if (isNumberKind(stored.getType()))
+        number = stored.asDouble();
+    else if (stored.getType() != Value::kString || !numberText(stored.asString(), number))
+        return false;
+    if (!std::isfinite(number))
+        return false;
+    out = number;
+    return true;
+}
+
+bool DataManager::readFloat(const Value& stored, float& out)
+{
+    double number = 0.0;
+    if (!readDouble(stored, number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool DataManager::readString(const Value& stored, std::string& out)
+{
+    if (stored.getType() != Value::kString && !isNumberKind(stored.getType()))
+        return false;
+    out = stored.asString();
+    return true;
+}
+
+std::string DataManager::wrongKind(const Value& stored, const char* kind)
+{
+    return std::string(kindName(stored.getType())) + ", not " + kind;
 }
 
 bool DataManager::getBool(const std::string& key, bool defaultValue)
 {
-    return typedRead(key, defaultValue, "a bool", [](const Value& stored, bool& out) {
-        if (isNumberKind(stored.getType()))
-        {
-            out = stored.asBool();
-            return true;
-        }
-        if (stored.getType() != Value::kString)
-            return false;
-        const std::string text = stored.asString();
-        if (text != "true" && text != "false" && text != "1" && text != "0")
-            return false;
-        out = text == "true" || text == "1";
-        return true;
-    });
+    return typedRead(key, defaultValue, "a bool", readBool);
 }
 
 void DataManager::setBool(const std::string& key, bool value)
@@ -531,24 +589,7 @@ void DataManager::setBool(const std::string& key, bool value)
 
 int DataManager::getInt(const std::string& key, int defaultValue)
 {
-    return typedRead(key, defaultValue, "an int", [](const Value& stored, int& out) {
-        const Value::Type type = stored.getType();
-        if (type == Value::kFloat || type == Value::kDouble)
-        {
-            const double number = stored.asDouble();
-            if (!std::isfinite(number) || number <= double(std::numeric_limits<int>::min()) - 1.0 ||
-                number >= double(std::numeric_limits<int>::max()) + 1.0)
-                return false;
-            out = stored.asInt();
-            return true;
-        }
-        if (isNumberKind(type))
-        {
-            out = stored.asInt();
-            return true;
-        }
-        return type == Value::kString && integerText(stored.asString(), out);
-    });
+    return typedRead(key, defaultValue, "an int", readInt);
 }
 
 void DataManager::setInt(const std::string& key, int value)
@@ -558,17 +599,7 @@ void DataManager::setInt(const std::string& key, int value)
 
 float DataManager::getFloat(const std::string& key, float defaultValue)
 {
-    return typedRead(key, defaultValue, "a number", [](const Value& stored, float& out) {
-        double number = 0.0;
-        if (isNumberKind(stored.getType()))
-            number = stored.asDouble();
-        else if (stored.getType() != Value::kString || !numberText(stored.asString(), number))
-            return false;
-        if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
-            return false;
-        out = static_cast<float>(number);
-        return true;
-    });
+    return typedRead(key, defaultValue, "a number", readFloat);
 }
 
 void DataManager::setFloat(const std::string& key, float value)
@@ -578,17 +609,7 @@ void DataManager::setFloat(const std::string& key, float value)
 
 double DataManager::getDouble(const std::string& key, double defaultValue)
 {
-    return typedRead(key, defaultValue, "a number", [](const Value& stored, double& out) {
-        double number = 0.0;
-        if (isNumberKind(stored.getType()))
-            number = stored.asDouble();
-        else if (stored.getType() != Value::kString || !numberText(stored.asString(), number))
-            return false;
-        if (!std::isfinite(number))
-            return false;
-        out = number;
-        return true;
-    });
+    return typedRead(key, defaultValue, "a number", readDouble);
 }
 
 void DataManager::setDouble(const std::string& key, double value)
@@ -598,12 +619,7 @@ void DataManager::setDouble(const std::string& key, double value)
 
 std::string DataManager::getString(const std::string& key, const std::string& defaultValue)
 {
-    return typedRead(key, defaultValue, "a text", [](const Value& stored, std::string& out) {
-        if (stored.getType() != Value::kString && !isNumberKind(stored.getType()))
-            return false;
-        out = stored.asString();
-        return true;
-    });
+    return typedRead(key, defaultValue, "a text", readString);
 }
 
 void DataManager::setString(const std::string& key, const std::string& value)

@@ -116,6 +116,16 @@ public:
     // Logs one error line naming the key and what is wrong (never the value), once per key until the
     // key is written again or the tree is replaced.
     void reportUnusableValue(const std::string& key, const std::string& problem);
+    // The conversions of the typed reads, for readers that walk a stored tree themselves: false when
+    // the value cannot stand for the kind (numbers of every kind, and texts that are wholly a number
+    // or "true", "false", "1", "0", stand for numbers and bools; every scalar stands for a text).
+    static bool readBool(const Value& stored, bool& out);
+    static bool readInt(const Value& stored, int& out);
+    static bool readFloat(const Value& stored, float& out);
+    static bool readDouble(const Value& stored, double& out);
+    static bool readString(const Value& stored, std::string& out);
+    // "a text, not an int": what a report says of a value of the wrong kind.
+    static std::string wrongKind(const Value& stored, const char* kind);
 
     virtual void incrementSessionCount();
     virtual int getSessionCount();
