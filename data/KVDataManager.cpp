@@ -11,13 +11,22 @@
 #include "utility/KVFileUtil.h"
 #include "utility/KVLog.h"
 #include "utility/KVSha1ContentProtector.h"
+#include "platform/system/Clock.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace korvane::data {
 
@@ -38,6 +47,95 @@ std::string nextSegment(const std::string& key, std::size_t& start, bool& last)
     std::string segment = key.substr(start, last ? std::string::npos : slash - start);
     start = last ? key.size() : slash + 1;
     return segment;
+}
+
+std::string errorText(int error)
+{
+    return std::strerror(error);
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The UTC time of the program's clock as 20250131T235959Z.
+std::string utcTimeText()
+{
+    const std::time_t seconds = static_cast<std::time_t>(platform::clock::nowMicros() / 1000000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    if (std::strftime(text, sizeof(text), "%Y%m%dT%H%M%SZ", &parts) == 0)
+        return "unknown-time";
+    return text;
+}
+
+bool pathExists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The whole text is a decimal integer within the int range.
+bool integerText(const std::string& text, int& out)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || !(text[0] == '-' || text[0] == '+' ||
+                                                             (text[0] >= '0' && text[0] <= '9')))
+        return false;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(number);
+    return true;
+}
+
+// The whole text is a finite number.
+bool numberText(const std::string& text, double& out)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(number))
+        return false;
+    out = number;
+    return true;
+}
+
+bool isNumberKind(Value::Type type)
+{
+    return type == Value::kByte || type == Value::kInt || type == Value::kFloat || type == Value::kDouble ||
+           type == Value::kBool;
+}
+
+const char* kindName(Value::Type type)
+{
+    switch (type)
+    {
+    case Value::kString:
+        return "a text";
+    case Value::kVector:
+        return "a vector";
+    case Value::kMap:
+        return "a map";
+    default:
+        return "a number";
+    }
 }
 
 } // namespace
@@ -81,6 +179,12 @@ std::string DataManager::getLocalDataFilePath() const
 void DataManager::setLocalDataFilePath(const std::string& path)
 {
     m_localDataFilePath = path;
+    m_pathHoldsGoodFile = true;
+}
+
+std::string DataManager::getPreviousDataFilePath() const
+{
+    return getLocalDataFilePath() + kPreviousFileSuffix;
 }
 
 std::string DataManager::getProtectionSalt() const
@@ -121,6 +225,8 @@ utility::ConfigToken<DataManager> DataManager::configure(utility::ConfigToken<ut
 
     m_root = emptyRoot();
     m_dirtyKeys.clear();
+    m_reportedKeys.clear();
+    m_pathHoldsGoodFile = true;
 
     // The store writes first at start-up; what an earlier run left half written is of no use.
     utility::FileUtil::getInstance()->removeAbandonedTemporaryFiles();
@@ -131,21 +237,154 @@ utility::ConfigToken<DataManager> DataManager::configure(utility::ConfigToken<ut
         return utility::ConfigToken<DataManager>::valid();
     }
 
-    std::ifstream file(getLocalDataFilePath(), std::ios::in | std::ios::binary);
-    if (!file.is_open())
+    // A save that cannot be used is never written over: it is set aside for whoever can mend it, and
+    // the progress comes back from the file the last successful save replaced.
+    const std::string path = getLocalDataFilePath();
+    Value root;
+    std::string cause;
+    const LoadOutcome current = readSaveFile(path, root, cause);
+    if (current == LoadOutcome::kLoaded)
+    {
+        adoptLoadedRoot(std::move(root));
         return utility::ConfigToken<DataManager>::valid();
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    file.close();
+    }
+    std::string where;
+    if (current == LoadOutcome::kUnusable && !keepDamagedFile(path, path, where))
+        m_pathHoldsGoodFile = false;
 
-    // A damaged or foreign file is not an error: the store starts empty and the next flush replaces it.
+    const std::string previousPath = getPreviousDataFilePath();
+    Value previousRoot;
+    std::string previousCause;
+    const LoadOutcome previous = readSaveFile(previousPath, previousRoot, previousCause);
+    if (current == LoadOutcome::kUnusable)
+        kverror("DataManager: the save file %s cannot be used: %s; %s%s", path.c_str(), cause.c_str(),
+                where.c_str(), previous == LoadOutcome::kLoaded ? "" : "; the store starts empty");
+    if (previous == LoadOutcome::kLoaded)
+    {
+        utility::kvwarn("DataManager: %s; loaded the previous save %s, from before the last save",
+                        current == LoadOutcome::kMissing ? "the save file is missing" : "the save file was set aside",
+                        previousPath.c_str());
+        adoptLoadedRoot(std::move(previousRoot));
+        return utility::ConfigToken<DataManager>::valid();
+    }
+    if (previous == LoadOutcome::kUnusable)
+    {
+        std::string previousWhere;
+        keepDamagedFile(previousPath, path, previousWhere);
+        kverror("DataManager: the previous save file %s cannot be used either: %s; %s; the store starts empty",
+                previousPath.c_str(), previousCause.c_str(), previousWhere.c_str());
+    }
+    return utility::ConfigToken<DataManager>::valid();
+}
+
+DataManager::LoadOutcome DataManager::readSaveFile(const std::string& path, Value& root, std::string& cause) const
+{
+    // Not blocking: a pipe or a device at the path must not hold up the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return LoadOutcome::kMissing;
+        cause = "it cannot be opened (" + errorText(errno) + ")";
+        return LoadOutcome::kUnusable;
+    }
+    std::string content;
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        cause = "it cannot be examined (" + errorText(errno) + ")";
+    else if (S_ISDIR(info.st_mode))
+        cause = "it is a directory";
+    else if (!S_ISREG(info.st_mode))
+        cause = "it is not a regular file";
+    else
+    {
+        char buffer[65536];
+        for (;;)
+        {
+            const ssize_t count = ::read(fd, buffer, sizeof(buffer));
+            if (count > 0)
+            {
+                content.append(buffer, static_cast<std::size_t>(count));
+                continue;
+            }
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                cause = "it cannot be read (" + errorText(errno) + ")";
+            break;
+        }
+    }
+    ::close(fd);
+    if (!cause.empty())
+        return LoadOutcome::kUnusable;
+
     utility::Sha1ContentProtector protector(m_protectionSalt);
     if (!protector.unlock(content))
-        return utility::ConfigToken<DataManager>::valid();
+    {
+        cause = "its protection trailer does not match (the file is damaged or truncated, or it was sealed "
+                "with another salt or device id)";
+        return LoadOutcome::kUnusable;
+    }
+    Value read = JsonValueFormatter().parseString(content);
+    if (read.getType() != Value::kMap || read.at(kRootData).getType() != Value::kMap)
+    {
+        cause = "its sealed content is not a JSON object with a \"data\" map";
+        return LoadOutcome::kUnusable;
+    }
+    root = std::move(read);
+    return LoadOutcome::kLoaded;
+}
 
-    Value root = JsonValueFormatter().parseString(content);
-    if (root.getType() != Value::kMap || root.at(kRootData).getType() != Value::kMap)
-        return utility::ConfigToken<DataManager>::valid();
+bool DataManager::keepDamagedFile(const std::string& path, const std::string& savePath, std::string& where)
+{
+    const std::string base = savePath + kDamagedFileInfix + utcTimeText();
+    std::string kept = base;
+    for (int n = 2; pathExists(kept); ++n)
+    {
+        if (n > 1000)
+        {
+            where = "it stays where it is (no free name to set it aside)";
+            return false;
+        }
+        kept = base + "-" + std::to_string(n);
+    }
+    if (::rename(path.c_str(), kept.c_str()) != 0)
+    {
+        where = "it stays where it is (it cannot be set aside: " + errorText(errno) + ")";
+        return false;
+    }
+    where = "it is kept as " + kept;
+    pruneDamagedFiles(savePath);
+    return true;
+}
 
+void DataManager::pruneDamagedFiles(const std::string& path)
+{
+    const std::string directory = directoryOf(path);
+    const std::string prefix = fileNameOf(path) + kDamagedFileInfix;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> copies;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat info;
+        // Only files: a folder set aside may hold anything, and nothing in it is deleted.
+        if (::lstat((directory + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            copies.push_back(name);
+    }
+    ::closedir(listing);
+    // The names sort by their time, oldest first.
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + kKeptDamagedFiles < copies.size(); ++i)
+        ::unlink((directory + "/" + copies[i]).c_str());
+}
+
+void DataManager::adoptLoadedRoot(Value&& root)
+{
     m_root = std::move(root);
     const Value& dirty = m_root.at(kRootDirty);
     if (dirty.getType() == Value::kVector)
@@ -156,9 +395,7 @@ utility::ConfigToken<DataManager> DataManager::configure(utility::ConfigToken<ut
     }
     if (m_root.exists(kRootDirty))
         m_root.erase(kRootDirty);
-
     incrementSessionCount();
-    return utility::ConfigToken<DataManager>::valid();
 }
 
 bool DataManager::flush(bool wait)
@@ -193,14 +430,16 @@ bool DataManager::flush(bool wait)
     // The job gets its own copies: the salt and the path may change on this thread meanwhile.
     std::string salt = m_protectionSalt;
     std::string path = getLocalDataFilePath();
+    std::string previous = getPreviousDataFilePath();
 
     if (!wait)
     {
         // Nobody waits for this result, so a failure is logged here. The keys stay dirty in memory (a
         // save never clears them) and the previous file stays in place, so the next save writes the
         // same changes again.
-        m_writerPool->queueJob([text = std::move(text), salt = std::move(salt), path = std::move(path)] {
-            if (!flushToDisk(text, salt, path))
+        m_writerPool->queueJob([this, text = std::move(text), salt = std::move(salt), path = std::move(path),
+                                previous = std::move(previous)] {
+            if (!writeSnapshot(text, salt, path, previous))
                 kverror("DataManager: the background save to %s failed; the changes wait for the next save",
                         path.c_str());
         });
@@ -211,8 +450,9 @@ bool DataManager::flush(bool wait)
         std::lock_guard<std::mutex> lock(m_writeMutex);
         m_writeDone = false;
     }
-    m_writerPool->queueJob([this, text = std::move(text), salt = std::move(salt), path = std::move(path)] {
-        const bool result = flushToDisk(text, salt, path);
+    m_writerPool->queueJob([this, text = std::move(text), salt = std::move(salt), path = std::move(path),
+                            previous = std::move(previous)] {
+        const bool result = writeSnapshot(text, salt, path, previous);
         {
             std::lock_guard<std::mutex> lock(m_writeMutex);
             m_writeResult = result;
@@ -225,22 +465,121 @@ bool DataManager::flush(bool wait)
     return m_writeResult;
 }
 
-bool DataManager::flushToDisk(std::string text, const std::string& salt, const std::string& path)
+bool DataManager::writeSnapshot(const std::string& text, const std::string& salt, const std::string& path,
+                                const std::string& previous)
+{
+    // A damaged file that could not be set aside stays where it is until a save replaces it; it never
+    // takes the place of the previous save.
+    const bool written = flushToDisk(text, salt, path, m_pathHoldsGoodFile.load() ? previous : std::string());
+    if (written)
+        m_pathHoldsGoodFile = true;
+    return written;
+}
+
+bool DataManager::flushToDisk(std::string text, const std::string& salt, const std::string& path,
+                              const std::string& previousPath)
 {
     if (text.empty())
         return false;
     utility::Sha1ContentProtector(salt).lock(text);
-    return utility::FileUtil::getInstance()->atomicWrite(path, text);
+    if (previousPath.empty())
+        return utility::FileUtil::getInstance()->atomicWrite(path, text);
+    return utility::FileUtil::getInstance()->atomicWriteKeepingPrevious(path, previousPath, text);
 }
 
 void DataManager::clear()
 {
     m_root = emptyRoot();
+    m_reportedKeys.clear();
+}
+
+template <class T, class Read>
+T DataManager::typedRead(const std::string& key, T defaultValue, const char* kind, Read read)
+{
+    const Value* stored = findDeepValue(static_cast<const Value&>(getDataValue()), key);
+    if (stored == nullptr || stored->isNull())
+        return defaultValue;
+    T result = defaultValue;
+    if (read(*stored, result))
+        return result;
+    reportUnusableValue(key, wrongKind(*stored, kind));
+    return defaultValue;
+}
+
+bool DataManager::readBool(const Value& stored, bool& out)
+{
+    if (isNumberKind(stored.getType()))
+    {
+        out = stored.asBool();
+        return true;
+    }
+    if (stored.getType() != Value::kString)
+        return false;
+    const std::string text = stored.asString();
+    if (text != "true" && text != "false" && text != "1" && text != "0")
+        return false;
+    out = text == "true" || text == "1";
+    return true;
+}
+
+bool DataManager::readInt(const Value& stored, int& out)
+{
+    const Value::Type type = stored.getType();
+    if (type == Value::kFloat || type == Value::kDouble)
+    {
+        const double number = stored.asDouble();
+        if (!std::isfinite(number) || number <= double(std::numeric_limits<int>::min()) - 1.0 ||
+            number >= double(std::numeric_limits<int>::max()) + 1.0)
+            return false;
+        out = stored.asInt();
+        return true;
+    }
+    if (isNumberKind(type))
+    {
+        out = stored.asInt();
+        return true;
+    }
+    return type == Value::kString && integerText(stored.asString(), out);
+}
+
+bool DataManager::readDouble(const Value& stored, double& out)
+{
+    double number = 0.0;
+    if (isNumberKind(stored.getType()))
+        number = stored.asDouble();
+    else if (stored.getType() != Value::kString || !numberText(stored.asString(), number))
+        return false;
+    if (!std::isfinite(number))
+        return false;
+    out = number;
+    return true;
+}
+
+bool DataManager::readFloat(const Value& stored, float& out)
+{
+    double number = 0.0;
+    if (!readDouble(stored, number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool DataManager::readString(const Value& stored, std::string& out)
+{
+    if (stored.getType() != Value::kString && !isNumberKind(stored.getType()))
+        return false;
+    out = stored.asString();
+    return true;
+}
+
+std::string DataManager::wrongKind(const Value& stored, const char* kind)
+{
+    return std::string(kindName(stored.getType())) + ", not " + kind;
 }
 
 bool DataManager::getBool(const std::string& key, bool defaultValue)
 {
-    return getValue(key, Value(defaultValue)).asBool();
+    return typedRead(key, defaultValue, "a bool", readBool);
 }
 
 void DataManager::setBool(const std::string& key, bool value)
@@ -250,7 +589,7 @@ void DataManager::setBool(const std::string& key, bool value)
 
 int DataManager::getInt(const std::string& key, int defaultValue)
 {
-    return getValue(key, Value(defaultValue)).asInt();
+    return typedRead(key, defaultValue, "an int", readInt);
 }
 
 void DataManager::setInt(const std::string& key, int value)
@@ -260,7 +599,7 @@ void DataManager::setInt(const std::string& key, int value)
 
 float DataManager::getFloat(const std::string& key, float defaultValue)
 {
-    return getValue(key, Value(defaultValue)).asFloat();
+    return typedRead(key, defaultValue, "a number", readFloat);
 }
 
 void DataManager::setFloat(const std::string& key, float value)
@@ -270,7 +609,7 @@ void DataManager::setFloat(const std::string& key, float value)
 
 double DataManager::getDouble(const std::string& key, double defaultValue)
 {
-    return getValue(key, Value(defaultValue)).asDouble();
+    return typedRead(key, defaultValue, "a number", readDouble);
 }
 
 void DataManager::setDouble(const std::string& key, double value)
@@ -280,12 +619,35 @@ void DataManager::setDouble(const std::string& key, double value)
 
 std::string DataManager::getString(const std::string& key, const std::string& defaultValue)
 {
-    return getValue(key, Value(defaultValue)).asString();
+    return typedRead(key, defaultValue, "a text", readString);
 }
 
 void DataManager::setString(const std::string& key, const std::string& value)
 {
     setValue(key, Value(value));
+}
+
+void DataManager::reportUnusableValue(const std::string& key, const std::string& problem)
+{
+    if (!m_reportedKeys.insert(key).second)
+        return;
+    kverror("DataManager: the stored value of %s is %s; it is not used and the default applies", key.c_str(),
+            problem.c_str());
+}
+
+void DataManager::forgetReports(const std::string& key)
+{
+    if (m_reportedKeys.empty())
+        return;
+    // The key and every key below it hold new values now.
+    auto it = m_reportedKeys.lower_bound(key);
+    while (it != m_reportedKeys.end() && it->compare(0, key.size(), key) == 0)
+    {
+        if (it->size() == key.size() || (*it)[key.size()] == '/')
+            it = m_reportedKeys.erase(it);
+        else
+            ++it;
+    }
 }
 
 const Value& DataManager::getValue(const std::string& key)
@@ -314,6 +676,7 @@ void DataManager::setValue(const std::string& key, Value&& value)
     if (!slot)
         return;
     *slot = std::move(moved);
+    forgetReports(key);
     syncValue(key);
 }
 
@@ -569,6 +932,7 @@ void DataManager::mergeServerData(Value& root, const Value& answer)
     std::vector<std::string> written;
     m_dirtyKeys.visit([&](const std::string& key) { written.push_back(key); });
     overrideUnwritten(local->second, remote, std::string(), written);
+    m_reportedKeys.clear();
 }
 
 void DataManager::overrideValueData(Value& target, const Value& source)

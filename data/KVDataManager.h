@@ -9,10 +9,12 @@
 #include "utility/KVPrefixKeyGraph.h"
 #include "utility/KVThreadPool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,13 @@ public:
     // The int count of sessions, a top-level key.
     static constexpr const char* kDataKeySessionCount = "kDataKeySessionCount";
     static constexpr const char* kLocalDataFileName = "local_data.json";
+    // Beside the save file: the file it held before the last successful save, and the damaged save
+    // files set aside when they could not be loaded, named after the save file, this infix and the
+    // UTC time (local_data.json.damaged-20250131T235959Z). At most kKeptDamagedFiles of them are
+    // kept; older ones are deleted, damaged folders never.
+    static constexpr const char* kPreviousFileSuffix = ".previous";
+    static constexpr const char* kDamagedFileInfix = ".damaged-";
+    static constexpr int kKeptDamagedFiles = 3;
     // Posted with no payload: an exchange with the server succeeded and its answer is merged and saved;
     // a download failed; an upload failed.
     static constexpr const char* kEventKeySyncClientUpdated = "kEventKeySyncClientUpdated";
@@ -49,6 +58,8 @@ public:
 
     virtual std::string getLocalDataFilePath() const;
     virtual void setLocalDataFilePath(const std::string& path);
+    // The save file's path followed by kPreviousFileSuffix.
+    std::string getPreviousDataFilePath() const;
     // The store has no salt of its own: until one is set it neither reads nor writes its file and
     // keeps everything in memory. An empty salt counts as none.
     virtual std::string getProtectionSalt() const;
@@ -56,8 +67,11 @@ public:
     virtual std::int64_t getDurationBetweenGetDataSync();
     virtual void setDurationBetweenGetDataSync(std::int64_t duration);
 
-    // Loads the save file. A missing, damaged or foreign file gives an empty store and counts no
-    // session; a good one counts one more session.
+    // Loads the save file and counts one more session. A file that cannot be used (unreadable,
+    // damaged, sealed with another salt, not a save) is reported with one error line, set aside as a
+    // damaged copy and the previous save is loaded instead, with a warning; so is a previous save
+    // found without a save file. A missing save file without a previous one is a first start: an
+    // empty store that counts no session.
     virtual utility::ConfigToken<DataManager> configure(utility::ConfigToken<utility::FileUtil> fileToken,
                                                         utility::ConfigToken<network::HttpClient> networkToken);
     // Saves a snapshot of the tree. With wait, returns once the file is written, with the write's
@@ -67,6 +81,9 @@ public:
     // The empty tree; the key sets stay as they are.
     virtual void clear();
 
+    // Typed reads give the default for a missing key or a stored null. A stored value that cannot
+    // stand for the asked kind (a map, a vector, a text that is not a number) is not used: the
+    // default is returned and one error line names the key (reportUnusableValue).
     virtual bool getBool(const std::string& key, bool defaultValue);
     virtual void setBool(const std::string& key, bool value);
     virtual int getInt(const std::string& key, int defaultValue);
@@ -94,6 +111,21 @@ public:
     virtual bool hasValue(const std::string& key);
     // Flags the key for the next upload.
     virtual void syncValue(const std::string& key);
+
+    // For the readers of the store: a stored value of the wrong kind or out of its range is not used.
+    // Logs one error line naming the key and what is wrong (never the value), once per key until the
+    // key is written again or the tree is replaced.
+    void reportUnusableValue(const std::string& key, const std::string& problem);
+    // The conversions of the typed reads, for readers that walk a stored tree themselves: false when
+    // the value cannot stand for the kind (numbers of every kind, and texts that are wholly a number
+    // or "true", "false", "1", "0", stand for numbers and bools; every scalar stands for a text).
+    static bool readBool(const Value& stored, bool& out);
+    static bool readInt(const Value& stored, int& out);
+    static bool readFloat(const Value& stored, float& out);
+    static bool readDouble(const Value& stored, double& out);
+    static bool readString(const Value& stored, std::string& out);
+    // "a text, not an int": what a report says of a value of the wrong kind.
+    static std::string wrongKind(const Value& stored, const char* kind);
 
     virtual void incrementSessionCount();
     virtual int getSessionCount();
@@ -131,8 +163,10 @@ protected:
     // Whether the device reports a network; the sync starts nothing without one.
     virtual bool isNetworkAvailable() const;
 
-    // Runs on the writer thread and sees only what it is given.
-    static bool flushToDisk(std::string text, const std::string& salt, const std::string& path);
+    // Runs on the writer thread and sees only what it is given. With a previous path, the file the
+    // path held stays there (FileUtil::atomicWriteKeepingPrevious).
+    static bool flushToDisk(std::string text, const std::string& salt, const std::string& path,
+                            const std::string& previousPath = std::string());
 
     static DataManager* m_instance;
 
@@ -146,7 +180,26 @@ protected:
     utility::PrefixKeyGraph m_inFlightKeys;
 
 private:
+    enum class LoadOutcome
+    {
+        kMissing,
+        kLoaded,
+        kUnusable,
+    };
+
     static Value emptyRoot();
+    // Reads and verifies one save file; on kUnusable, the cause names what is wrong with it.
+    LoadOutcome readSaveFile(const std::string& path, Value& root, std::string& cause) const;
+    // Moves an unusable file aside under a damaged copy's name made from the save file's path and
+    // deletes the oldest copies beyond kKeptDamagedFiles; the text says where it went or why it stayed.
+    static bool keepDamagedFile(const std::string& path, const std::string& savePath, std::string& where);
+    static void pruneDamagedFiles(const std::string& path);
+    void adoptLoadedRoot(Value&& root);
+    // The write job: keeps the previous save unless the file at the path is a damaged one.
+    bool writeSnapshot(const std::string& text, const std::string& salt, const std::string& path,
+                       const std::string& previous);
+    void forgetReports(const std::string& key);
+    template <class T, class Read> T typedRead(const std::string& key, T defaultValue, const char* kind, Read read);
     void receiveDataAnswered(const Value& answer);
     void updateDataAnswered(const Value& answer);
     // overrideValueData that leaves alone every path in the protected list and every map above one.
@@ -155,6 +208,11 @@ private:
     void reportMissingSalt(const char* what);
 
     bool m_missingSaltReported = false;
+    // Keys whose unusable stored value was reported.
+    std::set<std::string> m_reportedKeys;
+    // False while the file at the path is a damaged one that could not be set aside: it must not
+    // become the previous save.
+    std::atomic<bool> m_pathHoldsGoodFile{true};
 
     // The waiting flush: only the job it queued sets the flag.
     std::mutex m_writeMutex;

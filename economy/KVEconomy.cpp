@@ -86,11 +86,53 @@ void Economy::addResourcesFromSavedData(const data::Value& defaults)
 {
     // A copy: the additions raise events whose listeners may write to the store, which would move
     // the stored value under a reference.
-    const data::Value saved = data::DataManager::getInstance()->getValue(kDataKeyResources);
-    if (saved.getType() != data::Value::kNull)
-        m_storage->addFromValue(saved);
-    else
+    data::DataManager* store = data::DataManager::getInstance();
+    const data::Value saved = store->getValue(kDataKeyResources);
+    if (saved.getType() == data::Value::kNull)
+    {
         m_storage->addFromValue(defaults);
+        return;
+    }
+    if (saved.getType() != data::Value::kMap)
+    {
+        store->reportUnusableValue(kDataKeyResources, "not a map of amounts");
+        m_storage->addFromValue(defaults);
+        return;
+    }
+    // A saved count that is no count, below 0 or above what the resource can hold is not used: the
+    // starting amount of that resource applies instead.
+    data::Value checked(data::Value::kMap);
+    for (auto it = saved.mapConstBegin(); it != saved.mapConstEnd(); ++it)
+    {
+        const std::string id = it->first.str();
+        const Resource* resource = m_storage->getResource(id);
+        if (resource == nullptr || id.find('/') != std::string::npos)
+        {
+            checked[id] = it->second;
+            continue;
+        }
+        const std::string key = kDataKeyResources + "/" + id;
+        constexpr int kUnread = std::numeric_limits<int>::min();
+        const int amount = store->getInt(key, kUnread);
+        bool usable = amount != kUnread;
+        if (usable && amount < 0)
+        {
+            store->reportUnusableValue(key, "below 0");
+            usable = false;
+        }
+        else if (usable && m_storage->hasLimitedCapacity(*resource) &&
+                 static_cast<uint64_t>(amount) > m_storage->getCapacity(*resource))
+        {
+            store->reportUnusableValue(key, "above the capacity of " +
+                                                std::to_string(m_storage->getCapacity(*resource)));
+            usable = false;
+        }
+        if (usable)
+            checked[id] = data::Value(amount);
+        else if (defaults.getType() == data::Value::kMap && defaults.exists(id))
+            checked[id] = defaults.at(id);
+    }
+    m_storage->addFromValue(checked);
 }
 
 void Economy::substractAllSavedResources()

@@ -8,6 +8,7 @@
 #include "utility/KVFileUtil.h"
 #include "utility/KVSha1ContentProtector.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         korvane::utility::Sha1ContentProtector(kSalt).lock(content);
 
     FuzzedStore& s = store();
+    // Each input starts alone: no previous save of an earlier input to fall back on.
+    std::remove(s.getPreviousDataFilePath().c_str());
     if (!korvane::fuzz::writeScratch(s.getLocalDataFilePath(), reinterpret_cast<const uint8_t*>(content.data()),
                                      content.size()))
         return 0;

@@ -110,7 +110,11 @@ void AppDelegate::onEnterBackground()
         producers->saveProducers();
     if (economy::Economy::isInitialized())
         economy::Economy::getInstance()->saveResources();
-    data::DataManager::getInstance()->flush(true);
+    data::DataManager* store = data::DataManager::getInstance();
+    if (!store->flush(true))
+        utility::kverror("The save on entering the background failed: %s was not written; the changes wait for "
+                         "the next save",
+                         store->getLocalDataFilePath().c_str());
 }
 
 void AppDelegate::onEnterForeground()

@@ -56,6 +56,16 @@ int clampToInt(int64_t seconds)
                                                 std::numeric_limits<int>::max()));
 }
 
+// How often the player was asked; a negative count in the save is not used.
+int askTimes(data::DataManager& store)
+{
+    const int asked = store.getInt(LocalNotificationHelper::kDataKeyAskTimes, 0);
+    if (asked >= 0)
+        return asked;
+    store.reportUnusableValue(LocalNotificationHelper::kDataKeyAskTimes, "below 0");
+    return 0;
+}
+
 } // namespace
 
 LocalNotificationHelper* LocalNotificationHelper::s_instance = nullptr;
@@ -194,7 +204,7 @@ void LocalNotificationHelper::askedForNotifications()
 {
     data::DataManager* store = data::DataManager::getInstance();
     store->setString(kDataKeyLastAskTime, garden::TimeSerializer::toString(platform::clock::nowMicros()));
-    store->setInt(kDataKeyAskTimes, store->hasValue(kDataKeyAskTimes) ? store->getInt(kDataKeyAskTimes, 0) + 1 : 1);
+    store->setInt(kDataKeyAskTimes, store->hasValue(kDataKeyAskTimes) ? askTimes(*store) + 1 : 1);
 }
 
 bool LocalNotificationHelper::shouldAskForNotifications(const level::LevelId& levelId) const
@@ -204,7 +214,7 @@ bool LocalNotificationHelper::shouldAskForNotifications(const level::LevelId& le
     {
         const garden::TimePoint last =
             garden::TimeSerializer::toTimePoint(store->getString(kDataKeyLastAskTime, ""));
-        if (platform::clock::nowMicros() - last < kAskInterval || store->getInt(kDataKeyAskTimes, 0) >= kMaxAsks)
+        if (platform::clock::nowMicros() - last < kAskInterval || askTimes(*store) >= kMaxAsks)
             return false;
     }
     // Level ids keep no negative world apart from the null id.

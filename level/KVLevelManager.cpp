@@ -72,6 +72,38 @@ bool isText(const Value& value)
     return value.getType() == Value::kString;
 }
 
+// A level gives at most three stars.
+constexpr int kMostStars = 3;
+
+bool isWorldStatusKey(int key)
+{
+    return key == WorldStatus::Playable.getKey() || key == WorldStatus::Locked.getKey() ||
+           key == WorldStatus::Unlocked.getKey();
+}
+
+// What is wrong with a stored world status, or nothing when it is one.
+std::string worldStatusProblem(const Value& value)
+{
+    int key = 0;
+    if (!DataManager::readInt(value, key))
+        return DataManager::wrongKind(value, "an int");
+    return isWorldStatusKey(key) ? std::string() : "not a world status";
+}
+
+std::string unlockedProblem(const Value& value)
+{
+    bool unlocked = false;
+    return DataManager::readBool(value, unlocked) ? std::string() : DataManager::wrongKind(value, "a bool");
+}
+
+std::string starsProblem(const Value& value)
+{
+    int stars = 0;
+    if (!DataManager::readInt(value, stars))
+        return DataManager::wrongKind(value, "an int");
+    return stars >= 0 && stars <= kMostStars ? std::string() : "out of the range 0 to 3 of stars";
+}
+
 // The id that a level entry names; past the checks, numbers are read with the int conversion.
 LevelId levelIdOfEntry(const Value& entry)
 {
@@ -191,7 +223,11 @@ bool LevelManager::configureFromMasterJson(const Value&)
         if (!isMap(entry))
             entry = Value(Value::kMap);
         Value& status = entry[kDataKeyStatus];
-        if (!isInt(status))
+        // A stored status that is none is replaced by the default, as a missing one is.
+        const std::string problem = status.isNull() ? std::string() : worldStatusProblem(status);
+        if (!problem.empty())
+            data->reportUnusableValue(getWorldProgressInfoKey(world) + "/" + kDataKeyStatus, problem);
+        if (status.isNull() || !problem.empty())
             status = world == 0 ? WorldStatus::Playable.getKey() : WorldStatus::Locked.getKey();
     }
     data->setValue(kDataKeyWorldProgress, std::move(worldProgress));
@@ -209,8 +245,24 @@ bool LevelManager::configureFromMasterJson(const Value&)
         Value& entry = levelProgress[id.asString()];
         if (!isMap(entry))
             entry = Value(Value::kMap);
+        // A value of the wrong kind or range is replaced by the default, as a missing one is.
+        const std::string key = getLevelProgressInfoKey(id);
+        const std::string unlockedIssue =
+            entry.exists(kDataKeyIsUnlocked) ? unlockedProblem(entry.at(kDataKeyIsUnlocked)) : std::string();
+        if (!unlockedIssue.empty())
+        {
+            data->reportUnusableValue(key + "/" + kDataKeyIsUnlocked, unlockedIssue);
+            entry.erase(kDataKeyIsUnlocked);
+        }
         if (!entry.exists(kDataKeyIsUnlocked))
             entry[kDataKeyIsUnlocked] = (id == first);
+        const std::string starsIssue =
+            entry.exists(kDataKeyStarsEarned) ? starsProblem(entry.at(kDataKeyStarsEarned)) : std::string();
+        if (!starsIssue.empty())
+        {
+            data->reportUnusableValue(key + "/" + kDataKeyStarsEarned, starsIssue);
+            entry.erase(kDataKeyStarsEarned);
+        }
         if (!entry.exists(kDataKeyStarsEarned))
             entry[kDataKeyStarsEarned] = 0;
     }
@@ -666,11 +718,21 @@ std::string LevelManager::getLevelProgressInfoKey(const LevelId& id)
 
 WorldStatus LevelManager::getWorldStatus(int world)
 {
-    const Value& status = store()->getValue(getWorldProgressInfoKey(world) + "/" + kDataKeyStatus, Value::Null);
+    const std::string key = getWorldProgressInfoKey(world) + "/" + kDataKeyStatus;
+    const Value& status = store()->getValue(key, Value::Null);
     if (status.getType() == Value::kNull)
         return WorldStatus::Locked;
     KV_ASSERT(isInt(status), "status field is invalid");
-    return WorldStatus::fromKey(status.asInt());
+    int number = 0;
+    const bool readable = DataManager::readInt(status, number);
+    if (!readable || !isWorldStatusKey(number))
+    {
+        store()->reportUnusableValue(key, worldStatusProblem(status));
+        if (!readable)
+            return WorldStatus::Locked;
+    }
+    // An int that names no status fails the status's own check and gives Locked.
+    return WorldStatus::fromKey(number);
 }
 
 void LevelManager::setWorldStatus(int world, const WorldStatus& status)
@@ -684,11 +746,18 @@ bool LevelManager::isLevelUnlocked(const LevelId& id)
 {
     if (id.isNull())
         return false;
-    const Value& unlocked = store()->getValue(getLevelProgressInfoKey(id) + "/" + kDataKeyIsUnlocked, Value::Null);
+    const std::string key = getLevelProgressInfoKey(id) + "/" + kDataKeyIsUnlocked;
+    const Value& unlocked = store()->getValue(key, Value::Null);
     if (unlocked.getType() == Value::kNull)
         return false;
     KV_ASSERT(unlocked.getType() == Value::kBool, "isUnlock field is invalid");
-    return unlocked.asBool();
+    bool result = false;
+    if (!DataManager::readBool(unlocked, result))
+    {
+        store()->reportUnusableValue(key, DataManager::wrongKind(unlocked, "a bool"));
+        return false;
+    }
+    return result;
 }
 
 void LevelManager::setLevelUnlocked(const LevelId& id, bool unlocked)
@@ -704,11 +773,20 @@ int LevelManager::getStarsAchieved(const LevelId& id)
 {
     if (id.isNull())
         return 0;
-    const Value& stars = store()->getValue(getLevelProgressInfoKey(id) + "/" + kDataKeyStarsEarned, Value::Null);
+    const std::string key = getLevelProgressInfoKey(id) + "/" + kDataKeyStarsEarned;
+    const Value& stars = store()->getValue(key, Value::Null);
     if (stars.getType() == Value::kNull)
         return 0;
     KV_ASSERT(isInt(stars), "stars_earned field is invalid");
-    return stars.asInt();
+    const std::string problem = starsProblem(stars);
+    if (!problem.empty())
+    {
+        store()->reportUnusableValue(key, problem);
+        return 0;
+    }
+    int count = 0;
+    DataManager::readInt(stars, count);
+    return count;
 }
 
 void LevelManager::setStarsAchieved(const LevelId& id, int stars)

@@ -121,12 +121,14 @@ bool FileUtil::atomicWrite(const std::string& targetPath, const std::string& tex
     return atomicWrite(targetPath, text.data(), text.data() + text.size());
 }
 
-bool FileUtil::atomicWrite(const std::string& targetPath, const char* first, const char* last)
+std::string FileUtil::nextTemporaryPath()
 {
     const std::uint16_t number = s_atomicWriteOffset.fetch_add(1);
-    const std::string tmpPath =
-        getWriteablePath() + kTmpDirectoryName + "/" + kAtomicWritePrefix + std::to_string(unsigned(number));
+    return getWriteablePath() + kTmpDirectoryName + "/" + kAtomicWritePrefix + std::to_string(unsigned(number));
+}
 
+bool FileUtil::writeTemporary(const std::string& tmpPath, const char* first, const char* last)
+{
     int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -137,11 +139,50 @@ bool FileUtil::atomicWrite(const std::string& targetPath, const char* first, con
     bool ok = writeAll(fd, first, length) && syncFile(fd);
     ok = (::close(fd) == 0) && ok;
     if (!ok)
+        ::unlink(tmpPath.c_str());
+    return ok;
+}
+
+bool FileUtil::atomicWrite(const std::string& targetPath, const char* first, const char* last)
+{
+    const std::string tmpPath = nextTemporaryPath();
+    if (!writeTemporary(tmpPath, first, last))
+        return false;
+
+    if (::rename(tmpPath.c_str(), targetPath.c_str()) != 0)
     {
         ::unlink(tmpPath.c_str());
         return false;
     }
+    syncDirectoryOf(targetPath);
+    return true;
+}
 
+bool FileUtil::keepPrevious(const std::string& targetPath, const std::string& previousPath)
+{
+    struct stat info;
+    if (::lstat(targetPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // A second name for the old content, moved over the previous file in one step.
+    const std::string linkPath = nextTemporaryPath();
+    ::unlink(linkPath.c_str());
+    if (::link(targetPath.c_str(), linkPath.c_str()) == 0)
+    {
+        if (::rename(linkPath.c_str(), previousPath.c_str()) == 0)
+            return true;
+        ::unlink(linkPath.c_str());
+        return false;
+    }
+    return ::rename(targetPath.c_str(), previousPath.c_str()) == 0;
+}
+
+bool FileUtil::atomicWriteKeepingPrevious(const std::string& targetPath, const std::string& previousPath,
+                                          const std::string& text)
+{
+    const std::string tmpPath = nextTemporaryPath();
+    if (!writeTemporary(tmpPath, text.data(), text.data() + text.size()))
+        return false;
+    keepPrevious(targetPath, previousPath);
     if (::rename(tmpPath.c_str(), targetPath.c_str()) != 0)
     {
         ::unlink(tmpPath.c_str());

@@ -83,8 +83,14 @@ void Booster::showAimingTutorial(const char* counterKey, const std::vector<const
     data::DataManager* store = data::DataManager::getInstance();
     if (store == nullptr)
         return;
-    const int shown = store->getInt(counterKey, 0);
-    if (shown < 0 || static_cast<size_t>(shown) >= texts.size())
+    int shown = store->getInt(counterKey, 0);
+    // A negative count in the save is not used: the tutorial starts from its first text.
+    if (shown < 0)
+    {
+        store->reportUnusableValue(counterKey, "below 0");
+        shown = 0;
+    }
+    if (static_cast<size_t>(shown) >= texts.size())
         return;
     stage::Node* parent = m_levelController != nullptr ? m_levelController->getView() : nullptr;
     if (parent == nullptr)

@@ -39,7 +39,7 @@ bool IncrementalAchievement::configure(const data::Value& definition)
 
 int IncrementalAchievement::getCurrentValue() const
 {
-    return data::DataManager::getInstance()->getInt(dataKey(kDataKeyValue), 0);
+    return savedCount(dataKey(kDataKeyValue));
 }
 
 float IncrementalAchievement::getProgressPercentage() const
@@ -70,6 +70,17 @@ void IncrementalAchievement::increment(int amount)
     int64_t next = std::min<int64_t>(static_cast<int64_t>(getCurrentValue()) + amount, m_maxValue);
     data::DataManager::getInstance()->setInt(dataKey(kDataKeyValue), static_cast<int>(next));
     reportProgress();
+}
+
+int IncrementalAchievement::savedCount(const std::string& key)
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    const int value = store->getInt(key, 0);
+    // A count of steps; a negative one in the save is not used.
+    if (value >= 0)
+        return value;
+    store->reportUnusableValue(key, "below 0");
+    return 0;
 }
 
 } // namespace korvane::native

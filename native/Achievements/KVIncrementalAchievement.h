@@ -22,6 +22,8 @@ public:
     int32_t getMaxValue() const { return m_maxValue; }
 
 private:
+    static int savedCount(const std::string& key);
+
     int32_t m_maxValue = 1;
 };
 

@@ -165,6 +165,21 @@ std::string LiveEventsManager::timesSeenKey(const Value& event) const
            kDataKeyTimesSeen;
 }
 
+namespace
+{
+
+// How often the event was shown; a negative count in the save is not used.
+int timesSeen(data::DataManager& store, const std::string& key)
+{
+    const int seen = store.getInt(key, 0);
+    if (seen >= 0)
+        return seen;
+    store.reportUnusableValue(key, "below 0");
+    return 0;
+}
+
+} // namespace
+
 Value LiveEventsManager::getEventForSurfacing()
 {
     data::DataManager* store = data::DataManager::getInstance();
@@ -175,7 +190,7 @@ Value LiveEventsManager::getEventForSurfacing()
     {
         int timesToShow = event.at(kLiveEventJsonTagTimesToShow).asInt();
         // "<=" as the server expects: an event shown once may come up a second time.
-        if (timesToShow == 0 || store->getInt(timesSeenKey(event), 0) <= timesToShow)
+        if (timesToShow == 0 || timesSeen(*store, timesSeenKey(event)) <= timesToShow)
             return event;
     }
     return Value();
@@ -192,7 +207,7 @@ void LiveEventsManager::didSeeEvent(const Value& event)
     data::DataManager* store = data::DataManager::getInstance();
     store->setInt(kDataKeyLiveEvents + "/" + kDataKeyLastSurface, static_cast<int>(nowSeconds()));
     std::string key = timesSeenKey(event);
-    store->setInt(key, store->getInt(key, 0) + 1);
+    store->setInt(key, timesSeen(*store, key) + 1);
 }
 
 int64_t LiveEventsManager::getEndTime(const Value& event)

@@ -6,17 +6,22 @@
 #include "tests/support/KVSha1Reference.h"
 #include "utility/KVAssertException.h"
 #include "utility/KVFileUtil.h"
+#include "platform/system/AndroidLog.h"
+#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <spawn.h>
 #include <sstream>
@@ -192,13 +197,11 @@ TEST_F(DataManagerTest, typedReadsConvertWhatIsStored)
 {
     auto store = newStore();
     store->setString("text", "12");
-    store->setValue("map", Value(Value::kMap));
     store->setValue("nothing", Value());
     store->setFloat("f", 1.5f);
     store->setDouble("d", 2.25);
     store->setBool("b", true);
     EXPECT_EQ(store->getInt("text", 0), 12);
-    EXPECT_EQ(store->getInt("map", 5), 0);
     EXPECT_FLOAT_EQ(store->getFloat("f", 0), 1.5f);
     EXPECT_DOUBLE_EQ(store->getDouble("d", 0), 2.25);
     EXPECT_TRUE(store->getBool("b", false));
@@ -210,6 +213,100 @@ TEST_F(DataManagerTest, typedReadsConvertWhatIsStored)
     EXPECT_EQ(&store->getValue("nothing", defaultValue), &store->root().at("data").at("nothing"));
     EXPECT_EQ(&store->getValue("missing", defaultValue), &defaultValue);
     EXPECT_EQ(&store->getValue("missing"), &Value::Null);
+}
+
+TEST_F(DataManagerTest, typedReadsDropAStoredValueOfTheWrongKindWithOneLineNamingTheKey)
+{
+    Value map(Value::kMap);
+    map["x"] = Value(1);
+    Value vector(Value::kVector);
+    vector.pushBack(Value(1));
+    using Read = std::function<std::string(DataManager&)>;
+    const Read asInt = [](DataManager& s) { return std::to_string(s.getInt("saved/k", 7)); };
+    const Read asBool = [](DataManager& s) { return std::string(s.getBool("saved/k", true) ? "true" : "false"); };
+    const Read asDouble = [](DataManager& s) { return std::to_string(s.getDouble("saved/k", 0.5)); };
+    const Read asFloat = [](DataManager& s) { return std::to_string(s.getFloat("saved/k", 0.25f)); };
+    const Read asText = [](DataManager& s) { return s.getString("saved/k", "fallback"); };
+    struct Case
+    {
+        const char* name;
+        Value stored;
+        Read read;
+        std::string expected;
+        const char* line; // empty: no line
+    };
+    const Case cases[] = {
+        {"int", Value(3), asInt, "3", ""},
+        {"int written as a text", Value("-12"), asInt, "-12", ""},
+        {"int as a double", Value(4.0), asInt, "4", ""},
+        {"int as a bool", Value(true), asInt, "1", ""},
+        {"int read from a word", Value("three"), asInt, "7", "a text, not an int"},
+        {"int read from a number with a tail", Value("12abc"), asInt, "7", "a text, not an int"},
+        {"int read from a text out of range", Value("99999999999"), asInt, "7", "a text, not an int"},
+        {"int read from a double out of range", Value(1e12), asInt, "7", "a number, not an int"},
+        {"int read from a map", map, asInt, "7", "a map, not an int"},
+        {"int read from a vector", vector, asInt, "7", "a vector, not an int"},
+        {"int read from null", Value(), asInt, "7", ""},
+        {"bool", Value(false), asBool, "false", ""},
+        {"bool written as a text", Value("false"), asBool, "false", ""},
+        {"bool as a number", Value(0), asBool, "false", ""},
+        {"bool read from a word", Value("no"), asBool, "true", "a text, not a bool"},
+        {"bool read from a map", map, asBool, "true", "a map, not a bool"},
+        {"double written as a text", Value("1.5"), asDouble, std::to_string(1.5), ""},
+        {"double read from a word", Value("abc"), asDouble, std::to_string(0.5), "a text, not a number"},
+        {"double read from a vector", vector, asDouble, std::to_string(0.5), "a vector, not a number"},
+        {"float read from nan", Value("nan"), asFloat, std::to_string(0.25f), "a text, not a number"},
+        {"float read from a double beyond its range", Value(1e300), asFloat, std::to_string(0.25f),
+         "a number, not a number"},
+        {"text", Value("hello"), asText, "hello", ""},
+        {"text from a number", Value(5), asText, "5", ""},
+        {"text read from a map", map, asText, "fallback", "a map, not a text"},
+        {"text read from a vector", vector, asText, "fallback", "a vector, not a text"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto store = newStore();
+        store->setValue("saved/k", c.stored);
+        test::LogCapture log;
+        EXPECT_EQ(c.read(*store), c.expected);
+        EXPECT_EQ(c.read(*store), c.expected);
+        std::vector<std::string> errors;
+        for (const test::LogLine& line : log.lines())
+            if (line.priority == platform::log::kError)
+                errors.push_back(line.text);
+        if (std::string(c.line).empty())
+        {
+            EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+            continue;
+        }
+        // One line for both reads, naming the key and what it holds, never the value itself.
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find("saved/k"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+        EXPECT_EQ(store->getValue("saved/k"), c.stored) << "the stored value stays for whoever can read it";
+    }
+}
+
+TEST_F(DataManagerTest, aKeyWrittenAgainIsReportedAgainWhenItsNewValueIsUnusable)
+{
+    auto store = newStore();
+    store->setString("a/b", "bad");
+    test::LogCapture log;
+    store->getInt("a/b", 0);
+    store->setInt("a/b", 1);
+    EXPECT_EQ(store->getInt("a/b", 0), 1);
+    store->setValue("a", Value(Value::kMap));
+    store->setString("a/b", "worse");
+    store->getInt("a/b", 0);
+    store->reportUnusableValue("other", "below its range");
+    store->reportUnusableValue("other", "below its range");
+    std::vector<std::string> errors;
+    for (const test::LogLine& line : log.lines())
+        if (line.priority == platform::log::kError)
+            errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[2].find("other is below its range"), std::string::npos) << errors[2];
 }
 
 TEST_F(DataManagerTest, writesFlagTheirKeysAndRemovalsDoNot)
@@ -329,49 +426,264 @@ TEST_F(DataManagerTest, loadFlagsOnlyTheValidTextEntriesOfTheDirtyList)
     EXPECT_FALSE(store->root().exists("dirty"));
 }
 
-TEST_F(DataManagerTest, badSaveFilesGiveAnEmptyStoreAndStayOnDiskUntouched)
-{
-    const std::string good = "{\"data\":{\"kDataKeySessionCount\":4,\"v\":1},\"dirty\":[\"v\"]}";
-    std::string wrongTrailer = sealed(good);
-    wrongTrailer[wrongTrailer.size() - 1] = wrongTrailer.back() == '0' ? '1' : '0';
-    std::string upperTrailer = sealed(good);
-    for (std::size_t i = good.size(); i < upperTrailer.size(); ++i)
-        upperTrailer[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upperTrailer[i])));
+namespace {
 
+// The store's salt as the app makes it: the data-store salt followed by the device id.
+const char* const kDeviceId = "3f6c0e1d9a2b4c5d8e7f0a1b2c3d4e5f";
+const std::string kDeviceSalt = std::string(kSalt) + kDeviceId;
+// The virtual clock's time while files are set aside, and its text in their names.
+constexpr std::int64_t kSetAsideMicros = 1700000000LL * 1000000;
+const char* const kSetAsideTime = "20231114T221320Z";
+
+// The lines of one priority that the store wrote.
+std::vector<std::string> storeLines(const test::LogCapture& log, int priority)
+{
+    std::vector<std::string> lines;
+    for (const test::LogLine& line : log.lines())
+        if (line.priority == priority && line.text.find("DataManager") != std::string::npos)
+            lines.push_back(line.text);
+    return lines;
+}
+
+// Runs the program's clock on a virtual time for the scope.
+struct VirtualClockScope
+{
+    explicit VirtualClockScope(std::int64_t micros) { platform::clock::setVirtual(micros); }
+    ~VirtualClockScope() { platform::clock::useSystem(); }
+};
+
+} // namespace
+
+TEST_F(DataManagerTest, anUnusableSaveIsSetAsideAndTheProgressComesBackFromThePreviousSave)
+{
+    // The previous save holds what the last save replaced; the damaged one was newer.
+    const std::string previousBody = "{\"data\":{\"kDataKeySessionCount\":4,\"v\":1,\"who\":\"progress-marker\"},"
+                                     "\"dirty\":[\"v\"]}";
+    const std::string newerBody = "{\"data\":{\"kDataKeySessionCount\":5,\"v\":2,\"who\":\"progress-marker\"},"
+                                  "\"dirty\":[]}";
+    const std::string good = sealed(newerBody, kDeviceSalt);
+    std::string flipped = good;
+    flipped[10] = static_cast<char>(flipped[10] ^ 0x20);
+    std::string garbage;
+    std::mt19937 generator(7);
+    for (int i = 0; i < 600; ++i)
+        garbage += static_cast<char>(generator() & 0xff);
+    std::string damagedId = kDeviceId;
+    damagedId[5] = damagedId[5] == 'a' ? 'b' : 'a';
+
+    enum class Form
+    {
+        kFile,
+        kDirectory,
+        kSymlink,
+        kPipe,
+    };
     struct Case
     {
         const char* name;
-        std::string content;
+        Form form;
+        std::string content; // a file's bytes, or where a link points
+        const char* cause;
     };
+    const char* const kTrailer = "protection trailer does not match";
+    const char* const kNotASave = "not a JSON object with a \"data\" map";
     const Case cases[] = {
-        {"another salt", sealed(good, "some other salt")},
-        {"changed trailer", wrongTrailer},
-        {"upper-case trailer", upperTrailer},
-        {"changed body", "{\"data\":{\"kDataKeySessionCount\":5,\"v\":1},\"dirty\":[\"v\"]}" +
-                             test::referenceSha1(good + kSalt)},
-        {"no trailer", good},
-        {"shorter than a trailer", "{}"},
-        {"empty", ""},
-        {"not JSON", sealed("this is not json")},
-        {"truncated JSON", sealed(good.substr(0, good.size() - 1))},
-        {"root is an array", sealed("[{\"data\":{}}]")},
-        {"data is not a map", sealed("{\"data\":[1,2]}")},
-        {"no data member", sealed("{\"dirty\":[\"v\"]}")},
+        {"one flipped byte", Form::kFile, flipped, kTrailer},
+        {"truncated", Form::kFile, good.substr(0, good.size() - 7), kTrailer},
+        {"truncated to nothing", Form::kFile, "", kTrailer},
+        {"garbage", Form::kFile, garbage, kTrailer},
+        {"upper-case trailer", Form::kFile,
+         newerBody + [&] {
+             std::string t = good.substr(newerBody.size());
+             for (char& c : t)
+                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+             return t;
+         }(),
+         kTrailer},
+        {"sealed body that is not JSON", Form::kFile, sealed("this is not json", kDeviceSalt), kNotASave},
+        {"sealed JSON array", Form::kFile, sealed("[{\"data\":{}}]", kDeviceSalt), kNotASave},
+        {"sealed data that is not a map", Form::kFile, sealed("{\"data\":[1,2]}", kDeviceSalt), kNotASave},
+        {"sealed with a damaged device id", Form::kFile, sealed(newerBody, kSalt + damagedId), kTrailer},
+        {"sealed without the device id", Form::kFile, sealed(newerBody, kSalt), kTrailer},
+        {"sealed with another salt of valid form", Form::kFile, sealed(newerBody, std::string("ZYXWVUTSRQ9876543210") + kDeviceId),
+         kTrailer},
+        {"a directory", Form::kDirectory, "", "it is a directory"},
+        {"a file that cannot be opened", Form::kSymlink, "local_data.json", "it cannot be opened"},
+        {"a file whose read fails", Form::kSymlink, "/proc/self/mem", "it cannot be read"},
+        {"a pipe", Form::kPipe, "", "it is not a regular file"},
     };
+    const std::string previousPath = m_path + ".previous";
+    const std::string keptPath = m_path + ".damaged-" + kSetAsideTime;
     for (const Case& c : cases)
     {
-        writeFile(m_path, c.content);
-        auto store = loadedStore();
-        EXPECT_TRUE(store->root().at("data").empty()) << c.name;
-        EXPECT_EQ(store->getSessionCount(), 0) << c.name;
-        EXPECT_TRUE(store->dirtyKeys().empty()) << c.name;
-        EXPECT_EQ(readFile(m_path), c.content) << c.name;
-    }
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            if (entry.path().filename() != "tmp")
+                fs::remove_all(entry.path());
+        writeFile(previousPath, sealed(previousBody, kDeviceSalt));
+        switch (c.form)
+        {
+        case Form::kFile:
+            writeFile(m_path, c.content);
+            break;
+        case Form::kDirectory:
+            fs::create_directory(m_path);
+            writeFile(m_path + "/inside", "kept");
+            break;
+        case Form::kSymlink:
+            fs::create_symlink(c.content, m_path);
+            break;
+        case Form::kPipe:
+            ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+            break;
+        }
 
-    // The good file itself loads.
-    writeFile(m_path, sealed(good));
+        VirtualClockScope clock(kSetAsideMicros);
+        test::LogCapture log;
+        auto store = loadedStore(kDeviceSalt);
+
+        // The progress of the previous save, counted as one more session.
+        EXPECT_EQ(store->getInt("v", 0), 1);
+        EXPECT_EQ(store->getSessionCount(), 5);
+        const std::vector<std::string> errors = storeLines(log, platform::log::kError);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(m_path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.cause), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(keptPath), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("progress-marker"), std::string::npos) << "the line shows the file's content";
+        const std::vector<std::string> warnings = storeLines(log, platform::log::kWarn);
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_NE(warnings[0].find(previousPath), std::string::npos) << warnings[0];
+
+        // The damaged save is beside it as it was; nothing was deleted.
+        struct stat kept;
+        ASSERT_EQ(::lstat(keptPath.c_str(), &kept), 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_path)));
+        switch (c.form)
+        {
+        case Form::kFile:
+            EXPECT_EQ(readFile(keptPath), c.content);
+            break;
+        case Form::kDirectory:
+            EXPECT_EQ(readFile(keptPath + "/inside"), "kept");
+            break;
+        case Form::kSymlink:
+            EXPECT_TRUE(S_ISLNK(kept.st_mode));
+            break;
+        case Form::kPipe:
+            EXPECT_TRUE(S_ISFIFO(kept.st_mode));
+            break;
+        }
+
+        // The next save writes a new file and keeps both the previous save and the damaged one.
+        ASSERT_TRUE(store->flush(true));
+        EXPECT_EQ(readFile(previousPath), sealed(previousBody, kDeviceSalt));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(keptPath)));
+        auto reader = loadedStore(kDeviceSalt);
+        EXPECT_EQ(reader->getInt("v", 0), 1);
+    }
+}
+
+TEST_F(DataManagerTest, aMissingSaveIsASilentFirstStart)
+{
+    test::LogCapture log;
     auto store = loadedStore();
-    EXPECT_EQ(store->getSessionCount(), 5);
+    EXPECT_TRUE(store->root().at("data").empty());
+    EXPECT_EQ(store->getSessionCount(), 0);
+    EXPECT_TRUE(store->dirtyKeys().empty());
+    EXPECT_TRUE(storeLines(log, platform::log::kError).empty());
+    EXPECT_TRUE(storeLines(log, platform::log::kWarn).empty());
+}
+
+TEST_F(DataManagerTest, everySaveKeepsTheFileItReplacesAsThePreviousSave)
+{
+    const std::string previousPath = m_path + ".previous";
+    auto store = loadedStore();
+    store->setInt("v", 1);
+    ASSERT_TRUE(store->flush(true));
+    EXPECT_FALSE(fs::exists(previousPath)) << "the first save replaces nothing";
+    const std::string first = readFile(m_path);
+    store->setInt("v", 2);
+    ASSERT_TRUE(store->flush(true));
+    EXPECT_EQ(readFile(previousPath), first);
+    const std::string second = readFile(m_path);
+    store->setInt("v", 3);
+    EXPECT_TRUE(store->flush(false));
+    ASSERT_TRUE(store->flush(true));
+    EXPECT_NE(readFile(m_path), second);
+    EXPECT_NE(readFile(previousPath), first);
+
+    // A previous save found without the save file (a device that kept only the older name) is loaded,
+    // with a warning naming it.
+    fs::remove(m_path);
+    test::LogCapture log;
+    auto reader = loadedStore();
+    EXPECT_GE(reader->getInt("v", 0), 2);
+    EXPECT_TRUE(storeLines(log, platform::log::kError).empty());
+    const std::vector<std::string> warnings = storeLines(log, platform::log::kWarn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("missing"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(previousPath), std::string::npos) << warnings[0];
+}
+
+// The device id ends the store's salt: when it changes (a lost or damaged id), neither save verifies.
+// Both are set aside, never written over, and verify again with the old id.
+TEST_F(DataManagerTest, whenBothSavesFailBothAreKeptAndTheStoreStartsEmpty)
+{
+    const std::string body = "{\"data\":{\"kDataKeySessionCount\":3,\"v\":7}}";
+    const std::string previousBody = "{\"data\":{\"kDataKeySessionCount\":2,\"v\":6}}";
+    writeFile(m_path, sealed(body, kDeviceSalt));
+    writeFile(m_path + ".previous", sealed(previousBody, kDeviceSalt));
+
+    std::string otherId = kDeviceId;
+    otherId[0] = '0';
+    VirtualClockScope clock(kSetAsideMicros);
+    test::LogCapture log;
+    auto store = loadedStore(kSalt + otherId);
+    EXPECT_TRUE(store->root().at("data").empty());
+    EXPECT_EQ(store->getSessionCount(), 0);
+    const std::vector<std::string> errors = storeLines(log, platform::log::kError);
+    ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find(m_path + " cannot be used"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("the store starts empty"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find(m_path + ".previous"), std::string::npos) << errors[1];
+    EXPECT_TRUE(storeLines(log, platform::log::kWarn).empty());
+
+    // Two saves later both are still there, whole.
+    const std::string kept = m_path + ".damaged-" + kSetAsideTime;
+    store->setInt("fresh", 1);
+    ASSERT_TRUE(store->flush(true));
+    ASSERT_TRUE(store->flush(true));
+    EXPECT_EQ(readFile(kept), sealed(body, kDeviceSalt));
+    EXPECT_EQ(readFile(kept + "-2"), sealed(previousBody, kDeviceSalt));
+
+    // Put back under its name, the kept save loads with the old id.
+    fs::rename(kept, m_path);
+    auto restored = loadedStore(kDeviceSalt);
+    EXPECT_EQ(restored->getInt("v", 0), 7);
+}
+
+TEST_F(DataManagerTest, atMostThreeDamagedFilesAreKeptAndSetAsideFoldersAreNeverDeleted)
+{
+    VirtualClockScope clock(kSetAsideMicros);
+    fs::create_directory(m_path);
+    loadedStore();
+    for (int round = 1; round <= 5; ++round)
+    {
+        platform::clock::advance(1000000);
+        writeFile(m_path, "damaged " + std::to_string(round));
+        loadedStore();
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("local_data.json.damaged-", 0) == 0)
+            kept.push_back(entry.is_directory() ? name + "/" : readFile(entry.path().string()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"damaged 3", "damaged 4", "damaged 5",
+                                              std::string("local_data.json.damaged-") + kSetAsideTime + "/"}));
 }
 
 TEST_F(DataManagerTest, configureWithAnInvalidTokenDoesNothing)
@@ -436,8 +748,9 @@ TEST_F(DataManagerTest, snapshotsQueuedBehindAWriteReplaceEachOther)
     releaser.join();
     ASSERT_TRUE(written);
     // The held write, perhaps the last queued one if it started before the waiting flush, and the
-    // waiting flush's own: never one write per call.
-    EXPECT_LE(utility::FileUtil::s_atomicWriteOffset.load(), 60003);
+    // waiting flush's own: never one write per call. Each write that keeps the file it replaces takes
+    // two temporary names, the new file's and the old one's second name.
+    EXPECT_LE(utility::FileUtil::s_atomicWriteOffset.load(), 60000 + 3 * 2);
     auto reader = loadedStore();
     EXPECT_EQ(reader->getInt("n", 0), 6);
 }
@@ -666,6 +979,19 @@ TEST_F(DataManagerTest, aSaveFileSurvivesTheWriterBeingKilledAtAnyMoment)
         ASSERT_GE(counter, reported) << "round " << round << ": a finished save was lost";
         ASSERT_GE(counter, previous) << "round " << round;
         ASSERT_EQ(store->getString("crash/payload", ""), payloadFor(counter)) << "round " << round;
+        // The previous save, once there is one, is a whole older save.
+        const std::string older = readFile(m_path + ".previous");
+        if (!older.empty())
+        {
+            ASSERT_GT(older.size(), 40u) << "round " << round;
+            const std::string body = older.substr(0, older.size() - 40);
+            ASSERT_EQ(older.substr(body.size()), test::referenceSha1(body + kSalt)) << "round " << round;
+            const Value saved = data::JsonValueFormatter().parseString(body);
+            const int olderCounter = saved.at("data").at("crash").at("counter").asInt();
+            ASSERT_LE(olderCounter, counter) << "round " << round;
+            ASSERT_EQ(saved.at("data").at("crash").at("payload").asString(), payloadFor(olderCounter))
+                << "round " << round;
+        }
         previous = counter;
     }
     EXPECT_GT(previous, 0);

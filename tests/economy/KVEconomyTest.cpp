@@ -259,6 +259,65 @@ TEST_F(EconomyTest, startingAmountsComeFromTheSaveWhenThereIsOneElseFromTheDefau
     EXPECT_EQ(storage->getAmount(kGold), 0u);
 }
 
+TEST_F(EconomyTest, aSavedCountThatIsNoCountOrOutOfRangeIsDroppedForTheStartingAmount)
+{
+    data::Value defaults(data::Value::kMap);
+    defaults["goldenGlazons"] = 100;
+    defaults["collapse_lives"] = 5;
+    data::Value map(data::Value::kMap);
+    map["x"] = 1;
+    struct Case
+    {
+        const char* id;
+        data::Value stored;
+        uint64_t expected;
+        const char* line; // empty: none
+    };
+    const Case cases[] = {
+        {"collapse_lives", data::Value(3), 3, ""},
+        {"collapse_lives", data::Value(-7), 5, "economy/resources/collapse_lives is below 0"},
+        {"collapse_lives", data::Value(9), 5, "economy/resources/collapse_lives is above the capacity of 5"},
+        {"collapse_lives", data::Value("three"), 5, "economy/resources/collapse_lives is a text, not an int"},
+        {"collapse_lives", map, 5, "economy/resources/collapse_lives is a map, not an int"},
+        {"goldenGlazons", data::Value("12"), 12, ""},
+        {"goldenGlazons", data::Value(1e12), 100, "economy/resources/goldenGlazons is a number, not an int"},
+        {"tournament_tickets", data::Value(-3), 0, "economy/resources/tournament_tickets is below 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.id) + " " + c.line);
+        for (const Resource* resource : {&kLives, &kGold, &kTickets})
+            storage->set(ResourceAmount(*resource, 0));
+        store->clear();
+        data::Value saved(data::Value::kMap);
+        saved[c.id] = c.stored;
+        store->setValue(Economy::kDataKeyResources, saved);
+        test::LogCapture capture;
+        economy->addResourcesFromSavedData(defaults);
+        EXPECT_EQ(storage->getAmount(*economy->getResourceStorage()->getResource(c.id)), c.expected);
+        std::vector<std::string> errors;
+        for (const test::LogLine& line : capture.lines())
+            if (line.priority == 6)
+                errors.push_back(line.text);
+        if (std::string(c.line).empty())
+        {
+            EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+    }
+
+    // A saved value that is no map of amounts at all gives the starting amounts.
+    storage->set(ResourceAmount(kLives, 0));
+    store->clear();
+    store->setValue(Economy::kDataKeyResources, data::Value("lots"));
+    test::LogCapture capture;
+    economy->addResourcesFromSavedData(defaults);
+    EXPECT_EQ(storage->getAmount(kLives), 5u);
+    EXPECT_TRUE(capture.contains("economy/resources is not a map of amounts"));
+}
+
 TEST_F(EconomyTest, savedAmountsSaturateAtTheLargestInt)
 {
     storage->add(ResourceAmount(kGold, uint64_t{1} << 40));

@@ -19,6 +19,7 @@
 #include "platform/stage/Label.h"
 #include "tests/game/GZBoardViewFixture.h"
 #include "tests/collapse/KVCollapseTestSupport.h"
+#include "tests/support/KVLogCapture.h"
 #include "tests/support/KVAssertGuard.h"
 #include "utility/KVAssertException.h"
 #include "tests/support/KVEventTrees.h"
@@ -315,6 +316,33 @@ TEST_F(AimedBoosterTest, tutorialBubblesFollowTheirCountersInTheDataStore)
     EXPECT_EQ(bubbleText(*splash), "<none>");
     splash->selectingEnded();
     host.advance(3.0);
+}
+
+TEST_F(AimedBoosterTest, aTutorialCounterThatIsNoCountOrNegativeStartsTheTutorialWithOneLine)
+{
+    show({"121", "212", "121"});
+    struct Case
+    {
+        data::Value stored;
+        const char* line;
+    };
+    const Case cases[] = {
+        {data::Value(-4), "bomb_tutorial is below 0"},
+        {data::Value("twice"), "bomb_tutorial is a text, not an int"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        data::DataManager::getInstance()->setValue("bomb_tutorial", c.stored);
+        LogCapture log;
+        auto bomb = cannon<glazons::BombPickupBooster>(9);
+        bomb->selectingStarted();
+        EXPECT_EQ(bubbleText(*bomb), "Select the bottom red glazon to clear the frosting around it!");
+        bomb->selectingEnded();
+        host.advance(3.0);
+        EXPECT_EQ(data::DataManager::getInstance()->getInt("bomb_tutorial", 0), 1);
+        EXPECT_TRUE(log.contains(c.line));
+    }
 }
 
 } // namespace

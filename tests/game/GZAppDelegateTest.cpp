@@ -165,6 +165,31 @@ TEST_F(AppDelegateTest, entering_the_background_pauses_audio_and_saves_producers
     EXPECT_TRUE(std::filesystem::exists(saveFile));
 }
 
+TEST_F(AppDelegateTest, aSaveThatFailsOnEnteringTheBackgroundIsLoggedWithItsFile)
+{
+    launch();
+    ASSERT_TRUE(runUntilLaunched());
+    data::DataManager* store = data::DataManager::getInstance();
+    // A folder that does not exist: the write cannot even begin.
+    const std::string unwritable = writable + "missing/local_data.json";
+    store->setLocalDataFilePath(unwritable);
+    log.clear();
+    host().enterBackground();
+    std::vector<std::string> failures;
+    for (const LogLine& line : log.lines())
+        if (line.priority == platform::log::kError && line.text.find("entering the background") != std::string::npos)
+            failures.push_back(line.text);
+    ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+    EXPECT_NE(failures[0].find(unwritable), std::string::npos) << failures[0];
+
+    // A save that succeeds says nothing.
+    store->setLocalDataFilePath(writable + "local_data.json");
+    host().enterForeground();
+    log.clear();
+    host().enterBackground();
+    EXPECT_FALSE(log.contains("entering the background"));
+}
+
 TEST_F(AppDelegateTest, theForegroundResumesReconnectsCountsASessionAndRefreshesEachTime)
 {
     LocalGameServer server;

@@ -320,6 +320,21 @@ TEST_F(GlazonsNotificationsTest, asksAreRecordedAndAskingWaitsADayAndStopsAfterT
     }
 }
 
+TEST_F(GlazonsNotificationsTest, aNegativeSavedAskCountCountsAsZeroWithOneLine)
+{
+    RecordingNotifications notifications;
+    data::DataManager* store = data::DataManager::getInstance();
+    // Read as it is, the player would be asked far more than three times.
+    store->setInt(LocalNotificationHelper::kDataKeyAskTimes, -50);
+    store->setString(LocalNotificationHelper::kDataKeyLastAskTime,
+                     garden::TimeSerializer::toString(platform::clock::nowMicros() - 25 * kHour));
+    LogCapture capture;
+    EXPECT_TRUE(notifications.shouldAskForNotifications(level::LevelId(1, 0)));
+    notifications.askedForNotifications();
+    EXPECT_EQ(store->getInt(LocalNotificationHelper::kDataKeyAskTimes, 0), 1);
+    EXPECT_TRUE(capture.contains("kNotificationAskTimes is below 0"));
+}
+
 TEST_F(GlazonsNotificationsTest, theSingletonIsMadeOnceAndCheckedBeforeIt)
 {
     {

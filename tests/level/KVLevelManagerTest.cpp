@@ -4,9 +4,14 @@
 #include "level/KVLevelManagerFactory.h"
 #include "tests/level/KVLevelTestSupport.h"
 #include "tests/support/KVAssertGuard.h"
+#include "tests/support/KVLogCapture.h"
 #include "utility/KVAssertException.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace korvane;
 using data::DataManager;
@@ -169,6 +174,73 @@ TEST_F(LevelManagerTest, storedValuesOfTheWrongKindFailTheirChecksAndFallBack)
     EXPECT_THROW(manager->getWorldStatus(1), utility::AssertException);
     EXPECT_THROW(manager->isLevelUnlocked(LevelId(0, 3)), utility::AssertException);
     EXPECT_THROW(manager->getStarsAchieved(LevelId(0, 4)), utility::AssertException);
+}
+
+TEST_F(LevelManagerTest, storedProgressOfTheWrongKindOrRangeIsDroppedWithOneLineAndTheDefaultApplies)
+{
+    using Read = std::function<std::string(LevelManager&)>;
+    auto stars = [](int world, int level) -> Read {
+        return [=](LevelManager& m) { return std::to_string(m.getStarsAchieved(LevelId(world, level))); };
+    };
+    auto unlocked = [](int world, int level) -> Read {
+        return [=](LevelManager& m) { return std::string(m.isLevelUnlocked(LevelId(world, level)) ? "unlocked" : "locked"); };
+    };
+    auto status = [](int world) -> Read {
+        return [=](LevelManager& m) { return std::to_string(m.getWorldStatus(world).getKey()); };
+    };
+    Value map(Value::kMap);
+    map["x"] = Value(1);
+    struct Case
+    {
+        const char* key;
+        Value stored;
+        Read read;
+        std::string read_; // what the reader answers at once
+        std::string reconfigured; // what it answers once a new configuration has put the default back
+        const char* line; // empty: none
+    };
+    const Case cases[] = {
+        {"level_progress/0-4/stars_earned", Value(3), stars(0, 4), "3", "3", ""},
+        {"level_progress/0-4/stars_earned", Value("2"), stars(0, 4), "2", "2", ""},
+        {"level_progress/0-4/stars_earned", Value("three"), stars(0, 4), "0", "0",
+         "level_progress/0-4/stars_earned is a text, not an int"},
+        {"level_progress/0-4/stars_earned", Value(-1), stars(0, 4), "0", "0",
+         "level_progress/0-4/stars_earned is out of the range 0 to 3"},
+        {"level_progress/0-4/stars_earned", Value(4), stars(0, 4), "0", "0",
+         "level_progress/0-4/stars_earned is out of the range 0 to 3"},
+        {"level_progress/0-3/is_unlocked", Value(true), unlocked(0, 3), "unlocked", "unlocked", ""},
+        {"level_progress/0-3/is_unlocked", Value("yes"), unlocked(0, 3), "locked", "locked",
+         "level_progress/0-3/is_unlocked is a text, not a bool"},
+        {"level_progress/0-0/is_unlocked", map, unlocked(0, 0), "locked", "unlocked",
+         "level_progress/0-0/is_unlocked is a map, not a bool"},
+        {"world_progress/1/status", Value(20), status(1), "20", "20", ""},
+        {"world_progress/1/status", Value("open"), status(1), "10", "10", "world_progress/1/status is a text, not an int"},
+        {"world_progress/0/status", Value(15), status(0), "10", "30", "world_progress/0/status is not a world status"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + " " + c.line);
+        DataManager::getInstance()->clear();
+        auto manager = makeManager(standardMaster());
+        DataManager::getInstance()->setValue(c.key, c.stored);
+        test::LogCapture log;
+        EXPECT_EQ(c.read(*manager), c.read_);
+        EXPECT_EQ(c.read(*manager), c.read_);
+        // As after loading a save: the next configuration replaces what cannot be used.
+        EXPECT_TRUE(manager->configureFromMasterJson(manager->getMasterJson()));
+        EXPECT_EQ(c.read(*manager), c.reconfigured);
+        std::vector<std::string> errors;
+        for (const test::LogLine& line : log.lines())
+            if (line.priority == 6)
+                errors.push_back(line.text);
+        if (std::string(c.line).empty())
+        {
+            EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+    }
 }
 
 TEST_F(LevelManagerTest, answersCatalogueQueriesAndGivesEmptyAnswersForUnknownWorlds)

@@ -134,3 +134,34 @@ TEST_F(FileUtilTest, failedAtomicWritesLeaveTheTargetUntouched)
     EXPECT_TRUE(m_files->atomicWrite(target, nullptr, nullptr));
     EXPECT_EQ(readFile(target), "");
 }
+
+TEST_F(FileUtilTest, aWriteKeepingThePreviousFileLeavesTheReplacedContentBesideTheTarget)
+{
+    m_files->configure(m_root);
+    const std::string target = m_root + "/save.json";
+    const std::string previous = target + ".previous";
+
+    EXPECT_TRUE(m_files->atomicWriteKeepingPrevious(target, previous, "first"));
+    EXPECT_EQ(readFile(target), "first");
+    EXPECT_FALSE(fs::exists(previous)) << "nothing was replaced";
+    EXPECT_TRUE(m_files->atomicWriteKeepingPrevious(target, previous, "second"));
+    EXPECT_TRUE(m_files->atomicWriteKeepingPrevious(target, previous, "third"));
+    EXPECT_EQ(readFile(target), "third");
+    EXPECT_EQ(readFile(previous), "second");
+    EXPECT_TRUE(entriesOf(m_root + "/tmp").empty());
+
+    // A failed write changes neither file.
+    m_files->configure(m_root + "/gone");
+    EXPECT_FALSE(m_files->atomicWriteKeepingPrevious(target, previous, "lost"));
+    EXPECT_EQ(readFile(target), "third");
+    EXPECT_EQ(readFile(previous), "second");
+
+    // Only a file becomes the previous one: a folder in the target's place stays where it is.
+    m_files->configure(m_root);
+    const std::string folder = m_root + "/folder";
+    fs::create_directory(folder);
+    EXPECT_FALSE(m_files->atomicWriteKeepingPrevious(folder, folder + ".previous", "new"));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(folder + ".previous"));
+    EXPECT_TRUE(entriesOf(m_root + "/tmp").empty());
+}

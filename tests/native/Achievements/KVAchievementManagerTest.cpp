@@ -82,6 +82,46 @@ TEST(AchievementManagerTest, anIncrementOfZeroStoresNothingAndANegativeOneIsRefu
     EXPECT_THROW(cannons->increment(-3), utility::AssertException);
 }
 
+TEST(AchievementManagerTest, aSavedCountThatIsNoCountOrNegativeCountsAsZeroWithOneLine)
+{
+    struct Case
+    {
+        Value stored;
+        int expected;
+        const char* line; // empty: none
+    };
+    const Case cases[] = {
+        {Value(12), 12, ""},
+        {Value("12"), 12, ""},
+        {Value(-5), 0, "achievements/cannons/value is below 0"},
+        {Value("many"), 0, "achievements/cannons/value is a text, not an int"},
+        {Value(Value::kVector), 0, "achievements/cannons/value is a vector, not an int"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        test::TemporaryStore store;
+        AchievementManager manager;
+        manager.configure(json(kDefinitions));
+        data::DataManager::getInstance()->setValue("achievements/cannons/value", c.stored);
+        test::LogCapture log;
+        auto cannons = manager.getAchievement<IncrementalAchievement>("cannons");
+        EXPECT_EQ(cannons->getCurrentValue(), c.expected);
+        EXPECT_EQ(cannons->getCurrentValue(), c.expected);
+        std::vector<std::string> errors;
+        for (const test::LogLine& line : log.lines())
+            if (line.priority == 6)
+                errors.push_back(line.text);
+        if (std::string(c.line).empty())
+        {
+            EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
+    }
+}
+
 TEST(AchievementManagerTest, skipsBrokenDefinitionsAndKeepsTheLaterOfTwoWithOneId)
 {
     test::TemporaryStore store;

@@ -232,6 +232,22 @@ TEST_F(LiveEventsTest, surfacesTheFirstQualifyingEventOnceTwoHoursHavePassed)
     EXPECT_EQ(data::DataManager::getInstance()->getInt("live_events/once/times_seen", 0), 2);
 }
 
+TEST_F(LiveEventsTest, aNegativeSavedShowCountCountsAsZeroWithOneLine)
+{
+    TestLiveEvents events;
+    std::string later = std::to_string(kNow + 99999);
+    events.setLiveEvents(json("[" + text(event("once", R"(,"times_to_show":1,"end_time":)" + later)) + "]"));
+    data::DataManager* store = data::DataManager::getInstance();
+    // Far below the limit: read as it is, the event would come up again and again.
+    store->setInt("live_events/once/times_seen", -1000);
+    test::LogCapture log;
+    Value surfaced = events.getEventForSurfacing();
+    ASSERT_EQ(surfaced.at("id"), Value("once"));
+    events.didSeeEvent(surfaced);
+    EXPECT_EQ(store->getInt("live_events/once/times_seen", 0), 1);
+    EXPECT_TRUE(log.contains("live_events/once/times_seen is below 0"));
+}
+
 TEST_F(LiveEventsTest, runsSalesPaidWithResourcesOrThroughTheStore)
 {
     struct Case
