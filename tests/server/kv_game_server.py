@@ -40,11 +40,12 @@ Standard input carries commands, one per line; each is answered with one line on
         routes: signin master purchase synced_get synced_post grant level_result
         kinds:  none | status <code> | delay <ms> | malformed | nonobject | truncated | reset
                 | empty (200 with an empty body) | html (an HTML page with 200)
+                | deep (200 with an array nested 150,000 deep)
                 | redirect (302 back to the same URL: a loop for GET, a refused redirect for POST)
                 reset closes the connection with a TCP reset instead of an answer
     tournament ...              the tournament routes' commands (kv_game_server_tournaments.py)
     levelfault <w>-<l> <kind> [arg]   one fault for every later request of that level file -> OK
-        kinds:  none | status <code> (e.g. 404) | html (an HTML page with 200) | truncated
+        kinds:  none | status <code> (e.g. 404) | html (an HTML page with 200) | truncated | deep
     quit                        stops the server
 End of input also stops the server.
 """
@@ -70,6 +71,8 @@ import kv_game_server_social  # noqa: E402
 import kv_game_server_tournaments as tournaments  # noqa: E402
 
 LOOPBACK = "127.0.0.1"
+# JSON nested far deeper than any reader's stack allows when it recurses once per level.
+DEEP_JSON = b"[" * 150000 + b"]" * 150000
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
 
 lock = threading.Lock()
@@ -141,6 +144,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.send_raw(200, body[: len(body) // 2], declared_length=len(body))
             elif kind == "empty":
                 return self.send_raw(200, b"")
+            elif kind == "deep":
+                return self.send_raw(200, DEEP_JSON)
             elif kind == "html":
                 return self.send_raw(200, b"<html><body><h1>Service unavailable</h1></body></html>")
             elif kind == "redirect":
@@ -172,6 +177,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_raw(int(fault[1]), b'{"error":"fault"}')
         if fault and fault[0] == "html":
             return self.send_raw(200, b"<html><body><h1>Service unavailable</h1></body></html>")
+        if fault and fault[0] == "deep":
+            return self.send_raw(200, DEEP_JSON)
         try:
             with open(os.path.join(settings["levels"], name), "rb") as level_file:
                 body = level_file.read()
