@@ -1,6 +1,6 @@
 // What the app's scenario checks that needs no stage: the start-up journal against the sequence's
-// own order, the log lines that name a missing asset, and the copy of the settings file that points
-// the app at another game server.
+// own order, the log lines that name a missing asset, the settings file it is given, and the copy of
+// that file that points the app at another game server.
 #pragma once
 
 #include <string>
