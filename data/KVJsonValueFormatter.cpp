@@ -3,6 +3,7 @@
 #include "utility/KVAssertHandler.h"
 #include "utility/KVLog.h"
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
@@ -715,7 +716,14 @@ ParseScratch& parseScratch()
     return scratch;
 }
 
-rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& value)
+// The outcome of one reading: the reader's error (none when the text is a document) and where it stopped.
+struct ParseOutcome
+{
+    rapidjson::ParseErrorCode code = rapidjson::kParseErrorNone;
+    size_t offset = 0;
+};
+
+ParseOutcome parseInto(const char* text, size_t length, Value& value)
 {
     ParseScratch& scratch = parseScratch();
     struct Trim
@@ -735,10 +743,22 @@ rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& valu
     if (reader.HasParseError())
     {
         value = Value();
-        return reader.GetParseErrorCode();
+        return {reader.GetParseErrorCode(), reader.GetErrorOffset()};
     }
     value = builder.takeRoot();
-    return rapidjson::kParseErrorNone;
+    return {};
+}
+
+// The reading of the whole text, huge integers included (the rewriting keeps every byte's offset).
+ParseOutcome parseText(const std::string& text, Value& value)
+{
+    ParseOutcome outcome = parseInto(text.c_str(), text.size(), value);
+    if (outcome.code == rapidjson::kParseErrorNumberTooBig)
+    {
+        const std::string rewritten = withHugeIntegersAsDoubles(text.c_str());
+        outcome = parseInto(rewritten.c_str(), rewritten.size(), value);
+    }
+    return outcome;
 }
 
 } // namespace
@@ -746,11 +766,27 @@ rapidjson::ParseErrorCode parseInto(const char* text, size_t length, Value& valu
 Value JsonValueFormatter::parseString(const std::string& text) const
 {
     Value value;
-    if (parseInto(text.c_str(), text.size(), value) == rapidjson::kParseErrorNumberTooBig)
-    {
-        const std::string rewritten = withHugeIntegersAsDoubles(text.c_str());
-        parseInto(rewritten.c_str(), rewritten.size(), value);
-    }
+    parseText(text, value);
+    return value;
+}
+
+Value JsonValueFormatter::parseString(const std::string& text, std::string& error) const
+{
+    Value value;
+    const ParseOutcome outcome = parseText(text, value);
+    error.clear();
+    if (outcome.code == rapidjson::kParseErrorNone)
+        return value;
+    // The reader finds no document when it meets the end of the text (or its first NUL) after blanks.
+    if (outcome.code == rapidjson::kParseErrorDocumentEmpty)
+        error = "empty";
+    else if (outcome.code == rapidjson::kParseErrorTermination)
+        // Only the depth bound ends a reading early, right after the bracket or brace that went too deep.
+        error = "not JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels at byte " +
+                std::to_string(outcome.offset - 1);
+    else
+        error = std::string("not JSON: ") + rapidjson::GetParseError_En(outcome.code) + " at byte " +
+                std::to_string(outcome.offset);
     return value;
 }
 

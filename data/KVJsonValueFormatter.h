@@ -17,6 +17,10 @@ public:
     static constexpr unsigned kMaxDepth = 512;
 
     Value parseString(const std::string& text) const override;
+    // The same reading, with why a text that is no JSON document reads as null, for a line that names
+    // the cause: "empty" (nothing but blanks), "not JSON: <what the reader found> at byte N", or
+    // "not JSON: nested deeper than 512 levels at byte N". Cleared for a document, the text null too.
+    Value parseString(const std::string& text, std::string& error) const;
     std::string serializeToString(const Value& value) const override;
 
     // Server answers arrive as byte vectors.

@@ -22,35 +22,70 @@ MysteryBoxManager::MysteryBoxManager() : m_reward(kDefaultReward), m_table(kDefa
 
 void MysteryBoxManager::init(const std::string& path)
 {
-    parse(stage::FileUtilities::getInstance().getStringFromFile(path));
+    parse(stage::FileUtilities::getInstance().getStringFromFile(path), path);
     m_reward = m_table.getNext();
 }
 
-void MysteryBoxManager::parse(const std::string& text)
+void MysteryBoxManager::parse(const std::string& text, const std::string& source)
 {
     m_table.clear();
-    const data::Value file = data::JsonValueFormatter().parseString(text);
+    std::string notJson;
+    const data::Value file = data::JsonValueFormatter().parseString(text, notJson);
     economy::Economy* economy = economy::Economy::getInstance();
     if (file.getType() != data::Value::kMap || economy == nullptr)
     {
-        utility::kverror("Mystery box rewards are missing or not an object; every box gives the default");
+        const std::string what = economy == nullptr ? "read before the economy is set up"
+                                 : notJson == "empty" ? "missing or empty"
+                                 : !notJson.empty()   ? notJson
+                                                      : "not an object of rewards by resource";
+        utility::kverror("%s: %s; every mystery box gives one goldenGlazons", source.c_str(), what.c_str());
         return;
     }
+    // Members whose resource the economy does not know are left out on purpose; an entry of a known
+    // one that cannot be a reward is a fault of the file, said once for the whole file.
+    int skipped = 0;
+    std::string first;
+    auto skip = [&](const std::string& why) {
+        if (skipped++ == 0)
+            first = why;
+    };
     auto storage = economy->getResourceStorage();
     for (auto it = file.mapBegin(); it != file.mapEnd(); ++it)
     {
         const economy::Resource* resource = storage->getResource(it->first);
-        if (resource == nullptr || it->second.getType() != data::Value::kVector)
+        if (resource == nullptr)
             continue;
-        for (auto entry = it->second.vectorBegin(); entry != it->second.vectorEnd(); ++entry)
+        if (it->second.getType() != data::Value::kVector)
         {
+            skip("\"" + it->first + "\" is not an array of rewards");
+            continue;
+        }
+        unsigned index = 0;
+        for (auto entry = it->second.vectorBegin(); entry != it->second.vectorEnd(); ++entry, ++index)
+        {
+            const std::string where = "\"" + it->first + "\"[" + std::to_string(index) + "]";
+            if (entry->getType() != data::Value::kMap)
+            {
+                skip(where + " is not an object");
+                continue;
+            }
             const int amount = entry->at("amount").asInt();
             if (amount <= 0)
+            {
+                skip(where + " has no positive \"amount\"");
                 continue;
+            }
+            const data::Value::Type weight = entry->at("thirdStar").getType();
+            if (weight == data::Value::kNull || weight == data::Value::kBool || weight == data::Value::kVector ||
+                weight == data::Value::kMap)
+                skip(where + " has no number \"thirdStar\", so it is never drawn");
             m_table.addEntry(entry->at("thirdStar").asFloat(),
                              economy::ResourceAmount(resource, static_cast<uint64_t>(amount)));
         }
     }
+    if (skipped > 0)
+        utility::kverror("%s: %d reward entr%s cannot be used; the first: %s", source.c_str(), skipped,
+                         skipped == 1 ? "y" : "ies", first.c_str());
 }
 
 uint64_t MysteryBoxManager::getCount() const

@@ -22,7 +22,10 @@ public:
 
     // Reads the reward file, fills the table and draws the first reward.
     void init(const std::string& path);
-    void parse(const std::string& text);
+    // A file that is missing, not JSON or not an object leaves the table empty (every box gives the
+    // default); entries that cannot be rewards are skipped. Either is said in one line that names
+    // the source and what is wrong.
+    void parse(const std::string& text, const std::string& source = kDefaultConfigPath);
 
     const economy::ResourceAmount& getReward() const { return m_reward; }
     const economy::ResourceAmount& getNextMysteryBoxReward() const { return m_reward; }

@@ -30,10 +30,16 @@ void loadKind(const char* fileName, const char* member, std::map<int, std::share
         return;
     }
     const std::string text = platform::files::contentAsText(path);
-    const Value root = data::JsonValueFormatter().parseString(text);
+    std::string notJson;
+    const Value root = data::JsonValueFormatter().parseString(text, notJson);
     if (root.getType() != Value::kMap)
     {
-        utility::kverror("ProtoDataManager: %s is not a JSON object", fileName);
+        if (notJson == "empty")
+            utility::kverror("ProtoDataManager: %s is empty", fileName);
+        else if (!notJson.empty())
+            utility::kverror("ProtoDataManager: %s is %s", fileName, notJson.c_str());
+        else
+            utility::kverror("ProtoDataManager: %s is not a JSON object", fileName);
         return;
     }
     const Value& list = root.at(member);
@@ -42,18 +48,23 @@ void loadKind(const char* fileName, const char* member, std::map<int, std::share
         utility::kverror("ProtoDataManager: %s has no \"%s\" array", fileName, member);
         return;
     }
+    int skipped = 0;
     for (auto it = list.vectorConstBegin(); it != list.vectorConstEnd(); ++it)
     {
         // A non-object entry would read as a blank record under id 0 and replace a real one.
         if (it->getType() != Value::kMap)
         {
-            utility::kverror("ProtoDataManager: %s: skipping an entry of \"%s\" that is not an object", fileName,
-                             member);
+            ++skipped;
             continue;
         }
         auto record = std::make_shared<Record>(*it);
         into[record->proto_id] = record;
     }
+    if (skipped == 1)
+        utility::kverror("ProtoDataManager: %s: skipping an entry of \"%s\" that is not an object", fileName, member);
+    else if (skipped > 1)
+        utility::kverror("ProtoDataManager: %s: skipping %d entries of \"%s\" that are not objects", fileName,
+                         skipped, member);
 }
 
 template <class Record>

@@ -15,6 +15,10 @@ class Value;
 namespace korvane::native
 {
 
+// True when the process has no Java VM (a host without the app's Java side, or a build without JNI):
+// every call into Java then answers its default. The first call that finds it absent says so once.
+bool isJavaSideAbsent();
+
 // A/B testing.
 void configABTesting(const std::string& first, const std::string& second);
 void loadABProjects(const korvane::data::Value& projects);

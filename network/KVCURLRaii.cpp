@@ -25,9 +25,9 @@ bool CURLRaii::init(HttpRequest* request, const TransferSettings& settings, Data
 
     if (!ok(curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorBuffer)))
         return false;
-    if (!ok(curl_easy_setopt(m_curl, CURLOPT_TIMEOUT, settings.totalTimeoutSeconds)))
+    if (!ok(curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, settings.totalTimeoutMilliseconds)))
         return false;
-    if (!ok(curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds)))
+    if (!ok(curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMilliseconds)))
         return false;
     // Verification stays on whatever the settings: a test trusts its own authority through the CA file.
     if (!ok(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L)))

@@ -13,8 +13,8 @@ class HttpRequest;
 // The transfer settings shared by every request, read once per transfer.
 struct TransferSettings
 {
-    long connectTimeoutSeconds = 30;
-    long totalTimeoutSeconds = 60;
+    long connectTimeoutMilliseconds = 30000;
+    long totalTimeoutMilliseconds = 60000;
     const char* caFile = nullptr;     // null: libcurl's own trust store
     const char* cookieFile = nullptr; // null: no cookies
     bool plainHttpRedirects = false;  // redirects to plain HTTP (test builds only)

@@ -12,6 +12,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "network/KVRequestFailure.h"
 #include "platform/system/Clock.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVEventDispatcher.h"
@@ -269,10 +270,8 @@ void GameServerSessionManager::connectToGameServerCompleted(HttpResponse* respon
         m_pendingSignIn.erase(pending);
     }
 
-    Value answer;
-    if (response->isSuccess())
-        answer = data::JsonValueFormatter().parseString(response->getBodyString());
     // Only an object can hold a session; anything else leaves the old one.
+    Value answer = RequestFailure::readAnswer("the sign-in", *response, true);
     if (answer.getType() != Value::kMap)
     {
         callback(false);
@@ -336,17 +335,15 @@ void GameServerSessionManager::receiveMasterConfigCompleted(HttpResponse* respon
         callback = pending->second;
 
     bool accepted = false;
-    if (response->isSuccess())
+    // Any JSON goes to the validators, whose own line says why a value that is no configuration fails.
+    Value parsed = RequestFailure::readAnswer("the master configuration", *response, false);
+    if (parsed.getType() != Value::kNull && validateMasterConfig(parsed))
     {
-        Value parsed = data::JsonValueFormatter().parseString(response->getBodyString());
-        if (parsed.getType() != Value::kNull && validateMasterConfig(parsed))
-        {
-            m_currentMasterJson = std::move(parsed);
-            if (!saveCurrentMasterJson())
-                utility::kvwarn("WARNING! Could not store the master config!");
-            utility::EventDispatcher::getInstance()->notify(kEventKeyMasterConfigReceived);
-            accepted = true;
-        }
+        m_currentMasterJson = std::move(parsed);
+        if (!saveCurrentMasterJson())
+            utility::kvwarn("WARNING! Could not store the master config!");
+        utility::EventDispatcher::getInstance()->notify(kEventKeyMasterConfigReceived);
+        accepted = true;
     }
     Value copy = m_currentMasterJson;
     callback(accepted, copy);

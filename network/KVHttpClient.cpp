@@ -146,8 +146,8 @@ void HttpClient::runTransfer(HttpRequest* request)
 {
     SharedState& state = shared();
     TransferSettings settings;
-    settings.connectTimeoutSeconds = kConnectTimeoutSeconds;
-    settings.totalTimeoutSeconds = kTotalTimeoutSeconds;
+    settings.connectTimeoutMilliseconds = m_connectTimeoutMilliseconds.load();
+    settings.totalTimeoutMilliseconds = m_totalTimeoutMilliseconds.load();
     std::string caFile;
     std::string cookieFile;
     {
@@ -235,6 +235,12 @@ void HttpClient::dispatchResponseCallbacks()
     completion(response);
     delete request;
     delete response;
+}
+
+void HttpClient::setTimeouts(long connectMilliseconds, long totalMilliseconds)
+{
+    m_connectTimeoutMilliseconds = connectMilliseconds > 0 ? connectMilliseconds : kConnectTimeoutSeconds * 1000L;
+    m_totalTimeoutMilliseconds = totalMilliseconds > 0 ? totalMilliseconds : kTotalTimeoutSeconds * 1000L;
 }
 
 void HttpClient::setSSLVerification(const std::string& caFile)

@@ -52,6 +52,10 @@ public:
     // Reads and stores cookies in that file; null does nothing.
     void enableCookies(const char* path);
 
+    // The connect and total time-outs of every later transfer (30 s and 60 s unless set); a value
+    // that is not positive restores its default. Tests shorten them to see a slow answer time out.
+    void setTimeouts(long connectMilliseconds, long totalMilliseconds);
+
     // Only decides whether a failed request is logged.
     void setVerbose(bool verbose) { m_verbose = verbose; }
     bool isVerbose() const { return m_verbose; }
@@ -77,6 +81,8 @@ private:
     static constexpr int kWorkerCount = 4;
 
     std::atomic<bool> m_verbose{false};
+    std::atomic<long> m_connectTimeoutMilliseconds{kConnectTimeoutSeconds * 1000L};
+    std::atomic<long> m_totalTimeoutMilliseconds{kTotalTimeoutSeconds * 1000L};
     ResponseObserver m_observer;
     std::unique_ptr<korvane::utility::ThreadPool> m_pool;
 };

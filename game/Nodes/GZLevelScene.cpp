@@ -1,9 +1,13 @@
 #include "game/Nodes/GZLevelScene.h"
 
+#include "collapse/KVCollapseServiceLocator.h"
+#include "collapse/KVGameDefinition.h"
 #include "game/GZAudioManager.h"
+#include "game/GZProtoDataManager.h"
 #include "game/Nodes/GZLevelView.h"
 #include "game/Nodes/GZSceneSwitch.h"
 #include "native/KVNative.h"
+#include "platform/stage/SpriteFrames.h"
 #include "userinterface/Audio/KVAudioManager.h"
 
 namespace korvane::glazons {
@@ -51,6 +55,25 @@ std::vector<userinterface::AtlasFiles> LevelScene::getAtlasesToPreload()
                              "Glazons/effects/effects"})
         atlases.emplace_back(std::string(name) + ".plist", std::string(name) + ".png");
     return atlases;
+}
+
+std::string LevelScene::refusalReason() const
+{
+    collapse::CollapseServiceLocator* services = collapse::CollapseServiceLocator::peekInstance();
+    const collapse::GameDefinition* definition = services != nullptr ? services->getGameDefinition() : nullptr;
+    const int colours = definition != nullptr ? definition->getTypeCount() : 0;
+    const auto& pieces = ProtoDataManager::instance()->pieces;
+    for (int type = 0; type < colours; ++type)
+    {
+        auto found = pieces.find(type);
+        if (found == pieces.end() || found->second->sprite.empty())
+            return "piece type " + std::to_string(type) + " has no picture in its definitions (" +
+                   ProtoDataManager::kPiecesFile + ")";
+        if (stage::SpriteFrameCache::getInstance().findFrame(found->second->sprite) == nullptr)
+            return "the sprite frame \"" + found->second->sprite + "\" of piece type " + std::to_string(type) +
+                   " is not loaded";
+    }
+    return std::string();
 }
 
 int LevelScene::getAudioGroupToPreload() { return AudioManager::kAudioPreloadGroupLevel; }

@@ -24,6 +24,11 @@ public:
     void onModalHideStarted(userinterface::Modal* modal) override;
 
     const char* className() const override { return "glazons::LevelScene"; }
+
+protected:
+    // Every colour the game's rules can draw needs its piece picture: without one (damaged piece
+    // definitions, an atlas not loaded) the level is refused rather than played with missing art.
+    std::string refusalReason() const override;
 };
 
 } // namespace korvane::glazons

@@ -8,6 +8,7 @@
 #include "userinterface/Modals/Base/KVGenericMessageModal.h"
 #include "userinterface/Modals/Base/KVModalFactory.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
+#include "utility/KVLog.h"
 
 namespace korvane::levelnodes {
 
@@ -33,7 +34,10 @@ void LevelScene::onEnter()
 {
     userinterface::Scene::onEnter();
     LevelController* controller = m_levelView != nullptr ? m_levelView->getController() : nullptr;
-    if (controller != nullptr && controller->loadLevel(m_levelId))
+    const std::string refusal = refusalReason();
+    if (!refusal.empty())
+        utility::kverror("Level %s refused: %s", m_levelId.asString().c_str(), refusal.c_str());
+    else if (controller != nullptr && controller->loadLevel(m_levelId))
     {
         userinterface::UserInterfaceState::getInstance()->setCurrentLevel(m_levelId);
         if (auto* tournament = dynamic_cast<TournamentPlayModeController*>(m_playMode.get()))

@@ -1,5 +1,5 @@
 // The screen on which one level is played: it builds the level view, loads the level when it enters
-// the stage (or shows "Oops!" when the level cannot be loaded), keeps the board from taking touches
+// the stage (or shows "Oops!" when the level cannot be loaded or is refused), keeps the board from taking touches
 // while any dialog shows, and clears the current level from the screens' state when it leaves. The
 // game derives its own scene and plugs in its level view through createLevelView.
 #pragma once
@@ -42,6 +42,12 @@ public:
     LevelView* getLevelView() const { return m_levelView; }
 
     const char* className() const override { return "LevelScene"; }
+
+protected:
+    // Why the level must not be shown although it could load (its pieces have no pictures, say);
+    // empty when it can. A refusal is logged with the level and answered like a level that cannot
+    // be loaded: nothing is loaded and the load error's dialog shows.
+    virtual std::string refusalReason() const { return std::string(); }
 
 private:
     level::LevelId m_levelId;

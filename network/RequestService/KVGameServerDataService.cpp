@@ -7,6 +7,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "network/KVRequestFailure.h"
 #include "utility/KVSha1.h"
 
 #include <functional>
@@ -81,30 +82,24 @@ void GameServerDataService::addServerResourceAmount(const std::string& resourceI
     HttpClient::getInstance()->send(request);
 }
 
-void GameServerDataService::answer(const Callback& callback, HttpResponse* response)
+void GameServerDataService::answer(const char* what, const Callback& callback, HttpResponse* response)
 {
-    if (!response->isSuccess())
-    {
-        callback(Value::Null);
-        return;
-    }
-    Value parsed = data::JsonValueFormatter().parseString(response->getBodyString());
-    callback(parsed);
+    callback(RequestFailure::readAnswer(what, *response, false));
 }
 
 void GameServerDataService::receiveDataCompleted(Callback callback, HttpResponse* response)
 {
-    answer(callback, response);
+    answer("the synced data", callback, response);
 }
 
 void GameServerDataService::updateDataCompleted(Callback callback, HttpResponse* response)
 {
-    answer(callback, response);
+    answer("the synced data upload", callback, response);
 }
 
 void GameServerDataService::addServerResourceAmountCompleted(Callback callback, HttpResponse* response)
 {
-    answer(callback, response);
+    answer("a resource grant", callback, response);
 }
 
 } // namespace korvane::network

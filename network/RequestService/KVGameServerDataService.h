@@ -42,7 +42,8 @@ protected:
     virtual bool canSyncWithServer();
 
 private:
-    static void answer(const Callback& callback, HttpResponse* response);
+    // The parsed answer, or null (logged with its cause) when the request failed.
+    static void answer(const char* what, const Callback& callback, HttpResponse* response);
 
     GameServerSessionManager& m_session;
     utility::CallbackList m_callbacks;

@@ -8,6 +8,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "network/KVRequestFailure.h"
 
 namespace korvane::network
 {
@@ -48,7 +49,7 @@ void GameServerLevelService::sendLevelResultCompleted(HttpResponse* response)
         return;
     ResultCallback callback = pending->second;
     m_pendingResults.erase(pending);
-    callback(response->isSuccess());
+    callback(RequestFailure::succeeded("a level result", *response));
 }
 
 void GameServerLevelService::receiveLevelDescriptor(const std::string& url, DescriptorCallback callback)
@@ -69,10 +70,7 @@ void GameServerLevelService::receiveLevelDescriptorCompleted(HttpResponse* respo
         return;
     DescriptorCallback callback = pending->second;
     m_pendingDescriptors.erase(pending);
-    Value parsed;
-    if (response->isSuccess())
-        parsed = data::JsonValueFormatter().parseString(response->getBodyString());
-    callback(parsed.getType() == Value::kMap ? parsed : Value::Null);
+    callback(RequestFailure::readAnswer("a level file", *response, true));
 }
 
 } // namespace korvane::network

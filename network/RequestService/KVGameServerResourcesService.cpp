@@ -6,6 +6,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "network/KVRequestFailure.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVFileUtil.h"
@@ -111,9 +112,9 @@ void GameServerResourcesService::receiveResourcesConfigCompleted(HttpResponse* r
         callback = pending->second;
 
     bool accepted = false;
-    if (response->isSuccess())
     {
-        Value parsed = data::JsonValueFormatter().parseString(response->getBodyString());
+        // Any JSON goes to the validators, whose own line says why a value that is no configuration fails.
+        Value parsed = RequestFailure::readAnswer("the resources configuration", *response, false);
         if (parsed.getType() != Value::kNull && validateResourcesConfig(parsed))
         {
             m_currentResourcesJson = std::move(parsed);

@@ -9,6 +9,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "network/KVRequestFailure.h"
 #include "utility/KVLog.h"
 
 #include <utility>
@@ -36,11 +37,10 @@ template <class Callback> Callback takePending(std::map<int32_t, Callback>& pend
     return callback;
 }
 
-Value parsedBody(HttpResponse* response)
+// The answer read as JSON; null, with the failure's one warning, when the request failed.
+Value parsedBody(const char* what, HttpResponse* response)
 {
-    if (!response->isSuccess())
-        return Value();
-    return data::JsonValueFormatter().parseString(response->getBodyString());
+    return RequestFailure::readAnswer(what, *response, false);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void GameServerSocialService::sendSocialRequests(native::KVSocialNetwork network
 void GameServerSocialService::sendSocialRequestsCompleted(HttpResponse* response)
 {
     SentCallback callback = takePending(m_pendingSent, response);
-    Value answer = parsedBody(response);
+    Value answer = parsedBody("sent social requests", response);
     if (answer.getType() != Value::kMap)
     {
         callback(-1, 0, 0);
@@ -138,7 +138,7 @@ void GameServerSocialService::receivePendingSocialRequests(native::KVSocialNetwo
 void GameServerSocialService::receivePendingSocialRequestsCompleted(HttpResponse* response)
 {
     RequestsCallback callback = takePending(m_pendingRequests, response);
-    Value answer = parsedBody(response);
+    Value answer = parsedBody("pending social requests", response);
     if (answer.getType() == Value::kVector)
         callback(true, answer);
     else
@@ -180,7 +180,7 @@ void GameServerSocialService::updateSocialRequestCompleted(HttpResponse* respons
         receivePendingSocialRequests(native::KVSocialNetworkAll, 3, Value(), callback);
         return;
     }
-    Value answer = parsedBody(response);
+    Value answer = parsedBody("a social request update", response);
     if (answer.getType() == Value::kVector)
         callback(true, answer);
     else
@@ -216,7 +216,7 @@ void GameServerSocialService::receiveFriendHighScores(const level::LevelId& leve
 void GameServerSocialService::receiveFriendHighScoresCompleted(HttpResponse* response)
 {
     ListCallback callback = takePending(m_pendingHighScores, response);
-    Value answer = parsedBody(response);
+    Value answer = parsedBody("friends' high scores", response);
     callback(answer.getType() == Value::kVector ? answer : Value(Value::kVector));
 }
 
@@ -246,7 +246,7 @@ void GameServerSocialService::receiveFriendWorldLocation(const FriendsMap& frien
 void GameServerSocialService::receiveFriendWorldLocationCompleted(HttpResponse* response)
 {
     ListCallback callback = takePending(m_pendingLocations, response);
-    Value answer = parsedBody(response);
+    Value answer = parsedBody("friends' world locations", response);
     callback(answer.getType() == Value::kVector ? answer : Value(Value::kVector));
 }
 
@@ -294,7 +294,7 @@ void GameServerSocialService::emailSignup(const std::string& email, SignupCallba
 void GameServerSocialService::emailSignupCompleted(HttpResponse* response)
 {
     SignupCallback callback = takePending(m_pendingSignups, response);
-    Value answer = parsedBody(response);
+    Value answer = parsedBody("the e-mail sign-up", response);
     bool accepted = false;
     if (answer.getType() == Value::kMap && answer.at("status").getType() == Value::kString)
     {
@@ -318,7 +318,7 @@ void GameServerSocialService::receiveImage(const std::string& url, ImageCallback
 void GameServerSocialService::receiveImageCompleted(HttpResponse* response)
 {
     ImageCallback callback = takePending(m_pendingImages, response);
-    if (response->isSuccess())
+    if (RequestFailure::succeeded("a friend's picture", *response))
         callback(response->getBody());
     else
         callback(std::vector<char>());

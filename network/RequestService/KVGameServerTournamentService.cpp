@@ -6,6 +6,7 @@
 #include "network/KVHttpClient.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "network/KVRequestFailure.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVSha1.h"
 
@@ -206,10 +207,7 @@ void GameServerTournamentService::serverResponseCompleted(HttpResponse* response
     // Taken out first: the answer's handler may send the next request (a retried post) at once.
     AnswerCallback callback = pending->second;
     m_pending.erase(pending);
-    Value parsed;
-    if (response->isSuccess())
-        parsed = data::JsonValueFormatter().parseString(response->getBodyString());
-    callback(parsed.getType() == Value::kMap ? parsed : Value::Null);
+    callback(RequestFailure::readAnswer("a tournament request", *response, true));
 }
 
 } // namespace korvane::network

@@ -76,7 +76,8 @@ ParticleSystem* ParticleSystem::create(const std::string& particleFile)
 {
     const std::string text = FileUtilities::getInstance().getStringFromFile(particleFile);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (text.empty() || doc.HasParseError() || !doc.IsObject())
     {
         logWarning("particle file cannot be read: %s", particleFile.c_str());

@@ -82,7 +82,8 @@ bool SpriteFrameCache::addFrames(const std::string& sheet, const std::string& te
         return true;
     const std::string text = FileUtilities::getInstance().getStringFromFile(sheet);
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested file must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (text.empty() || doc.HasParseError() || !doc.IsObject())
     {
         logWarning("sprite sheet cannot be read: %s", sheet.c_str());

@@ -646,3 +646,39 @@ TEST(JsonValueFormatterTest, fileContentsKeepEveryByte)
     EXPECT_EQ(json.getFileContentsAsString(path), bytes);
     std::remove(path.c_str());
 }
+
+namespace korvane::data {
+namespace {
+
+// Each failure says why, with the byte where the reader stopped; a document, the text null
+// included, leaves the reason empty, and both forms read the same value.
+TEST(JsonValueFormatterTest, aFailedReadingSaysWhyAndWhere)
+{
+    JsonValueFormatter json;
+    struct Case
+    {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "empty"},
+        {" \t\r\n ", "empty"},
+        {"{\"a\": [1, 2", "not JSON: Missing a comma or ']' after an array element. at byte 11"},
+        {"{\"a\": 1} x", "not JSON: The document root must not be followed by other values. at byte 9"},
+        {"[1,]", "not JSON: Invalid value. at byte 3"},
+        {nested("[", "]", 150000), "not JSON: nested deeper than 512 levels at byte 512"},
+        {"{\"n\": " + std::string(400, '9') + ", x}", "not JSON: Missing a name for object member. at byte 408"},
+        {"null", ""},
+        {"{\"a\": 1}", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::string error = "left from before";
+        const Value read = json.parseString(c.text, error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(read, json.parseString(c.text));
+    }
+}
+
+} // namespace
+} // namespace korvane::data

@@ -8,6 +8,7 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/HeadlessHost.h"
+#include "tests/support/KVLogCapture.h"
 #include "tournament/KVResources.h"
 #include "utility/KVAssertHandler.h"
 
@@ -110,6 +111,55 @@ TEST_F(GlazonsMysteryBoxTest, drawsRewardsByTheirRangesAndTheDefaultBeyondTheSum
     EXPECT_FLOAT_EQ(sum, 0.75f);
     EXPECT_EQ(table.pick(0.75f), ResourceAmount(Resources::s_goldenGlazons, 1));
     EXPECT_EQ(table.pick(0.99f), ResourceAmount(Resources::s_goldenGlazons, 1));
+}
+
+// A reward file that cannot be used is said in one line naming it and its fault; what can be used of
+// it still fills the table, and nothing usable leaves every box the default.
+TEST_F(GlazonsMysteryBoxTest, aDamagedRewardFileIsSaidInOneLineNamingItAndItsFault)
+{
+    struct Case
+    {
+        const char* file;
+        const char* text; // null: no file
+        size_t entries;
+        const char* line;
+    } cases[] = {
+        {"mysteryBoxes.json", nullptr, 0, "mysteryBoxes.json: missing or empty; every mystery box gives one goldenGlazons"},
+        {"mysteryBoxesCards.json", "{\"characterCards\": [{\"amount\": 1,", 0,
+         "mysteryBoxesCards.json: not JSON: Missing a name for object member. at byte 33; every mystery box gives "
+         "one goldenGlazons"},
+        {"mysteryBoxes.json", "[1, 2, 3]", 0,
+         "mysteryBoxes.json: not an object of rewards by resource; every mystery box gives one goldenGlazons"},
+        {"mysteryBoxes.json",
+         R"({"goldenGlazons": [{"amount": 5, "thirdStar": 0.5}, 7, {"amount": 0, "thirdStar": 0.1}],
+             "unknownThing": 3})",
+         1, "mysteryBoxes.json: 2 reward entries cannot be used; the first: \"goldenGlazons\"[1] is not an object"},
+        {"mysteryBoxes.json", R"({"bowlingBalls": {"amount": 1}})", 0,
+         "mysteryBoxes.json: 1 reward entry cannot be used; the first: \"bowlingBalls\" is not an array of rewards"},
+        {"mysteryBoxes.json", R"({"goldenGlazons": [{"amount": 5}]})", 1,
+         "mysteryBoxes.json: 1 reward entry cannot be used; the first: \"goldenGlazons\"[0] has no number "
+         "\"thirdStar\", so it is never drawn"},
+        {"mysteryBoxes.json", R"({"goldenGlazons": [{"amount": 5, "thirdStar": 0.5}]})", 1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.text != nullptr ? c.text : "(none)"));
+        fs::remove(m_root / c.file);
+        if (c.text != nullptr)
+            write(c.file, c.text);
+        LogCapture log;
+        RecordingBoxManager boxes;
+        boxes.init(c.file);
+        EXPECT_EQ(boxes.getTable().getEntries().size(), c.entries);
+        int lines = 0;
+        for (const LogLine& line : log.lines())
+            if (line.text.rfind(c.file, 0) == 0)
+            {
+                ++lines;
+                EXPECT_EQ(line.text, std::string(c.line) + "\n");
+            }
+        EXPECT_EQ(lines, c.line != nullptr ? 1 : 0);
+    }
 }
 
 TEST_F(GlazonsMysteryBoxTest, withoutABoxNothingIsAskedOrChanged)

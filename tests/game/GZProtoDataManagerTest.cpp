@@ -245,7 +245,7 @@ TEST_F(ProtoDataManagerTest, leavesEveryBrokenOrMissingKindEmptyWithALogLineEven
     EXPECT_TRUE(manager->goals.empty());
     EXPECT_TRUE(manager->tips.empty());
     const char* expectedLines[] = {
-        "ProtoData/pieces.json is not a JSON object",
+        "ProtoData/pieces.json is not JSON: Missing a comma or ']' after an array element. at byte 46",
         "ProtoData/boosters.json is not a JSON object",
         "ProtoData/climbers.json has no \"climbers\" array",
         "ProtoData/goals.json has no \"goals\" array",

@@ -7,6 +7,7 @@
 #include "platform/stage/Label.h"
 #include "platform/stage/Widget.h"
 #include "tests/game/GZBoardLookFixture.h"
+#include "tests/support/KVLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -194,17 +195,48 @@ protected:
     stage::Handle<stage::Node> vehicles;
 };
 
-TEST_F(VehiclesTest, aMissingEmptyOrMalformedConfigurationLeavesTheControllerStopped)
+// A file that cannot describe every page's vehicle stops them all, with one line that names the file
+// and the fault; no skeleton is asked for (a bad element would ask for the skeleton "").
+TEST_F(VehiclesTest, aMissingEmptyOrMalformedConfigurationLeavesTheControllerStoppedWithOneLine)
 {
-    for (const char* text : {"", "[]", "{}", "[1, 2", "\"tractor\""})
+    const std::string good = element("tractor", R"("idle_01")");
+    struct Case
     {
-        writeConfig(text);
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {"", "missing or empty"},
+        {"[]", "an empty array"},
+        {"{}", "not an array of vehicles by world page"},
+        {"\"tractor\"", "not an array of vehicles by world page"},
+        {"[1, 2", "not JSON: Missing a comma or ']' after an array element. at byte 5"},
+        {"[1,2,3]", "element 0 is not an object"},
+        {"[" + good + ", {\"spineAtlas\": \"a.atlas\"}]", "element 1 has no \"spineDefinition\" name"},
+        {"[" + good + ", " + element("balloon", "[]") + "]", "element 1 has an empty \"idleAnimation\" list"},
+        {"[" + good + ", " + element("balloon", "[\"idle\", 3]") + "]",
+         "element 1 has an \"idleAnimation\" list with an entry that is not a name"},
+        {"[" + element("balloon", "null") + "]", "element 0 has no \"idleAnimation\" name or list"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        writeConfig(c.text);
+        LogCapture log;
         VehiclesViewController controller;
         controller.setNode(vehicles.get());
         controller.worldParallaxChanged(0);
         host.advance(1.0);
-        EXPECT_EQ(controller.getState(), VehiclesViewController::StateStopped) << text;
-        EXPECT_EQ(controller.getVehicle(), nullptr) << text;
+        EXPECT_EQ(controller.getState(), VehiclesViewController::StateStopped);
+        EXPECT_EQ(controller.getVehicle(), nullptr);
+        const std::string line = std::string(VehiclesViewController::kConfigFile) + ": " + c.problem +
+                                 "; the map's vehicles stay stopped\n";
+        int lines = 0;
+        for (const LogLine& logged : log.lines())
+        {
+            EXPECT_EQ(logged.text.find("skeleton"), std::string::npos) << logged.text;
+            lines += logged.text == line ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1);
     }
     std::remove((folder + VehiclesViewController::kConfigFile).c_str());
     platform::files::setSearchRoots({folder});

@@ -15,6 +15,8 @@
 #include "network/KVHttpClient.h"
 #include "tests/support/KVGameServer.h"
 #include "tests/support/KVLogCapture.h"
+#include "tests/support/KVTestReset.h"
+#include "tests/support/KVTestServer.h"
 #include "utility/KVCallbackList.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVEventListenerList.h"
@@ -675,6 +677,114 @@ TEST_F(GameServerSessionTest, noLogLineHoldsTheTokenOrASetting)
     for (const std::string& secret : {token, std::string(kSalt), std::string(GameServer::kSignInConstant),
                                       std::string(GameServer::kGrantConstant)})
         EXPECT_FALSE(log.contains(secret)) << "a log line holds a secret";
+}
+
+// The captured lines that hold the text.
+std::vector<std::string> linesWith(const test::LogCapture& log, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const test::LogLine& line : log.lines())
+        if (line.text.find(text) != std::string::npos)
+            found.push_back(line.text);
+    return found;
+}
+
+// The time-outs of the shared client go back to their defaults after each test.
+const bool kClientTimeoutsReset =
+    test::addReset("HTTP client time-outs", [] { network::HttpClient::getInstance()->setTimeouts(0, 0); });
+
+// Each way a sign-in or a master configuration can fail leaves one warning that names the request,
+// its route and the cause; the failing answer changes nothing of the session.
+TEST_F(GameServerSessionTest, eachFailedSignInOrConfigurationLeavesOneWarningWithTheRouteAndTheCause)
+{
+    auto session = makeSession();
+    session->configure(fileToken, httpToken, s_server->baseUrl());
+    ASSERT_TRUE(signIn(*session));
+    const std::string token = session->gameServerAuthToken();
+    serveMaster(validMaster());
+    ASSERT_TRUE(fetchMaster(*session));
+    network::HttpClient::getInstance()->setPlainHttpRedirectsAllowed(true);
+    // A short time-out, so that a late answer times out while the server still waits.
+    network::HttpClient::getInstance()->setTimeouts(2000, 400);
+
+    struct Case
+    {
+        const char* route; // the server's fault route
+        const char* fault;
+        const char* cause;
+    } cases[] = {
+        {"signin", "status 500", "HTTP status 500"},
+        {"signin", "status 403", "HTTP status 403"},
+        {"signin", "malformed", "the answer is not JSON: Invalid value. at byte 15"},
+        {"signin", "html", "the answer is not JSON: Invalid value. at byte 0"},
+        {"signin", "nonobject", "the answer is not a JSON object"},
+        {"signin", "empty", "the answer is empty"},
+        {"signin", "truncated", "the answer was cut short"},
+        {"signin", "reset", "the connection was reset"},
+        {"signin", "redirect", "HTTP status 302"},
+        {"signin", "delay 3000", "timed out"},
+        {"master", "status 500", "HTTP status 500"},
+        {"master", "malformed", "the answer is not JSON: "},
+        {"master", "empty", "the answer is empty"},
+        {"master", "truncated", "the answer was cut short"},
+        {"master", "reset", "the connection was reset"},
+        {"master", "redirect", "too many redirects (a redirect loop)"},
+        {"master", "delay 3000", "timed out"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.route) + " " + c.fault);
+        s_server->fault(c.route, c.fault);
+        test::LogCapture log;
+        const bool signin = std::string(c.route) == "signin";
+        EXPECT_FALSE(signin ? signIn(*session) : fetchMaster(*session));
+        s_server->fault(c.route, "none");
+        const std::string what = signin ? "for the sign-in" : "for the master configuration";
+        const std::string route = signin ? "POST " + s_server->baseUrl() + "/users.json"
+                                         : "GET " + s_server->baseUrl() + "/games/" + GameServer::kPackageName + ".json";
+        const std::vector<std::string> warnings = linesWith(log, "Game server request");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind("WARNING: Game server request " + what + " failed: " + route + ": " + c.cause, 0), 0u)
+            << warnings[0];
+        EXPECT_EQ(session->gameServerAuthToken(), token);
+        EXPECT_EQ(session->getCurrentMasterJson(), validMaster());
+    }
+    network::HttpClient::getInstance()->setPlainHttpRedirectsAllowed(false);
+
+    // Nothing listens: the sign-in is refused at once.
+    auto nowhere = makeSession();
+    nowhere->configure(fileToken, httpToken, "http://127.0.0.1:" + std::to_string(test::TestServer::unusedPort()));
+    test::LogCapture log;
+    EXPECT_FALSE(signIn(*nowhere));
+    const std::vector<std::string> refused = linesWith(log, "Game server request for the sign-in failed");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("/users.json: connection refused"), std::string::npos) << refused[0];
+}
+
+// The synced data's URL carries the session token in its query: the warning keeps only the path.
+TEST_F(GameServerSessionTest, aFailedRequestWhoseQueryHoldsTheTokenIsLoggedWithoutIt)
+{
+    auto session = makeSession();
+    session->configure(fileToken, httpToken, s_server->baseUrl());
+    ASSERT_TRUE(signIn(*session));
+    const std::string secret = session->gameServerAuthToken().substr(session->gameServerAuthToken().find(':') + 1);
+    s_server->fault("synced_get", "status 500");
+    test::LogCapture log;
+    bool done = false;
+    Value answer("untouched");
+    ASSERT_TRUE(session->getDataService().receiveData(callbacks.create<void(const Value&)>([&](const Value& v) {
+        answer = v;
+        done = true;
+    })));
+    ASSERT_TRUE(test::pumpHttpUntil([&] { return done; }));
+    s_server->fault("synced_get", "none");
+    EXPECT_EQ(answer, Value());
+    const std::vector<std::string> warnings = linesWith(log, "Game server request");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "WARNING: Game server request for the synced data failed: GET " + s_server->baseUrl() +
+                               "/games/" + GameServer::kPackageName + "/synced_data.json: HTTP status 500\n");
+    EXPECT_FALSE(log.contains(secret));
+    EXPECT_FALSE(log.contains("auth_token"));
 }
 
 // The Java side as far as a purchase needs it: every method present, purchases possible, online.

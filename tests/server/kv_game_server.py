@@ -39,9 +39,13 @@ Standard input carries commands, one per line; each is answered with one line on
     fault <route> <kind> [arg]  one fault for every later request of the route    -> OK
         routes: signin master purchase synced_get synced_post grant level_result
         kinds:  none | status <code> | delay <ms> | malformed | nonobject | truncated | reset
+                | empty (200 with an empty body) | html (an HTML page with 200)
+                | deep (200 with an array nested 150,000 deep)
+                | redirect (302 back to the same URL: a loop for GET, a refused redirect for POST)
+                reset closes the connection with a TCP reset instead of an answer
     tournament ...              the tournament routes' commands (kv_game_server_tournaments.py)
     levelfault <w>-<l> <kind> [arg]   one fault for every later request of that level file -> OK
-        kinds:  none | status <code> (e.g. 404) | html (an HTML page with 200) | truncated
+        kinds:  none | status <code> (e.g. 404) | html (an HTML page with 200) | truncated | deep
     quit                        stops the server
 End of input also stops the server.
 """
@@ -52,8 +56,10 @@ import http.server
 import json
 import os
 import re
-import ssl
+import socket
 import socketserver
+import ssl
+import struct
 import sys
 import threading
 import time
@@ -65,6 +71,8 @@ import kv_game_server_social  # noqa: E402
 import kv_game_server_tournaments as tournaments  # noqa: E402
 
 LOOPBACK = "127.0.0.1"
+# JSON nested far deeper than any reader's stack allows when it recurses once per level.
+DEEP_JSON = b"[" * 150000 + b"]" * 150000
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
 
 lock = threading.Lock()
@@ -107,13 +115,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def send_raw(self, code, body, declared_length=None):
-        self.send_response(code)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body) if declared_length is None else declared_length))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(body)
         self.close_connection = True
+        try:
+            self.send_response(code)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(body) if declared_length is None else declared_length))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # a client that gave up waiting (its time-out is shorter than a delay fault)
 
     def answer(self, route, code, payload):
         with lock:
@@ -131,10 +142,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif kind == "truncated":
                 body = json.dumps(payload).encode()
                 return self.send_raw(200, body[: len(body) // 2], declared_length=len(body))
+            elif kind == "empty":
+                return self.send_raw(200, b"")
+            elif kind == "deep":
+                return self.send_raw(200, DEEP_JSON)
+            elif kind == "html":
+                return self.send_raw(200, b"<html><body><h1>Service unavailable</h1></body></html>")
+            elif kind == "redirect":
+                self.send_response(302)
+                self.send_header("Location", self.path)
+                self.send_header("Content-Length", "0")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+                return None
             elif kind == "reset":
+                # A real reset: closing with a zero linger sends RST instead of an orderly end.
                 self.close_connection = True
                 try:
-                    self.connection.shutdown(2)
+                    self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    self.connection.close()
                 except OSError:
                     pass
                 return None
@@ -150,6 +177,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_raw(int(fault[1]), b'{"error":"fault"}')
         if fault and fault[0] == "html":
             return self.send_raw(200, b"<html><body><h1>Service unavailable</h1></body></html>")
+        if fault and fault[0] == "deep":
+            return self.send_raw(200, DEEP_JSON)
         try:
             with open(os.path.join(settings["levels"], name), "rb") as level_file:
                 body = level_file.read()

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,44 @@ TEST(AppSettingsCopy, replacesOnlyTheServerAndRefusesWhatCannotBeAServerOrSettin
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find("s3cr3t"), std::string::npos);
     }
+}
+
+// Each way a settings file can be unusable is named with its path and cause; the text of a good one
+// comes back with it.
+TEST(AppSettingsFile, aProblemNamesThePathAndTheCause)
+{
+    const std::string dir = ::testing::TempDir() + "kv_app_settings_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path;
+    };
+    struct Case
+    {
+        std::string path;
+        std::string problem; // after the path
+        bool read;           // the text came back
+    } cases[] = {
+        {dir + "/missing.json", " does not exist", false},
+        {dir, " is a directory", false},
+        {write("empty.json", "  \n"), " is empty", true},
+        {write("truncated.json", "{\"game_server_url\": \"https://127.0.0.1:1\", \"pack"),
+         " is not JSON: Missing a closing quotation mark in string. at byte 48", true},
+        {write("deep.json", std::string(100000, '[') + std::string(100000, ']')),
+         " is not JSON: nested deeper than 512 levels at byte 512", true},
+        {write("array.json", "[1, 2]"), " is not an object", true},
+        {write("null.json", "null"), " is not an object", true},
+        {write("good.json", "{\"package_name\": \"p\"}"), "", true},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = "left from before";
+        const std::string problem = settingsFileProblem(c.path, text);
+        EXPECT_EQ(problem, c.problem.empty() ? "" : "the settings file " + c.path + c.problem);
+        EXPECT_EQ(!text.empty(), c.read) << c.path;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

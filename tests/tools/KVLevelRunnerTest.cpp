@@ -135,6 +135,18 @@ TEST_F(LevelRunnerTest, aLevelThatCannotBeLoadedOrPlayedIsRefusedWithOneLineSayi
             EXPECT_EQ(std::string::npos, result.output.find("RESULT"));
         }
     }
+    // A nesting deep enough to exhaust a recursive reader's stack stops at the formatter's bound.
+    const std::string deep = testing::TempDir() + "kv_runner_deep_" + std::to_string(::getpid()) + ".json";
+    std::ofstream(deep, std::ios::binary) << std::string(150000, '[') << std::string(150000, ']') << "\n";
+    for (const char* rules : {"", "--game "})
+    {
+        RunnerResult nested = run(std::string(rules) + "--level " + deep);
+        EXPECT_EQ(2, nested.status) << nested.output;
+        EXPECT_NE(std::string::npos, nested.output.find(": not JSON: nested deeper than 512 levels at byte 512"))
+            << nested.output;
+    }
+    std::remove(deep.c_str());
+
     // The parse error's byte offset: the truncated file ends at byte 57.
     RunnerResult truncated = run("--level " + source(fixtures + "truncated_level.json"));
     EXPECT_NE(std::string::npos, truncated.output.find(" at byte 57")) << truncated.output;
@@ -165,6 +177,11 @@ TEST_F(LevelRunnerTest, badOptionsGiveAClearError)
         {"--bogus", "unknown option"},
         {"--game --defs /no/such/folder", "--defs /no/such/folder: no such directory"},
         {"--game --defs " + source("tests/fixtures/tools"), "lacks the definition files ProtoData/pieces.json"},
+        // A malformed address is a usage error, found before any request.
+        {"--server https:// --world 0 --level-number 0", "the --server address has no host"},
+        {"--server ftp://127.0.0.1 --world 0 --level-number 0", "the --server address is no http:// or https://"},
+        {"--server 'https://127.0.0.1/x?auth_token=1' --world 0 --level-number 0",
+         "the --server address has a query or fragment"},
     };
     for (const Case& c : cases)
     {

@@ -165,13 +165,18 @@ TEST_F(AssetConfigTest, mappingFilesThatAreNoObjectChangeNothingAndAnEmptyMappin
     EXPECT_TRUE(log.contains("Invalid asset mapping file"));
 }
 
-TEST_F(AssetConfigTest, aMissingExpansionArchiveAddsNoFileSystem)
+// No expansion file is the usual case: an information line, no error; a file that is there but is
+// no archive is the archive reader's error.
+TEST_F(AssetConfigTest, aMissingExpansionArchiveAddsNoFileSystemAndIsNoError)
 {
     const std::size_t before = stage::FileUtilities::getInstance().getFileSystemCount();
     LogCapture log;
     config()->addExpansionFile("main");
     EXPECT_TRUE(log.contains("Attempting to add expansion: main"));
+    EXPECT_TRUE(log.contains("No expansion file: "));
     EXPECT_FALSE(log.contains("Added File System"));
+    for (const LogLine& line : log.lines())
+        EXPECT_LT(line.priority, platform::log::kError) << line.text;
     EXPECT_EQ(stage::FileUtilities::getInstance().getFileSystemCount(), before);
 }
 

@@ -2,6 +2,11 @@
 
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
+#include "network/KVServerUrl.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace korvane::apprun {
 
@@ -41,25 +46,46 @@ bool isUnknownAssetWarning(const std::string& tag, const std::string& text)
     return text.find("skeleton file") != std::string::npos && text.find("not found") != std::string::npos;
 }
 
+std::string settingsFileProblem(const std::string& path, std::string& text)
+{
+    text.clear();
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(path, failed);
+    if (!std::filesystem::exists(status))
+        return "the settings file " + path + " does not exist";
+    if (std::filesystem::is_directory(status))
+        return "the settings file " + path + " is a directory";
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    std::ostringstream content;
+    if (file.is_open())
+        content << file.rdbuf();
+    if (!file.is_open() || file.bad())
+        return "the settings file " + path + " cannot be read";
+    text = content.str();
+    std::string notJson;
+    const data::Value root = data::JsonValueFormatter().parseString(text, notJson);
+    if (notJson == "empty")
+        return "the settings file " + path + " is empty";
+    if (!notJson.empty())
+        return "the settings file " + path + " is " + notJson;
+    if (root.getType() != data::Value::kMap)
+        return "the settings file " + path + " is not an object";
+    return std::string();
+}
+
 std::string settingsWithServer(const std::string& settingsText, const std::string& url, std::string& error)
 {
-    const bool http = url.rfind("http://", 0) == 0 && url.size() > 7;
-    const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
-    if (!http && !https)
+    const std::string problem = network::ServerUrl::problem(url);
+    if (!problem.empty())
     {
-        error = "the server address is no http:// or https:// URL";
-        return std::string();
-    }
-    if (url.find_first_of(" \t\r\n\"\\") != std::string::npos)
-    {
-        error = "the server address holds a space, quote or backslash";
+        error = "the server address " + problem;
         return std::string();
     }
     data::JsonValueFormatter json;
     data::Value root = json.parseString(settingsText);
     if (root.getType() != data::Value::kMap)
     {
-        error = "the settings file is no JSON object";
+        error = "the settings file is not an object";
         return std::string();
     }
     root["game_server_url"] = data::Value(url);

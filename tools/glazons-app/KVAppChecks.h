@@ -1,6 +1,6 @@
 // What the app's scenario checks that needs no stage: the start-up journal against the sequence's
-// own order, the log lines that name a missing asset, and the copy of the settings file that points
-// the app at another game server.
+// own order, the log lines that name a missing asset, the settings file it is given, and the copy of
+// that file that points the app at another game server.
 #pragma once
 
 #include <string>
@@ -22,8 +22,13 @@ std::string checkJournal(const std::vector<JournalLine>& journal, const std::vec
 // True for a log line that says an asset the screens name could not be found.
 bool isUnknownAssetWarning(const std::string& tag, const std::string& text);
 
+// Empty when the file at `path` is a settings file the app can read (its text then in `text`); else
+// what is wrong, naming the path: it does not exist, is a directory, cannot be read, is empty, is
+// not JSON (with the byte where the reading stopped) or is not an object.
+std::string settingsFileProblem(const std::string& path, std::string& text);
+
 // The settings file's text with "game_server_url" set to `url`; empty with `error` set when the text
-// is no JSON object or the URL is no http(s) address.
+// is no JSON object or the URL is no server address (network::ServerUrl).
 std::string settingsWithServer(const std::string& settingsText, const std::string& url, std::string& error);
 
 } // namespace korvane::apprun

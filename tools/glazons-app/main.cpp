@@ -23,7 +23,6 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,17 +97,6 @@ private:
     bool m_done = false;
     std::thread m_thread;
 };
-
-bool readFile(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open())
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
 
 // Only the owner may read the copy: it holds the settings' salts and constants.
 bool writePrivateFile(const std::string& path, const std::string& text)
@@ -223,6 +211,26 @@ int main(int argc, char** argv)
     options.assetRoots =
         roots.empty() ? korvane::apprun::defaultAssetRoots(KV_APP_BUILD_DIR, KV_APP_SOURCE_DIR) : roots;
 
+    // The arguments are checked before the data folder is touched: a usage error empties nothing.
+    std::string settingsText;
+    const std::string settingsProblem = korvane::apprun::settingsFileProblem(options.settingsFile, settingsText);
+    if (!settingsProblem.empty())
+    {
+        std::cerr << "glazons-app: " << settingsProblem << "\n";
+        return kExitUsage;
+    }
+    std::string settingsCopy;
+    if (!server.empty())
+    {
+        std::string why;
+        settingsCopy = korvane::apprun::settingsWithServer(settingsText, server, why);
+        if (settingsCopy.empty())
+        {
+            std::cerr << "glazons-app: " << why << "\n";
+            return kExitUsage;
+        }
+    }
+
     // A trailing slash would put the settings copy inside the data folder.
     while (options.dataDir.size() > 1 && options.dataDir.back() == '/')
         options.dataDir.pop_back();
@@ -236,21 +244,9 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
-    if (!server.empty())
+    if (!settingsCopy.empty())
     {
-        std::string text;
-        if (!readFile(options.settingsFile, text))
-        {
-            std::cerr << "glazons-app: the settings file " << options.settingsFile << " cannot be read\n";
-            return kExitUsage;
-        }
-        std::string why;
-        const std::string copy = korvane::apprun::settingsWithServer(text, server, why);
-        if (copy.empty())
-        {
-            std::cerr << "glazons-app: " << why << "\n";
-            return kExitUsage;
-        }
+        const std::string& copy = settingsCopy;
         options.settingsFile = options.dataDir + ".settings.json";
         if (!writePrivateFile(options.settingsFile, copy))
         {

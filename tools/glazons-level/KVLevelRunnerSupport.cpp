@@ -49,8 +49,6 @@
 #include <memory>
 #include <sstream>
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace korvane::levelrunner {
 
@@ -430,17 +428,17 @@ data::Value loadLevelFile(const std::string& path, std::string& error)
         error = path + ": cannot be read";
         return data::Value();
     }
-    data::Value root = data::JsonValueFormatter().parseString(text);
+    // One bounded reading: a hostile nesting stops at the formatter's depth and says where.
+    std::string notJson;
+    data::Value root = data::JsonValueFormatter().parseString(text, notJson);
     if (root.getType() == data::Value::kNull)
     {
-        // The store's parser says only that it failed; the offset comes from a second reading.
-        rapidjson::Document document;
-        document.Parse<rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
-        if (document.HasParseError())
-            error = path + ": not JSON: " + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
-                    std::to_string(document.GetErrorOffset());
+        if (notJson == "empty")
+            error = path + ": not JSON: the file is empty";
+        else if (!notJson.empty())
+            error = path + ": " + notJson;
         else
-            error = path + ": not JSON";
+            error = path + ": it is not a JSON object";
         return data::Value();
     }
     std::string unplayable = unplayableLevel(root);

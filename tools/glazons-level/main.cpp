@@ -29,6 +29,7 @@
 #include "collapse/Utility/KVCellUtility.h"
 #include "collapse/Utility/KVGameHistory.h"
 #include "level/KVLevelId.h"
+#include "network/KVServerUrl.h"
 #include "data/KVJsonValueFormatter.h"
 #include "platform/system/AndroidLog.h"
 #include "platform/system/Random.h"
@@ -290,6 +291,15 @@ int parseOptions(int argc, char** argv, Options& options)
         {
             std::cerr << "glazons-level: unknown option " << arg << "\n";
             usage(std::cerr);
+            return 2;
+        }
+    }
+    if (options.fromServer)
+    {
+        const std::string problem = network::ServerUrl::problem(options.server.url);
+        if (!problem.empty())
+        {
+            std::cerr << "glazons-level: the --server address " << problem << "\n";
             return 2;
         }
     }

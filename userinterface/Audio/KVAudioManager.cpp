@@ -11,6 +11,7 @@
 #include "utility/KVCsvReader.h"
 #include "utility/KVLog.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace korvane::userinterface {
@@ -47,6 +48,57 @@ enum Column
 bool isEmpty(const utility::CsvRow& row, int column)
 {
     return static_cast<std::size_t>(column) >= row.size() || row.isEmpty(column);
+}
+
+const char* const kColumnNames[] = {"name",        "duration",    "interruptible", "preload group",
+                                    "effect group", "random pick", "music group",   "unloading allowed"};
+
+bool isWholeNumber(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+bool isNumber(const std::string& text)
+{
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0';
+}
+
+bool isFlag(const std::string& text)
+{
+    return text == "true" || text == "TRUE" || text == "false" || text == "FALSE";
+}
+
+// The first cell of the row that its column cannot read (it is read as 0 or false); empty when none.
+std::string rowProblem(const utility::CsvRow& row)
+{
+    for (int column = kDuration; column <= kUnloadAllowed; ++column)
+    {
+        if (isEmpty(row, column))
+            continue;
+        const std::string& text = row.asString(column);
+        // The number readings stop at a line's carriage return, and a false flag reads false with one;
+        // "true" followed by it does not read true.
+        const std::string number = !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
+        const bool whole = column == kPreloadGroup || column == kEffectGroup || column == kMusicGroup;
+        const bool fine = column == kDuration ? isNumber(number)
+                          : whole             ? isWholeNumber(number)
+                                              : isFlag(text) || isWholeNumber(number) || number == "false" ||
+                                                    number == "FALSE";
+        if (!fine)
+            return "column " + std::to_string(column) + " (" + kColumnNames[column] + ") \"" + text + "\" is not " +
+                   (column == kDuration ? "a number" : whole ? "a whole number" : "true, false or a number");
+    }
+    return std::string();
 }
 
 } // namespace
@@ -91,9 +143,20 @@ void AudioManager::configure(const std::string& manifestPath, const std::string&
     stage::FileUtilities& files = stage::FileUtilities::getInstance();
     const std::string fullPath = files.fullPathForFilename(manifestPath);
     const std::string text = fullPath.empty() ? std::string() : files.getStringFromFile(fullPath);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        utility::kverror("%s: missing or empty; no sound plays", manifestPath.c_str());
+    // Rows are counted as the file's lines, the header being line 1; a cell its column cannot read is
+    // read as 0 or false, and the file's faults are said once.
+    int line = 1;
+    int malformedRows = 0;
+    std::string firstProblem;
     utility::CsvReader::readString(text, true, [&](const utility::CsvRow& row) {
+        ++line;
         if (isEmpty(row, kName))
             return;
+        const std::string problem = rowProblem(row);
+        if (!problem.empty() && malformedRows++ == 0)
+            firstProblem = "row " + std::to_string(line) + ": " + problem;
         const std::string& name = row.asString(kName);
         const bool random = !isEmpty(row, kRandom) && row.asBool(kRandom);
         if (!isEmpty(row, kMusicGroup))
@@ -124,6 +187,9 @@ void AudioManager::configure(const std::string& manifestPath, const std::string&
         }
         m_effects[name] = effect;
     });
+    if (malformedRows > 0)
+        utility::kverror("%s: %d row%s with a cell read as 0 or false; the first: %s", manifestPath.c_str(),
+                         malformedRows, malformedRows == 1 ? "" : "s", firstProblem.c_str());
     preloadEffectGroup(0);
 }
 

@@ -9,6 +9,7 @@
 #include "utility/KVSha1ContentProtector.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace korvane::userinterface {
 
@@ -99,6 +100,13 @@ void AssetConfig::addExpansionFile(const std::string& name)
     const std::string fileName = name + "." + native::getAppVersionCode() + "." + package + ".obb";
     const std::string path = native::getExternalStorageDirectory() + "/Android/obb/" + package + "/" + fileName;
     utility::kvlog("Expansion file path is: %s", path.c_str());
+    // No expansion file is the usual case, not a damaged archive: said once, without an error.
+    std::error_code failed;
+    if (!std::filesystem::exists(path, failed))
+    {
+        utility::kvlog("No expansion file: %s", path.c_str());
+        return;
+    }
     auto fileSystem = std::make_shared<FlatFileSystem>(path);
     if (!fileSystem->isOpen())
         return;

@@ -6,14 +6,76 @@
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/Widget.h"
 #include "utility/KVAssertHandler.h"
+#include "utility/KVLog.h"
 
 namespace korvane::glazons {
 
+namespace {
+
+bool isName(const data::Value& value)
+{
+    return value.getType() == data::Value::kString && !value.asString().empty();
+}
+
+// What keeps one page's element from being driven; empty when it can be.
+std::string elementProblem(const data::Value& element)
+{
+    if (element.getType() != data::Value::kMap)
+        return "is not an object";
+    for (const char* key : {"spineDefinition", "spineAtlas", "inAnimation", "outAnimation"})
+        if (!isName(element.at(key)))
+            return std::string("has no \"") + key + "\" name";
+    const data::Value& anchor = element.at("spineAnchor");
+    if (anchor.getType() != data::Value::kNull && anchor.getType() != data::Value::kString)
+        return "has a \"spineAnchor\" that is not a name";
+    const data::Value& idle = element.at("idleAnimation");
+    if (idle.getType() == data::Value::kVector)
+    {
+        if (idle.empty())
+            return "has an empty \"idleAnimation\" list";
+        for (auto name = idle.vectorConstBegin(); name != idle.vectorConstEnd(); ++name)
+            if (!isName(*name))
+                return "has an \"idleAnimation\" list with an entry that is not a name";
+    }
+    else if (!isName(idle))
+        return "has no \"idleAnimation\" name or list";
+    return std::string();
+}
+
+// Why the file cannot describe the vehicles; empty when every page's element can be driven.
+std::string configurationProblem(const std::string& text, data::Value& config)
+{
+    std::string notJson;
+    config = data::JsonValueFormatter().parseString(text, notJson);
+    if (notJson == "empty")
+        return "missing or empty";
+    if (!notJson.empty())
+        return notJson;
+    if (config.getType() != data::Value::kVector)
+        return "not an array of vehicles by world page";
+    if (config.empty())
+        return "an empty array";
+    for (unsigned i = 0; i < config.size(); ++i)
+    {
+        const std::string problem = elementProblem(config.at(i));
+        if (!problem.empty())
+            return "element " + std::to_string(i) + " " + problem;
+    }
+    return std::string();
+}
+
+} // namespace
+
 VehiclesViewController::VehiclesViewController()
 {
-    std::string text = stage::FileUtilities::getInstance().getStringFromFile(kConfigFile);
-    if (!text.empty())
-        m_config = data::JsonValueFormatter().parseString(text);
+    const std::string problem =
+        configurationProblem(stage::FileUtilities::getInstance().getStringFromFile(kConfigFile), m_config);
+    if (!problem.empty())
+    {
+        // One bad element would make the map ask for a skeleton that is not there: none drives.
+        utility::kverror("%s: %s; the map's vehicles stay stopped", kConfigFile, problem.c_str());
+        m_config = data::Value();
+    }
     if (!hasConfiguration())
         m_state = StateStopped;
 }

@@ -2,6 +2,7 @@
 
 #if KV_HAVE_JNI
 
+#include "native/KVNative.h"
 #include "native/Platform/android/KVModifiedUtf8.h"
 #include "platform/system/AndroidLog.h"
 
@@ -184,7 +185,9 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo_& info, const char* className,
     JNIEnv* env = getEnv();
     if (env == nullptr)
     {
-        jniLog(platform::log::kError, "Failed to get JNIEnv");
+        // Without any VM there is no Java side to fail: that is said once, as information.
+        if (!isJavaSideAbsent())
+            jniLog(platform::log::kError, "Failed to get JNIEnv");
         return false;
     }
     jclass cls = findClassThroughLoader(env, className);

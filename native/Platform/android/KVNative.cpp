@@ -6,10 +6,12 @@
 #include "data/KVValue.h"
 #include "native/Platform/android/KVJniHelper.h"
 #include "native/Platform/android/KVModifiedUtf8.h"
+#include "utility/KVLog.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -186,6 +188,23 @@ template <class R, class... A> R callStoreHelper(R fallback, const char*, const 
 constexpr std::nullptr_t kVoid = nullptr;
 
 } // namespace
+
+bool isJavaSideAbsent()
+{
+#if KV_HAVE_JNI
+    const bool absent = JniHelper::_psJavaVM == nullptr;
+#else
+    const bool absent = true;
+#endif
+    if (absent)
+    {
+        static std::once_flag said;
+        std::call_once(said, [] {
+            utility::kvlog("No Java VM: the app's Java side is absent; calls into it answer their defaults");
+        });
+    }
+    return absent;
+}
 
 void configABTesting(const std::string& first, const std::string& second)
 {

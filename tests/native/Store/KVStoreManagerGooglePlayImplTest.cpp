@@ -322,3 +322,36 @@ TEST_F(StoreTest, withoutItsOrderIdSaltTheStoreRecordsAndDeliversNothingUntilThe
     EXPECT_EQ(delivered, 1);
     StoreManagerGooglePlayImpl::setOrderIdSalt("");
 }
+
+// In a process without a Java VM no store method is missing: there is no Java side at all. The store
+// registers, refreshes and refuses purchases with no error line, and the absence is one information
+// line (said by whichever call into Java came first in the process).
+TEST(StoreWithoutJava, aProcessWithoutAJavaVmLogsNoMissingMethodsAndOneInformationLine)
+{
+    native::GooglePlayHelper::install(nullptr);
+    ASSERT_TRUE(native::GooglePlayHelper::get().isJavaSideAbsent());
+    test::LogCapture log;
+    StoreManagerGooglePlayImpl store("without-java-salt");
+    for (int i = 0; i < 12; ++i)
+        store.registerProduct(0, "pack" + std::to_string(i), [] {}, "", "", "");
+    store.configure();
+    utility::CallbackList callbacks;
+    int answers = 0;
+    store.purchaseProduct("pack0", callbacks.create<void(bool, int)>([&](bool ok, int) {
+        EXPECT_FALSE(ok);
+        ++answers;
+    }));
+    EXPECT_EQ(answers, 1);
+    int absent = 0;
+    for (const test::LogLine& line : log.lines())
+    {
+        EXPECT_LT(line.priority, platform::log::kError) << line.tag << ": " << line.text;
+        absent += line.text.find("No Java VM") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_LE(absent, 1);
+    // An installed helper stands in for the Java side: it is never absent.
+    class Present : public native::GooglePlayHelper
+    {
+    } present;
+    EXPECT_FALSE(present.isJavaSideAbsent());
+}

@@ -7,7 +7,9 @@
 #include "platform/stage/Label.h"
 #include "platform/stage/ParticleSystem.h"
 #include "platform/stage/Scene.h"
+#include "platform/stage/SettingsStore.h"
 #include "platform/stage/Sprite.h"
+#include "platform/stage/SpriteFrames.h"
 #include "platform/stage/Widgets.h"
 
 #include "tests/platform/stage/StageTestFiles.h"
@@ -208,4 +210,20 @@ TEST_F(StageContentTest, colourLayerFillsTheWindowWithItsColour)
     ColorLayer* small = ColorLayer::create(Rgba{255, 0, 0, 255}, 10, 20);
     EXPECT_EQ(small->getContentSize(), Size(10, 20));
     EXPECT_EQ(small->getColor(), (Rgb{255, 0, 0}));
+}
+
+// The files the stage reads itself (a sprite sheet, a particle file, the settings store's file) are
+// read without recursion: one nested past any stack reads as unreadable, as a broken one does.
+TEST_F(StageContentTest, aDeeplyNestedStageFileReadsAsUnreadableWithoutExhaustingTheStack)
+{
+    const std::string deep = "{\"frames\": " + std::string(300000, '[') + std::string(300000, ']') + "}";
+    files.writeAsset("deep/sheet.plist", deep);
+    files.writeAsset("deep/particles.plist", std::string(300000, '[') + std::string(300000, ']'));
+    files.write("writable/settings.json", "{\"launches\": " + std::string(300000, '[') + std::string(300000, ']') + "}");
+    EXPECT_FALSE(SpriteFrameCache::getInstance().addFramesFromSheet("deep/sheet.plist"));
+    EXPECT_EQ(ParticleSystem::create("deep/particles.plist"), nullptr);
+    SettingsStore& settings = SettingsStore::getInstance();
+    settings.reload();
+    EXPECT_EQ(settings.getInt("launches", 7), 7);
+    settings.reload();
 }

@@ -221,6 +221,51 @@ TEST_F(AudioManagerTest, anUnreadableManifestGivesNoSounds)
     EXPECT_EQ(player().getJournal(), (std::vector<std::string>{"musicVolume 0.5", "stopMusic"}));
 }
 
+// A manifest that is missing, or has cells their columns cannot read, says so in one line naming the
+// file; the cells still read as 0 or false, so the other rows keep their sounds.
+TEST_F(AudioManagerTest, aMissingOrMalformedManifestIsSaidInOneLineNamingTheFile)
+{
+    const std::string header = "name,duration,interruptible,preload,group,random,music,unload\n";
+    struct Case
+    {
+        const char* name;
+        std::string text; // null: no file
+        std::string line;
+    } cases[] = {
+        {"missing.csv", "", "missing.csv: missing or empty; no sound plays"},
+        {"blank.csv", " \n", "blank.csv: missing or empty; no sound plays"},
+        {"bad.csv", header + "tap,0.5,true,0\nboom,long,false,1\nsong,,,,,x,one\n",
+         "bad.csv: 2 rows with a cell read as 0 or false; the first: row 3: column 1 (duration) \"long\" is not a "
+         "number"},
+        {"flag.csv", header + "tap,0.5,yes,0\n",
+         "flag.csv: 1 row with a cell read as 0 or false; the first: row 2: column 2 (interruptible) \"yes\" is "
+         "not true, false or a number"},
+        {"crlf.csv", header + "tap,0.5,true,0\r\nboom,1.5,false,1,,,,false\r\n", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.text.empty())
+            assets.writeAsset(c.name, c.text);
+        AudioManager::resetInstance();
+        LogCapture log;
+        audio().configure(c.name, "ogg", "ogg");
+        int lines = 0;
+        for (const LogLine& line : log.lines())
+            if (line.text.rfind(c.name, 0) == 0)
+            {
+                ++lines;
+                EXPECT_EQ(line.text, c.line + "\n");
+            }
+        EXPECT_EQ(lines, c.line.empty() ? 0 : 1);
+    }
+    // The bad rows' good neighbours still play.
+    wait(200);
+    player().clearJournal();
+    audio().playEffect("tap");
+    EXPECT_EQ(played(), std::vector<std::string>{"tap"});
+}
+
 TEST_F(AudioManagerTest, theFactoryMakesTheSingletonAndRefusesAnEmptyFunction)
 {
     struct Quiet : AudioManager

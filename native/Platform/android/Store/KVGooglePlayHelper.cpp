@@ -75,11 +75,25 @@ bool GooglePlayHelper::isNetworkAvailable()
     return native::isNetworkAvailable();
 }
 
-GooglePlayHelper& GooglePlayHelper::get()
+namespace {
+
+GooglePlayHelper& javaHelper()
 {
     static GooglePlayHelper java;
+    return java;
+}
+
+} // namespace
+
+bool GooglePlayHelper::isJavaSideAbsent()
+{
+    return this == &javaHelper() && native::isJavaSideAbsent();
+}
+
+GooglePlayHelper& GooglePlayHelper::get()
+{
     GooglePlayHelper* installed = g_installed.load();
-    return installed != nullptr ? *installed : java;
+    return installed != nullptr ? *installed : javaHelper();
 }
 
 void GooglePlayHelper::install(GooglePlayHelper* helper)

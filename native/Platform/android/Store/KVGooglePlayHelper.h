@@ -1,5 +1,6 @@
 // The store helper's static methods on the Java side, as the store calls them. hasMethod tells a
-// missing Java method from one that answered its default, so that the store can report it.
+// missing Java method from one that answered its default, so that the store can report it, and
+// isJavaSideAbsent tells a process without any Java side, where nothing is missing to report.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@ public:
 
     // Method names as the Java class declares them ("registerProductStatic", ...).
     virtual bool hasMethod(const std::string& name);
+    // True for the Java one in a process without a Java VM: its methods are not missing, there is no
+    // Java side at all (native::isJavaSideAbsent). An installed helper stands in for the Java side.
+    virtual bool isJavaSideAbsent();
     virtual void registerProduct(const std::string& productId);
     virtual void refreshProducts(bool flag);
     virtual bool isPurchaseAvailable();

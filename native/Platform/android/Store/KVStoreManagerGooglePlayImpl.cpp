@@ -101,7 +101,9 @@ bool StoreManagerGooglePlayImpl::purchaseAvailable()
     GooglePlayHelper& helper = GooglePlayHelper::get();
     if (!helper.hasMethod(kIsPurchaseAvailable))
     {
-        utility::kverror("Missing JNI method %s", kIsPurchaseAvailable);
+        // Without any Java side nothing is missing: that was said once already.
+        if (!helper.isJavaSideAbsent())
+            utility::kverror("Missing JNI method %s", kIsPurchaseAvailable);
         return false;
     }
     return helper.isPurchaseAvailable();
@@ -164,7 +166,9 @@ void StoreManagerGooglePlayImpl::purchaseProduct(const std::string& productId, P
     }
     if (!helper.hasMethod(kPurchaseProduct))
     {
-        utility::kverror("Missing JNI method %s", kPurchaseProduct);
+        // Without any Java side nothing is missing: that was said once already.
+        if (!helper.isJavaSideAbsent())
+            utility::kverror("Missing JNI method %s", kPurchaseProduct);
         callback(false, ErrorMissingJavaMethod);
         return;
     }
@@ -227,7 +231,9 @@ void StoreManagerGooglePlayImpl::consumePurchase(const std::string& productId, v
     GooglePlayHelper& helper = GooglePlayHelper::get();
     if (!helper.hasMethod(kConsumePurchase))
     {
-        utility::kverror("Missing JNI method %s", kConsumePurchase);
+        // Without any Java side nothing is missing: that was said once already.
+        if (!helper.isJavaSideAbsent())
+            utility::kverror("Missing JNI method %s", kConsumePurchase);
         return;
     }
     helper.consumePurchase(stocked, purchase);
@@ -250,7 +256,9 @@ void StoreManagerGooglePlayImpl::registerProductImpl(ProductType type, const std
     GooglePlayHelper& helper = GooglePlayHelper::get();
     if (!helper.hasMethod(kRegisterProduct))
     {
-        utility::kverror("Missing JNI method %s", kRegisterProduct);
+        // Without any Java side nothing is missing: that was said once already.
+        if (!helper.isJavaSideAbsent())
+            utility::kverror("Missing JNI method %s", kRegisterProduct);
         return;
     }
     helper.registerProduct(productId);
