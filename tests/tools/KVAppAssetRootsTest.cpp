@@ -202,5 +202,26 @@ TEST_F(AppSoundsTest, soundsOnlyTheGamesManifestHasPlayThroughTheAudioManagerAsT
     }
 }
 
+// The app looks its files up root by root, so a stand-in of the same name in an earlier root hides
+// the game's own data file: the vehicles once drove the character's skeleton this way.
+TEST(AppAssetRootsTest, noGameDataFileIsHiddenByAFileOfTheSameNameInAnEarlierRoot)
+{
+    const std::vector<std::string> roots = defaultAssetRoots(KV_TEST_BUILD_DIR, KV_TEST_SOURCE_DIR);
+    const fs::path game = fs::path(KV_TEST_SOURCE_DIR) / "data/assets";
+    ASSERT_EQ(fs::path(roots.back()), game);
+    std::size_t checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(game))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(entry.path(), game);
+        ++checked;
+        for (std::size_t i = 0; i + 1 < roots.size(); ++i)
+            EXPECT_FALSE(fs::exists(fs::path(roots[i]) / relative))
+                << relative.string() << " in " << roots[i] << " hides the game's own file";
+    }
+    EXPECT_GT(checked, 10u) << "the game's data files were not found";
+}
+
 } // namespace
 } // namespace korvane::apprun
