@@ -78,6 +78,8 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
     int childCount = 0;
     bool moved = false;
     int waves = 0;
+    // The events of the steps already in the delta; the limit binds on every event as it runs, so
+    // a wave that never drains is cut as surely as a board that never settles.
     size_t events = 0;
     GravityCycleWatch cycles;
 
@@ -91,10 +93,16 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
         const bool eventsRun = !moved;
         std::deque<std::shared_ptr<BoardEvent>> queue(roots.begin(), roots.end());
         auto* step = new CollapseDelta();
+        bool cut = false;
         if (!moved)
         {
             while (!queue.empty())
             {
+                if (events + eventCount(*step) >= static_cast<size_t>(kMaxEventsPerPlay))
+                {
+                    cut = true;
+                    break;
+                }
                 std::shared_ptr<BoardEvent> event = std::move(queue.front());
                 queue.pop_front();
                 step->addEvent(event);
@@ -106,6 +114,16 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
                     queue.push_back(child);
                 childCount += static_cast<int>(event->getChildren().size());
             }
+        }
+        if (cut)
+        {
+            // What never ran leaves the tree, so the replay shows only what the board went through.
+            for (const std::shared_ptr<BoardEvent>& unrun : queue)
+            {
+                if (std::shared_ptr<BoardEvent> parent = unrun->getParent())
+                    parent->removeChild(unrun.get());
+            }
+            queue.clear();
         }
 
         if (delta->getCollapseCount() == 0)
@@ -139,6 +157,13 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
         delta->addCollapse(step);
         events += eventCount(*step);
 
+        if (cut)
+        {
+            utility::kverror("BoardDataModel: play stopped after %zu events in %d waves; the last wave did not "
+                             "drain, the board did not settle",
+                             events, waves);
+            break;
+        }
         if (cycling)
         {
             utility::kverror("BoardDataModel: play stopped after %d waves; gravity only moves pieces round a cycle",
@@ -153,6 +178,8 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
             break;
         }
     }
+    // A play cut short leaves nothing for the next one: its delayed events belong to it.
+    m_delayedEvents.clear();
 
     if (m_delegate != nullptr)
         m_delegate->checkGoal();

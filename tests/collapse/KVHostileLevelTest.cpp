@@ -5,6 +5,7 @@
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVLevelLimit.h"
 #include "collapse/KVConveyorsMovementEvent.h"
+#include "collapse/KVLaunchEvent.h"
 #include "tests/collapse/KVBoardScenario.h"
 #include "tests/support/KVLogCapture.h"
 #include "tests/support/KVSmallLevelText.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,78 @@ TEST(HostileLevelTest, aBoardOfOneColourStopsAPlayAtTheEventLimitWithAnErrorLine
     EXPECT_LT(delta->getCollapseCount(), static_cast<size_t>(BoardDataModel::kMaxWavesPerPlay));
     EXPECT_TRUE(log.contains("events"));
     EXPECT_TRUE(log.contains("did not settle"));
+}
+
+namespace {
+
+// A piece of some rule to come that answers each launch with launches of its own cell, so often
+// that a play left to run would hold four times the event limit in one wave that never drains.
+class RelaunchingPiece : public Piece
+{
+public:
+    RelaunchingPiece(int type, int fan) : Piece(type), m_fan(fan) {}
+
+    EventList eventsForLaunch(const Point& at, const Powerup::Type*) override
+    {
+        EventList events;
+        if (m_launches++ >= 4 * BoardDataModel::kMaxEventsPerPlay)
+            return events;
+        for (int i = 0; i < m_fan; ++i)
+            events.push_back(std::make_shared<LaunchEvent>(at));
+        return events;
+    }
+
+private:
+    int m_fan;
+    int m_launches = 0;
+};
+
+} // namespace
+
+TEST(HostileLevelTest, aWaveThatNeverDrainsStopsAtTheEventLimitAndLeavesTheNextPlayAsUsual)
+{
+    struct Case
+    {
+        const char* name;
+        int fan;
+    };
+    const Case cases[] = {{"each launch answers one more", 1}, {"each launch answers two more", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BoardScenario scenario({"012", "120", "201"});
+        scenario.script({3});
+        auto looping = std::make_shared<RelaunchingPiece>(1, c.fan);
+        scenario.model->getState()->setPieceAt(looping, Point(1, 1));
+        // Due long after the wave that never ends: it goes with the play that was cut.
+        scenario.model->addCollapseDelayedEvent(std::make_shared<LaunchEvent>(Point(2, 2)), 3);
+        LogCapture log;
+        std::shared_ptr<BoardDelta> delta = scenario.launchAt({Point(1, 1)});
+        EXPECT_LE(eventsOf(*delta), static_cast<size_t>(BoardDataModel::kMaxEventsPerPlay) + 1);
+        EXPECT_TRUE(log.contains("the last wave did not drain"));
+        EXPECT_FALSE(scenario.model->hasDelayedEvents());
+
+        // The replay shows only what ran: every child of an event of the play ran in it too.
+        std::set<const BoardEvent*> ran;
+        for (const CollapseDelta* step : delta->getCollapses())
+            for (const auto& event : step->getEvents())
+                ran.insert(event.get());
+        size_t unrun = 0;
+        for (const BoardEvent* event : ran)
+            for (const auto& child : event->getChildren())
+                unrun += ran.count(child.get()) == 0 ? 1 : 0;
+        EXPECT_EQ(unrun, 0u);
+
+        // The board is whole and the next play runs as any other.
+        EXPECT_EQ(scenario.piece(Point(1, 1)), looping);
+        log.clear();
+        std::shared_ptr<BoardDelta> next = scenario.launchAt({Point(0, 0)});
+        EXPECT_LT(eventsOf(*next), 20u);
+        EXPECT_FALSE(log.contains("play stopped"));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_NE(scenario.piece(Point(x, y)), nullptr) << x << "," << y;
+    }
 }
 
 TEST(HostileLevelTest, movesStopAtTheIntLimitsAndANegativeMoveCountIsNone)
