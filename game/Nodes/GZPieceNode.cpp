@@ -48,6 +48,13 @@ bool PieceNode::isDino() const { return m_gamePiece && m_gamePiece->isDino(); }
 
 void PieceNode::bouncedBack() { glazons::landedPieceBouncedBack(m_boardView); }
 
+bool PieceNode::isLanding() const
+{
+    if (m_landingWobble && m_landingWobble->getTarget() != nullptr)
+        return true;
+    return m_falling && getNumberOfRunningActions() > 0;
+}
+
 void PieceNode::replaceDisplayNode(stage::Node* node)
 {
     removeDisplayNode();
@@ -224,6 +231,7 @@ void PieceNode::animateToBoardLocationWithGravity(const collapse::Point& target,
 {
     if (isClimber())
         animateClimber(m_boardLocation < target);
+    m_falling = true;
     levelnodes::PieceNode::animateToBoardLocationWithGravity(target, acceleration, skipSquash, std::move(done));
 }
 
@@ -238,11 +246,12 @@ void PieceNode::applyPieceFallingAnimation(float d, bool skip)
 
 void PieceNode::applyPieceCompletedFallAnimation(Completion done)
 {
+    m_falling = false;
     stage::Vector2 anchor = getAnchorPoint();
     bool ignore = isIgnoreAnchorForPosition();
     setAnchorPoint({0.0f, -1.0f});
     setIgnoreAnchorForPosition(true);
-    runAction(stage::Sequence::create(
+    m_landingWobble = runAction(stage::Sequence::create(
         {call([]() { userinterface::AudioManager::getInstance()->playEffectGroup(AudioManager::kAudioEffectGroupLand); }),
          stage::ScaleTo::create(0.11f, 1.05f, 0.95f), call([this, anchor, ignore, done]() {
              setAnchorPoint(anchor);
@@ -251,8 +260,10 @@ void PieceNode::applyPieceCompletedFallAnimation(Completion done)
                  done();
          }),
          stage::ScaleTo::create(0.066f, 0.95f, 1.025f), stage::ScaleTo::create(0.25f, 1.03f, 0.97f),
-         stage::ScaleTo::create(0.15f, 0.97f, 1.015f), stage::ScaleTo::create(0.0396f, 1.0f),
-         call([this]() { bouncedBack(); })}));
+         stage::ScaleTo::create(0.15f, 0.97f, 1.015f), stage::ScaleTo::create(0.0396f, 1.0f), call([this]() {
+             m_landingWobble.reset();
+             bouncedBack();
+         })}));
     showDustAnimation();
 }
 

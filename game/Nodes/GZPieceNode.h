@@ -90,6 +90,10 @@ public:
     void jumpOutAnimationFinished(bool reverse);
     static void dieDinoAnimationFinished(skeleton::SkeletonAnimation* dying);
 
+    // From the start of a fall under gravity to the end of its landing wobble; a fall or wobble
+    // stopped on the way (the node taken off the board) ends it too.
+    bool isLanding() const;
+
     std::shared_ptr<Piece> getGamePiece() const { return m_gamePiece; }
     skeleton::SkeletonAnimation* getDinoAnimation() const { return m_dinoAnimation; }
     bool isDinoIdle() const { return m_dinoIdle; }
@@ -112,6 +116,9 @@ private:
     skeleton::SkeletonAnimation* m_dinoAnimation = nullptr;
     stage::Handle<stage::Node> m_crosshair;
     bool m_dinoIdle = false;
+    bool m_falling = false;
+    // The running landing wobble, held so that a stopped one reads as over.
+    stage::Handle<stage::Action> m_landingWobble;
 };
 
 } // namespace korvane::glazons
