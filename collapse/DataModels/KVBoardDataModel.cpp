@@ -91,19 +91,29 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
             break;
         }
         const bool eventsRun = !moved;
-        std::deque<std::shared_ptr<BoardEvent>> queue(roots.begin(), roots.end());
+        // Each event with the length of the chain of causes that led to it (a root's is 0); the
+        // queue runs them breadth first, so no event runs before a shorter chain's.
+        std::deque<std::pair<std::shared_ptr<BoardEvent>, int>> queue;
+        for (const auto& root : roots)
+            queue.emplace_back(root, 0);
         auto* step = new CollapseDelta();
-        bool cut = false;
+        const char* cut = nullptr;
         if (!moved)
         {
             while (!queue.empty())
             {
                 if (events + eventCount(*step) >= static_cast<size_t>(kMaxEventsPerPlay))
                 {
-                    cut = true;
+                    cut = "the last wave did not drain";
                     break;
                 }
-                std::shared_ptr<BoardEvent> event = std::move(queue.front());
+                if (queue.front().second > kMaxEventChain)
+                {
+                    cut = "its events caused one another too deep";
+                    break;
+                }
+                std::shared_ptr<BoardEvent> event = std::move(queue.front().first);
+                const int chain = queue.front().second;
                 queue.pop_front();
                 step->addEvent(event);
                 event->prepareForUse();
@@ -111,17 +121,17 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
                 if (event->canGiveScore() && m_delegate != nullptr)
                     m_delegate->addScore(event->getScore() * m_scoreMultiplier);
                 for (const auto& child : event->getChildren())
-                    queue.push_back(child);
+                    queue.emplace_back(child, chain + 1);
                 childCount += static_cast<int>(event->getChildren().size());
             }
         }
-        if (cut)
+        if (cut != nullptr)
         {
             // What never ran leaves the tree, so the replay shows only what the board went through.
-            for (const std::shared_ptr<BoardEvent>& unrun : queue)
+            for (const auto& unrun : queue)
             {
-                if (std::shared_ptr<BoardEvent> parent = unrun->getParent())
-                    parent->removeChild(unrun.get());
+                if (std::shared_ptr<BoardEvent> parent = unrun.first->getParent())
+                    parent->removeChild(unrun.first.get());
             }
             queue.clear();
         }
@@ -157,11 +167,10 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
         delta->addCollapse(step);
         events += eventCount(*step);
 
-        if (cut)
+        if (cut != nullptr)
         {
-            utility::kverror("BoardDataModel: play stopped after %zu events in %d waves; the last wave did not "
-                             "drain, the board did not settle",
-                             events, waves);
+            utility::kverror("BoardDataModel: play stopped after %zu events in %d waves; %s, the board did not settle",
+                             events, waves, cut);
             break;
         }
         if (cycling)

@@ -55,6 +55,10 @@ public:
     // holds at most this many and the closing event of its last step. Real plays make at most a
     // few thousand.
     static constexpr int kMaxEventsPerPlay = 50000;
+    // The longest chain of events, each caused by the one before, that a play runs. The replay
+    // hands an event's children on from inside its presentation, so a chain as long as the event
+    // limit would overflow the stack there. Real plays reach a few dozen.
+    static constexpr int kMaxEventChain = 1000;
 
     BoardDataModel(BoardDataSource* source, GameDefinition* definition);
     virtual ~BoardDataModel();

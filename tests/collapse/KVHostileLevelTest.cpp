@@ -4,6 +4,8 @@
 #include "collapse/DataModels/KVBoardDataModel.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVLevelLimit.h"
+#include "collapse/KVBoardInterpreter.h"
+#include "collapse/KVBoardInterpreterDelegate.h"
 #include "collapse/KVConveyorsMovementEvent.h"
 #include "collapse/KVLaunchEvent.h"
 #include "tests/collapse/KVBoardScenario.h"
@@ -15,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -162,45 +165,99 @@ private:
 
 } // namespace
 
-TEST(HostileLevelTest, aWaveThatNeverDrainsStopsAtTheEventLimitAndLeavesTheNextPlayAsUsual)
+// Presents each event as the level screen does at its quickest: the children are handed on from
+// inside the presentation, then it completes.
+class HandingOnPresenter : public BoardInterpreterDelegate
+{
+public:
+    explicit HandingOnPresenter(BoardInterpreter& driver) : m_driver(driver) {}
+    void handleEvent(std::shared_ptr<BoardEvent> event, std::function<void()> done) override
+    {
+        ++presented;
+        const BoardEvent::EventList children = event->getChildren();
+        for (const auto& child : children)
+            m_driver.processEvent(child);
+        done();
+    }
+    void piecesMoved(const std::vector<PieceMovement*>&, std::function<void()> done) override { done(); }
+    void zeroPiecesMoved() override {}
+    void playDidFinish() override {}
+
+    size_t presented = 0;
+
+private:
+    BoardInterpreter& m_driver;
+};
+
+TEST(HostileLevelTest, aWaveThatNeverDrainsStopsAtALimitIsReplayedAndLeavesTheNextPlayAsUsual)
 {
     struct Case
     {
         const char* name;
         int fan;
+        size_t mostEvents;
+        const char* logged;
     };
-    const Case cases[] = {{"each launch answers one more", 1}, {"each launch answers two more", 2}};
+    // One more each time: a chain as long as the event limit, which the replay would follow into
+    // as deep a call stack. Two more each time: the event limit comes first.
+    const Case cases[] = {
+        {"each launch answers one more", 1, static_cast<size_t>(BoardDataModel::kMaxEventChain) + 3,
+         "caused one another too deep"},
+        {"each launch answers two more", 2, static_cast<size_t>(BoardDataModel::kMaxEventsPerPlay) + 1,
+         "the last wave did not drain"},
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        auto board = [&c](BoardScenario& scenario) {
+            scenario.script({3});
+            auto looping = std::make_shared<RelaunchingPiece>(1, c.fan);
+            scenario.model->getState()->setPieceAt(looping, Point(1, 1));
+            // Due long after the wave that never ends: it goes with the play that was cut.
+            scenario.model->addCollapseDelayedEvent(std::make_shared<LaunchEvent>(Point(2, 2)), 3);
+            return looping;
+        };
+        {
+            BoardScenario scenario({"012", "120", "201"});
+            board(scenario);
+            LogCapture log;
+            std::shared_ptr<BoardDelta> delta = scenario.launchAt({Point(1, 1)});
+            EXPECT_LE(eventsOf(*delta), c.mostEvents);
+            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_FALSE(scenario.model->hasDelayedEvents());
+            // The replay shows only what ran: every child of an event of the play ran in it too.
+            std::set<const BoardEvent*> ran;
+            for (const CollapseDelta* step : delta->getCollapses())
+                for (const auto& event : step->getEvents())
+                    ran.insert(event.get());
+            size_t unrun = 0;
+            for (const BoardEvent* event : ran)
+                for (const auto& child : event->getChildren())
+                    unrun += ran.count(child.get()) == 0 ? 1 : 0;
+            EXPECT_EQ(unrun, 0u);
+        }
+
+        // Replayed to its end by the play driver, and the board is whole and the next play runs as
+        // any other.
         BoardScenario scenario({"012", "120", "201"});
-        scenario.script({3});
-        auto looping = std::make_shared<RelaunchingPiece>(1, c.fan);
-        scenario.model->getState()->setPieceAt(looping, Point(1, 1));
-        // Due long after the wave that never ends: it goes with the play that was cut.
-        scenario.model->addCollapseDelayedEvent(std::make_shared<LaunchEvent>(Point(2, 2)), 3);
+        std::shared_ptr<Piece> looping = board(scenario);
         LogCapture log;
-        std::shared_ptr<BoardDelta> delta = scenario.launchAt({Point(1, 1)});
-        EXPECT_LE(eventsOf(*delta), static_cast<size_t>(BoardDataModel::kMaxEventsPerPlay) + 1);
-        EXPECT_TRUE(log.contains("the last wave did not drain"));
-        EXPECT_FALSE(scenario.model->hasDelayedEvents());
-
-        // The replay shows only what ran: every child of an event of the play ran in it too.
-        std::set<const BoardEvent*> ran;
-        for (const CollapseDelta* step : delta->getCollapses())
-            for (const auto& event : step->getEvents())
-                ran.insert(event.get());
-        size_t unrun = 0;
-        for (const BoardEvent* event : ran)
-            for (const auto& child : event->getChildren())
-                unrun += ran.count(child.get()) == 0 ? 1 : 0;
-        EXPECT_EQ(unrun, 0u);
-
-        // The board is whole and the next play runs as any other.
+        BoardInterpreter driver(scenario.model);
+        HandingOnPresenter presenter(driver);
+        driver.setDelegate(&presenter);
+        int finished = 0;
+        auto launchAt = [&scenario](Point p) {
+            auto play = std::make_shared<korvane::test::ScriptedPlay>(BoardEvent::EventList{std::make_shared<LaunchEvent>(p)});
+            play->setModel(scenario.model.get());
+            return play;
+        };
+        ASSERT_TRUE(driver.beginPlay(launchAt(Point(1, 1)), [&finished]() { ++finished; }));
+        EXPECT_EQ(finished, 1);
+        EXPECT_LE(presenter.presented, c.mostEvents);
         EXPECT_EQ(scenario.piece(Point(1, 1)), looping);
         log.clear();
-        std::shared_ptr<BoardDelta> next = scenario.launchAt({Point(0, 0)});
-        EXPECT_LT(eventsOf(*next), 20u);
+        ASSERT_TRUE(driver.beginPlay(launchAt(Point(0, 0)), [&finished]() { ++finished; }));
+        EXPECT_EQ(finished, 2);
         EXPECT_FALSE(log.contains("play stopped"));
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
