@@ -2,6 +2,7 @@
 
 #include "collapse/KVBoardInterpreterDelegate.h"
 
+#include <algorithm>
 
 namespace korvane::collapse {
 
@@ -38,6 +39,18 @@ void BoardEvent::clear()
     m_children.clear();
     m_model = nullptr;
     m_cleared = true;
+}
+
+void BoardEvent::removeChild(const BoardEvent* child)
+{
+    auto it = std::find_if(m_children.begin(), m_children.end(),
+                           [child](const std::shared_ptr<BoardEvent>& mine) { return mine.get() == child; });
+    if (it == m_children.end())
+        return;
+    std::shared_ptr<BoardEvent> removed = std::move(*it);
+    m_children.erase(it);
+    if (removed->m_parent.get() == this)
+        removed->m_parent.reset();
 }
 
 BoardEvent::EventList BoardEvent::childrenAtTriggerPoint(const Point& point) const

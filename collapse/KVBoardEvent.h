@@ -42,6 +42,8 @@ public:
 
     // Breaks the parent-child cycle once the event has been replayed.
     void clear();
+    // Takes a child that never ran out of the tree (a play cut short at its event limit).
+    void removeChild(const BoardEvent* child);
     bool isCleared() const { return m_cleared; }
     EventList childrenAtTriggerPoint(const Point& point) const;
 

@@ -5,6 +5,10 @@
 // are played, then a tap and, when a cannon of the bar is ready, its shot. Nothing is checked but
 // that every step returns: a malformed file must take its fallback or be refused, never crash or
 // hang. Levels that never settle, loop their gravity or carry pieces on belts play like any other.
+// By the game's rules the level is then played for a few turns on the level screen of the headless
+// host, as the level runner's stage mode plays it: there a turn that does not end within 30
+// simulated seconds, a presentation that completes twice or never, and a play stopped at its limits
+// are findings (levels of fewer colours than settle are left out there).
 #include "collapse/Boosters/KVBooster.h"
 #include "collapse/Boosters/KVBoosterBarDataModel.h"
 #include "collapse/DataModels/Board/KVBoardState.h"
@@ -42,10 +46,14 @@
 #include "game/GZProtoDataManager.h"
 #include "platform/files/FileLookup.h"
 #include "platform/system/Random.h"
+#include "tools/glazons-level/KVStageRunner.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
 #include "utility/KVAssertHandler.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <sanitizer/lsan_interface.h>
@@ -62,7 +70,12 @@ namespace glazons = korvane::glazons;
 // Level files are a few kilobytes; more only slows every run down.
 constexpr size_t kMaxInput = 8192;
 constexpr int kMoves = 4;
+constexpr int kStageTurns = 3;
 constexpr int kFewestPlayableTypes = 3;
+
+// Set by the log when the board engine stops a play at its limits.
+bool g_playStopped = false;
+std::string g_definitions;
 
 class NullBuffer : public std::streambuf
 {
@@ -223,11 +236,62 @@ void playLevel(const korvane::data::Value& root, bool game)
     }
 }
 
+// A few turns by the game's rules on the level screen; a broken turn is reported and aborts. A level
+// of fewer colours than settle is left out: the level screen fills its board as the model part
+// above does not, through every attempt of the initializer, and each of its plays ends at the
+// engine's limits.
+void playOnLevelScreen(const korvane::data::Value& root, unsigned seed)
+{
+    if (root.at("level").at("type-count").asInt() < kFewestPlayableTypes)
+        return;
+    g_playStopped = false;
+    // What the level screen leaves behind is not this target's concern: the dialogs its end queued
+    // (the end of the level, more moves) are dropped, as the test programs drop them between tests,
+    // so that they do not stand before the next input's goal announcement, and the queue's reset
+    // does not free them.
+    __lsan_disable();
+    const korvane::levelrunner::StageSummary summary = korvane::levelrunner::playOnStage(
+        root, "fuzz input", {}, kStageTurns, kStageTurns, seed, nullptr, nullptr, true, g_definitions);
+    korvane::userinterface::ModalQueue::getInstance()->reset();
+    __lsan_enable();
+    bool broken = false;
+    for (const std::string& fault : summary.faults)
+    {
+        if (fault.find("simulated seconds") != std::string::npos || fault.find("completed") != std::string::npos)
+        {
+            std::fprintf(stderr, "level screen: %s\n", fault.c_str());
+            broken = true;
+        }
+    }
+    if (g_playStopped)
+    {
+        std::fprintf(stderr, "level screen: a play of a level of %d colours ran to the engine's limits\n",
+                     root.at("level").at("type-count").asInt());
+        broken = true;
+    }
+    if (broken)
+        std::abort();
+}
+
 } // namespace
+
+// The match factory makes its assigners and its match definition on first use and keeps them for
+// the process; the level screen's engine is made anew for every input.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:korvane::collapse::MatchFactory::getAssigner\n"
+           "leak:korvane::collapse::MatchFactory::getPowerSwapAssigner\n"
+           "leak:korvane::collapse::MatchFactory::getMatchGameDefinition\n";
+}
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    korvane::fuzz::silenceLog();
+    platform::log::setSink([](int, const std::string&, const std::string& text) {
+        if (text.find("play stopped after") != std::string::npos)
+            g_playStopped = true;
+    });
     // The play driver traces every play on standard output.
     static NullBuffer nowhere;
     std::cout.rdbuf(&nowhere);
@@ -240,6 +304,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const size_t slash = here.find_last_of('/');
     const std::string root = slash == std::string::npos ? std::string("..") : here.substr(0, slash) + "/..";
     platform::files::setSearchRoots({root + "/data/assets", "data/assets"});
+    g_definitions = root + "/data/assets";
     glazons::ProtoDataManager::instance();
     return 0;
 }
@@ -260,5 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     installEngine(game, history);
     playLevel(root, game);
     CollapseServiceLocator::destroy();
+    if (game)
+        playOnLevelScreen(root, data[0] >> 1);
     return 0;
 }

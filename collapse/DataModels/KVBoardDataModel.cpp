@@ -78,6 +78,8 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
     int childCount = 0;
     bool moved = false;
     int waves = 0;
+    // The events of the steps already in the delta; the limit binds on every event as it runs, so
+    // a wave that never drains is cut as surely as a board that never settles.
     size_t events = 0;
     GravityCycleWatch cycles;
 
@@ -89,13 +91,29 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
             break;
         }
         const bool eventsRun = !moved;
-        std::deque<std::shared_ptr<BoardEvent>> queue(roots.begin(), roots.end());
+        // Each event with the length of the chain of causes that led to it (a root's is 0); the
+        // queue runs them breadth first, so no event runs before a shorter chain's.
+        std::deque<std::pair<std::shared_ptr<BoardEvent>, int>> queue;
+        for (const auto& root : roots)
+            queue.emplace_back(root, 0);
         auto* step = new CollapseDelta();
+        const char* cut = nullptr;
         if (!moved)
         {
             while (!queue.empty())
             {
-                std::shared_ptr<BoardEvent> event = std::move(queue.front());
+                if (events + eventCount(*step) >= static_cast<size_t>(kMaxEventsPerPlay))
+                {
+                    cut = "the last wave did not drain";
+                    break;
+                }
+                if (queue.front().second > kMaxEventChain)
+                {
+                    cut = "its events caused one another too deep";
+                    break;
+                }
+                std::shared_ptr<BoardEvent> event = std::move(queue.front().first);
+                const int chain = queue.front().second;
                 queue.pop_front();
                 step->addEvent(event);
                 event->prepareForUse();
@@ -103,9 +121,19 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
                 if (event->canGiveScore() && m_delegate != nullptr)
                     m_delegate->addScore(event->getScore() * m_scoreMultiplier);
                 for (const auto& child : event->getChildren())
-                    queue.push_back(child);
+                    queue.emplace_back(child, chain + 1);
                 childCount += static_cast<int>(event->getChildren().size());
             }
+        }
+        if (cut != nullptr)
+        {
+            // What never ran leaves the tree, so the replay shows only what the board went through.
+            for (const auto& unrun : queue)
+            {
+                if (std::shared_ptr<BoardEvent> parent = unrun.first->getParent())
+                    parent->removeChild(unrun.first.get());
+            }
+            queue.clear();
         }
 
         if (delta->getCollapseCount() == 0)
@@ -139,6 +167,12 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
         delta->addCollapse(step);
         events += eventCount(*step);
 
+        if (cut != nullptr)
+        {
+            utility::kverror("BoardDataModel: play stopped after %zu events in %d waves; %s, the board did not settle",
+                             events, waves, cut);
+            break;
+        }
         if (cycling)
         {
             utility::kverror("BoardDataModel: play stopped after %d waves; gravity only moves pieces round a cycle",
@@ -153,6 +187,8 @@ std::shared_ptr<BoardDelta> BoardDataModel::boardDeltaForPlay(std::shared_ptr<Pl
             break;
         }
     }
+    // A play cut short leaves nothing for the next one: its delayed events belong to it.
+    m_delayedEvents.clear();
 
     if (m_delegate != nullptr)
         m_delegate->checkGoal();

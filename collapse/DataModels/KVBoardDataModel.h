@@ -49,10 +49,16 @@ public:
     static constexpr int kMaxWavesPerPlay = 10000;
     // How many passthrough or warp steps one target may take before it is left empty.
     static constexpr int kMaxSourceStepsPerTarget = 1000;
-    // A board that never settles (one or two colours) makes events in every wave: this bounds what
-    // one play holds and costs (some 200 bytes an event until it is replayed). Real plays make at
-    // most a few thousand.
+    // A board that never settles (one or two colours) makes events in every wave, and a rule that
+    // keeps answering its own events never ends its wave: this bounds what one play holds and costs
+    // (some 200 bytes an event until it is replayed). It binds on every event as it runs: a play
+    // holds at most this many and the closing event of its last step. Real plays make at most a
+    // few thousand.
     static constexpr int kMaxEventsPerPlay = 50000;
+    // The longest chain of events, each caused by the one before, that a play runs. The replay
+    // hands an event's children on from inside its presentation, so a chain as long as the event
+    // limit would overflow the stack there. Real plays reach a few dozen.
+    static constexpr int kMaxEventChain = 1000;
 
     BoardDataModel(BoardDataSource* source, GameDefinition* definition);
     virtual ~BoardDataModel();

@@ -5,10 +5,18 @@
 #include "collapse/KVSwap.h"
 #include "game/Controllers/GZLevelController.h"
 #include "game/GZPostPlay.h"
+#include "game/Nodes/GZPieceNode.h"
 #include "levelnodes/Views/KVBoardView.h"
 #include "levelnodes/Views/KVLevelView.h"
 
 namespace korvane::glazons {
+
+namespace {
+
+// The board view's per-frame check of a turn that waits for its landings.
+constexpr const char* kTurnSettlingKey = "glazons::BoardController::turnSettling";
+
+} // namespace
 
 BoardController::BoardController(levelnodes::BoardView* view) : levelnodes::BoardController(view) {}
 
@@ -42,11 +50,24 @@ void BoardController::swapPoints(const collapse::Point& from, const collapse::Po
         post->setModel(m_boardModel.get());
         m_nothingMovedInSwap = m_nothingMoved;
         m_levelController->submitPlay(post, [this, done](bool) {
-            // A swap that moved nothing has no landing to wait for; its turn is complete now, and a
-            // later bounce must not complete it twice.
-            m_bouncePending = !m_nothingMovedInSwap;
-            if (m_nothingMovedInSwap)
-                m_levelController->turnSuccessfulAndComplete();
+            // The turn waits for the landings still under way, and for none that nothing started:
+            // without one it completes now. Each bounce, and each frame in case a landing is cut
+            // short, looks again; the last one completes it, once.
+            m_bouncePending = true;
+            completeTurnWhenSettled();
+            if (m_bouncePending && m_view != nullptr)
+            {
+                std::weak_ptr<bool> alive = m_alive;
+                levelnodes::BoardView* view = m_view;
+                m_view->schedule(
+                    [this, alive, view](float) {
+                        if (alive.expired())
+                            view->unschedule(kTurnSettlingKey);
+                        else
+                            completeTurnWhenSettled();
+                    },
+                    0.0f, kTurnSettlingKey);
+            }
             if (done)
                 done();
         });
@@ -70,11 +91,28 @@ void BoardController::submitPlay(std::shared_ptr<collapse::Play> play, PlayCompl
 
 void BoardController::zeroPiecesMoved() { m_nothingMoved = true; }
 
-void BoardController::landedPieceBouncedBack()
+void BoardController::landedPieceBouncedBack() { completeTurnWhenSettled(); }
+
+bool BoardController::isPieceLanding() const
 {
-    if (!m_bouncePending || m_levelController == nullptr)
+    if (m_view == nullptr)
+        return false;
+    for (const auto& entry : m_view->getPieceNodes())
+    {
+        auto* node = dynamic_cast<const PieceNode*>(entry.second);
+        if (node != nullptr && node->isLanding())
+            return true;
+    }
+    return false;
+}
+
+void BoardController::completeTurnWhenSettled()
+{
+    if (!m_bouncePending || m_levelController == nullptr || isPieceLanding())
         return;
     m_bouncePending = false;
+    if (m_view != nullptr)
+        m_view->unschedule(kTurnSettlingKey);
     m_levelController->turnSuccessfulAndComplete();
 }
 

@@ -1,8 +1,10 @@
-// The game's board controller: a swap is followed by the game's post-move play, and a turn whose
-// pieces fell completes when the first landed piece has bounced.
+// The game's board controller: a swap is followed by the game's post-move play, and the turn
+// completes once that play's replay is over and no piece of the board is falling or bouncing.
 #pragma once
 
 #include "levelnodes/Controllers/KVBoardController.h"
+
+#include <memory>
 
 namespace korvane::glazons {
 
@@ -21,6 +23,8 @@ public:
 
     // The game's board view calls it when a landed piece has finished bouncing.
     void landedPieceBouncedBack();
+    // True while a piece node of the board falls or bounces after its landing.
+    bool isPieceLanding() const;
     bool isCellPassthrough(const collapse::Point& location) const;
 
     void setLevelController(LevelController* controller) { m_levelController = controller; }
@@ -28,10 +32,15 @@ public:
     bool isBouncePending() const { return m_bouncePending; }
 
 private:
+    // Completes the turn waiting for its landings once none is left.
+    void completeTurnWhenSettled();
+
     LevelController* m_levelController = nullptr;
     bool m_bouncePending = false;
     bool m_nothingMoved = false;
     bool m_nothingMovedInSwap = false;
+    // The view's per-frame check of a waiting turn holds it weakly: it outlives no controller.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace korvane::glazons

@@ -48,6 +48,13 @@ bool PieceNode::isDino() const { return m_gamePiece && m_gamePiece->isDino(); }
 
 void PieceNode::bouncedBack() { glazons::landedPieceBouncedBack(m_boardView); }
 
+bool PieceNode::isLanding() const
+{
+    if (m_landingWobble && m_landingWobble->getTarget() != nullptr)
+        return true;
+    return m_falling && getNumberOfRunningActions() > 0;
+}
+
 void PieceNode::replaceDisplayNode(stage::Node* node)
 {
     removeDisplayNode();
@@ -224,6 +231,7 @@ void PieceNode::animateToBoardLocationWithGravity(const collapse::Point& target,
 {
     if (isClimber())
         animateClimber(m_boardLocation < target);
+    m_falling = true;
     levelnodes::PieceNode::animateToBoardLocationWithGravity(target, acceleration, skipSquash, std::move(done));
 }
 
@@ -238,11 +246,12 @@ void PieceNode::applyPieceFallingAnimation(float d, bool skip)
 
 void PieceNode::applyPieceCompletedFallAnimation(Completion done)
 {
+    m_falling = false;
     stage::Vector2 anchor = getAnchorPoint();
     bool ignore = isIgnoreAnchorForPosition();
     setAnchorPoint({0.0f, -1.0f});
     setIgnoreAnchorForPosition(true);
-    runAction(stage::Sequence::create(
+    m_landingWobble = runAction(stage::Sequence::create(
         {call([]() { userinterface::AudioManager::getInstance()->playEffectGroup(AudioManager::kAudioEffectGroupLand); }),
          stage::ScaleTo::create(0.11f, 1.05f, 0.95f), call([this, anchor, ignore, done]() {
              setAnchorPoint(anchor);
@@ -251,8 +260,10 @@ void PieceNode::applyPieceCompletedFallAnimation(Completion done)
                  done();
          }),
          stage::ScaleTo::create(0.066f, 0.95f, 1.025f), stage::ScaleTo::create(0.25f, 1.03f, 0.97f),
-         stage::ScaleTo::create(0.15f, 0.97f, 1.015f), stage::ScaleTo::create(0.0396f, 1.0f),
-         call([this]() { bouncedBack(); })}));
+         stage::ScaleTo::create(0.15f, 0.97f, 1.015f), stage::ScaleTo::create(0.0396f, 1.0f), call([this]() {
+             m_landingWobble.reset();
+             bouncedBack();
+         })}));
     showDustAnimation();
 }
 
@@ -483,11 +494,18 @@ void PieceNode::setDinoAnimation()
         m_displayNode = stage::Node::create();
         addChild(m_displayNode);
     }
-    if (m_dinoAnimation == nullptr)
+    // A new look of the piece (a powerup given to it) replaces the display node and the skeleton in
+    // it: the one held then stands nowhere, and a new one is made in the node shown now.
+    if (!m_dinoAnimation || m_dinoAnimation->getParent() != m_displayNode)
     {
+        if (m_dinoAnimation)
+        {
+            m_dinoAnimation->setStartListener({});
+            m_dinoAnimation->setCompleteListener({});
+        }
         m_dinoAnimation = skeleton::SkeletonAnimation::create(kDinoSkeleton, kDinoAtlas, 0.5f);
         m_dinoAnimation->setPosition(0.0f, kDinoOffsetY);
-        m_displayNode->addChild(m_dinoAnimation);
+        m_displayNode->addChild(m_dinoAnimation.get());
         setContentSize(m_displayNode->getContentSize());
     }
     m_dinoIdle = true;
@@ -511,7 +529,7 @@ void PieceNode::eggDinoFinished(Completion done)
     if (done)
         done();
     bouncedBack();
-    if (m_dinoAnimation != nullptr)
+    if (m_dinoAnimation)
         m_dinoAnimation->setCompleteListener({});
 }
 
@@ -554,7 +572,7 @@ void PieceNode::hatchDinoAnimationFinished()
 
 void PieceNode::breathDino(bool reverse)
 {
-    if (m_dinoAnimation == nullptr)
+    if (!m_dinoAnimation)
         return;
     if (reverse)
         m_dinoAnimation->setStartListener([this](int) { reverseDinoNode(); });
@@ -564,7 +582,7 @@ void PieceNode::breathDino(bool reverse)
 
 void PieceNode::blinkDino()
 {
-    if (m_dinoAnimation == nullptr)
+    if (!m_dinoAnimation)
         return;
     m_dinoAnimation->setAnimation(0, "idle_blink", false);
     m_dinoAnimation->setCompleteListener([this](int, int) { breathOrBlinkDinoFinished(true); });
@@ -589,14 +607,16 @@ void PieceNode::reverseDinoNode()
         stage::Node* display = m_displayNode;
         display->runAction(call([display]() { display->setScaleX(display->getScaleX() != 1.0f ? 1.0f : -1.0f); }));
     }
-    if (m_dinoAnimation != nullptr)
+    if (m_dinoAnimation)
         m_dinoAnimation->setStartListener({});
 }
 
 void PieceNode::moveDinoTo(const collapse::Point& target, Completion done)
 {
+    // The jump's completion comes from the skeleton, which must stand in the node shown.
+    setDinoAnimation();
     m_dinoIdle = false;
-    if (m_dinoAnimation != nullptr)
+    if (m_dinoAnimation)
         m_dinoAnimation->setCompleteListener({});
     if (tilePosition(target).x < getPosition().x)
         flipDino([this, target, done]() { jumpDinoTo(target, done, true); });
@@ -607,7 +627,7 @@ void PieceNode::moveDinoTo(const collapse::Point& target, Completion done)
 
 void PieceNode::flipDino(Completion next)
 {
-    if (m_dinoAnimation == nullptr)
+    if (!m_dinoAnimation)
         return;
     m_dinoAnimation->setAnimation(0, "flip_side", false);
     m_dinoAnimation->setCompleteListener([this, next](int, int) { reverseDinoFinished(next); });
@@ -615,7 +635,7 @@ void PieceNode::flipDino(Completion next)
 
 void PieceNode::reverseDinoFinished(Completion next)
 {
-    if (m_dinoAnimation != nullptr)
+    if (m_dinoAnimation)
         m_dinoAnimation->setCompleteListener({});
     if (next)
         next();
@@ -629,7 +649,7 @@ void PieceNode::jumpDinoTo(const collapse::Point& target, Completion done, bool 
 
 void PieceNode::jumpInDino(Completion done, bool reverse)
 {
-    if (m_dinoAnimation == nullptr)
+    if (!m_dinoAnimation)
         return;
     if (reverse)
         m_dinoAnimation->setStartListener([this](int) { reverseDinoNode(); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "levelnodes/Nodes/KVPieceNode.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/stage/Action.h"
 #include "platform/stage/Counted.h"
 
@@ -12,10 +13,6 @@
 
 namespace stage {
 class Action;
-}
-
-namespace skeleton {
-class SkeletonAnimation;
 }
 
 namespace korvane::glazons {
@@ -90,8 +87,12 @@ public:
     void jumpOutAnimationFinished(bool reverse);
     static void dieDinoAnimationFinished(skeleton::SkeletonAnimation* dying);
 
+    // From the start of a fall under gravity to the end of its landing wobble; a fall or wobble
+    // stopped on the way (the node taken off the board) ends it too.
+    bool isLanding() const;
+
     std::shared_ptr<Piece> getGamePiece() const { return m_gamePiece; }
-    skeleton::SkeletonAnimation* getDinoAnimation() const { return m_dinoAnimation; }
+    skeleton::SkeletonAnimation* getDinoAnimation() const { return m_dinoAnimation.get(); }
     bool isDinoIdle() const { return m_dinoIdle; }
     stage::Node* getCrosshair() const { return m_crosshair.get(); }
     bool isTargetSettled() const { return m_targetSettled; }
@@ -109,9 +110,13 @@ private:
     // Held, so that asking a finished action to stop never reaches a freed one; a finished or
     // stopped action has no target any more.
     stage::Handle<stage::Action> m_temporalAction;
-    skeleton::SkeletonAnimation* m_dinoAnimation = nullptr;
+    // Held: a display node replaced by the base's looks takes the skeleton in it along.
+    stage::Handle<skeleton::SkeletonAnimation> m_dinoAnimation;
     stage::Handle<stage::Node> m_crosshair;
     bool m_dinoIdle = false;
+    bool m_falling = false;
+    // The running landing wobble, held so that a stopped one reads as over.
+    stage::Handle<stage::Action> m_landingWobble;
 };
 
 } // namespace korvane::glazons

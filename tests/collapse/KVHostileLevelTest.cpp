@@ -4,7 +4,10 @@
 #include "collapse/DataModels/KVBoardDataModel.h"
 #include "collapse/DataModels/KVLevelDataSource.h"
 #include "collapse/DataModels/KVLevelLimit.h"
+#include "collapse/KVBoardInterpreter.h"
+#include "collapse/KVBoardInterpreterDelegate.h"
 #include "collapse/KVConveyorsMovementEvent.h"
+#include "collapse/KVLaunchEvent.h"
 #include "tests/collapse/KVBoardScenario.h"
 #include "tests/support/KVLogCapture.h"
 #include "tests/support/KVSmallLevelText.h"
@@ -14,8 +17,10 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +137,132 @@ TEST(HostileLevelTest, aBoardOfOneColourStopsAPlayAtTheEventLimitWithAnErrorLine
     EXPECT_LT(delta->getCollapseCount(), static_cast<size_t>(BoardDataModel::kMaxWavesPerPlay));
     EXPECT_TRUE(log.contains("events"));
     EXPECT_TRUE(log.contains("did not settle"));
+}
+
+namespace {
+
+// A piece of some rule to come that answers each launch with launches of its own cell, so often
+// that a play left to run would hold four times the event limit in one wave that never drains.
+class RelaunchingPiece : public Piece
+{
+public:
+    RelaunchingPiece(int type, int fan) : Piece(type), m_fan(fan) {}
+
+    EventList eventsForLaunch(const Point& at, const Powerup::Type*) override
+    {
+        EventList events;
+        if (m_launches++ >= 4 * BoardDataModel::kMaxEventsPerPlay)
+            return events;
+        for (int i = 0; i < m_fan; ++i)
+            events.push_back(std::make_shared<LaunchEvent>(at));
+        return events;
+    }
+
+private:
+    int m_fan;
+    int m_launches = 0;
+};
+
+} // namespace
+
+// Presents each event as the level screen does at its quickest: the children are handed on from
+// inside the presentation, then it completes.
+class HandingOnPresenter : public BoardInterpreterDelegate
+{
+public:
+    explicit HandingOnPresenter(BoardInterpreter& driver) : m_driver(driver) {}
+    void handleEvent(std::shared_ptr<BoardEvent> event, std::function<void()> done) override
+    {
+        ++presented;
+        const BoardEvent::EventList children = event->getChildren();
+        for (const auto& child : children)
+            m_driver.processEvent(child);
+        done();
+    }
+    void piecesMoved(const std::vector<PieceMovement*>&, std::function<void()> done) override { done(); }
+    void zeroPiecesMoved() override {}
+    void playDidFinish() override {}
+
+    size_t presented = 0;
+
+private:
+    BoardInterpreter& m_driver;
+};
+
+TEST(HostileLevelTest, aWaveThatNeverDrainsStopsAtALimitIsReplayedAndLeavesTheNextPlayAsUsual)
+{
+    struct Case
+    {
+        const char* name;
+        int fan;
+        size_t mostEvents;
+        const char* logged;
+    };
+    // One more each time: a chain as long as the event limit, which the replay would follow into
+    // as deep a call stack. Two more each time: the event limit comes first.
+    const Case cases[] = {
+        {"each launch answers one more", 1, static_cast<size_t>(BoardDataModel::kMaxEventChain) + 3,
+         "caused one another too deep"},
+        {"each launch answers two more", 2, static_cast<size_t>(BoardDataModel::kMaxEventsPerPlay) + 1,
+         "the last wave did not drain"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto board = [&c](BoardScenario& scenario) {
+            scenario.script({3});
+            auto looping = std::make_shared<RelaunchingPiece>(1, c.fan);
+            scenario.model->getState()->setPieceAt(looping, Point(1, 1));
+            // Due long after the wave that never ends: it goes with the play that was cut.
+            scenario.model->addCollapseDelayedEvent(std::make_shared<LaunchEvent>(Point(2, 2)), 3);
+            return looping;
+        };
+        {
+            BoardScenario scenario({"012", "120", "201"});
+            board(scenario);
+            LogCapture log;
+            std::shared_ptr<BoardDelta> delta = scenario.launchAt({Point(1, 1)});
+            EXPECT_LE(eventsOf(*delta), c.mostEvents);
+            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_FALSE(scenario.model->hasDelayedEvents());
+            // The replay shows only what ran: every child of an event of the play ran in it too.
+            std::set<const BoardEvent*> ran;
+            for (const CollapseDelta* step : delta->getCollapses())
+                for (const auto& event : step->getEvents())
+                    ran.insert(event.get());
+            size_t unrun = 0;
+            for (const BoardEvent* event : ran)
+                for (const auto& child : event->getChildren())
+                    unrun += ran.count(child.get()) == 0 ? 1 : 0;
+            EXPECT_EQ(unrun, 0u);
+        }
+
+        // Replayed to its end by the play driver, and the board is whole and the next play runs as
+        // any other.
+        BoardScenario scenario({"012", "120", "201"});
+        std::shared_ptr<Piece> looping = board(scenario);
+        LogCapture log;
+        BoardInterpreter driver(scenario.model);
+        HandingOnPresenter presenter(driver);
+        driver.setDelegate(&presenter);
+        int finished = 0;
+        auto launchAt = [&scenario](Point p) {
+            auto play = std::make_shared<korvane::test::ScriptedPlay>(BoardEvent::EventList{std::make_shared<LaunchEvent>(p)});
+            play->setModel(scenario.model.get());
+            return play;
+        };
+        ASSERT_TRUE(driver.beginPlay(launchAt(Point(1, 1)), [&finished]() { ++finished; }));
+        EXPECT_EQ(finished, 1);
+        EXPECT_LE(presenter.presented, c.mostEvents);
+        EXPECT_EQ(scenario.piece(Point(1, 1)), looping);
+        log.clear();
+        ASSERT_TRUE(driver.beginPlay(launchAt(Point(0, 0)), [&finished]() { ++finished; }));
+        EXPECT_EQ(finished, 2);
+        EXPECT_FALSE(log.contains("play stopped"));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_NE(scenario.piece(Point(x, y)), nullptr) << x << "," << y;
+    }
 }
 
 TEST(HostileLevelTest, movesStopAtTheIntLimitsAndANegativeMoveCountIsNone)

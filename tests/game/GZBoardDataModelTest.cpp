@@ -1,5 +1,7 @@
 #include "collapse/Boosters/KVBoosterBarDataModel.h"
 #include "collapse/KVLaunchEvent.h"
+#include "collapse/KVLinearPowerup.h"
+#include "collapse/KVRemovePiece.h"
 #include "collapse/KVPieceMovement.h"
 #include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
 #include "game/GZClimberMoveEvent.h"
@@ -10,6 +12,7 @@
 #include "game/GZProtoPiece.h"
 #include "tests/game/GZGameBoardScenario.h"
 #include "tests/support/KVAssertGuard.h"
+#include "tests/support/KVLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,60 @@ TEST(GamePieceTest, anEggStopsBeamsAndDiesOnOneLaunchWhileAHatchedDinosaurDoesNo
     dino->hatch();
     EXPECT_TRUE(dino->isInDinoState());
     EXPECT_FALSE(dino->isPowerupStopper());
+}
+
+TEST(GamePieceTest, aLaunchedDinosaurThatGoesLaunchesItsCellOnceAndOneThatStaysEndsThePlay)
+{
+    // An unfired powerup or the magic count keeps a dinosaur or egg on the board when it is
+    // launched; its own launch of its cell would then find it again, for ever.
+    struct Case
+    {
+        const char* what;
+        int dinoCount;
+        bool magic;
+        bool powerup;
+        bool stays;
+        size_t launchesOfItsCell;
+    };
+    const Case cases[] = {
+        {"a dinosaur", DinoPiece::kPieceAttributeDinoValue, false, false, false, 2},
+        {"an egg", DinoPiece::kPieceAttributeEggValue, false, false, false, 2},
+        {"a dinosaur holding an unfired line powerup", DinoPiece::kPieceAttributeDinoValue, false, true, true, 1},
+        {"a magic egg", DinoPiece::kPieceAttributeEggValue, true, false, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameBoardScenario scenario({"123", "231", "312"});
+        scenario.script({4});
+        const Point at(1, 0);
+        std::shared_ptr<DinoPiece> dino;
+        if (c.magic)
+        {
+            dino = std::make_shared<DinoPiece>(
+                describePiece({{"dino", c.dinoCount}, {"magic", 1}, {"type", 2}}));
+            scenario.model->getState()->setPieceAt(dino, at);
+        }
+        else
+            dino = scenario.placeDino(at, c.dinoCount, 2);
+        if (c.powerup)
+            dino->setPowerup(std::make_shared<collapse::LinearPowerup>(0u));
+        LogCapture log;
+        std::shared_ptr<collapse::BoardDelta> delta = scenario.play(std::make_shared<collapse::RemovePiece>(at));
+        size_t events = 0;
+        size_t launches = 0;
+        for (collapse::CollapseDelta* step : delta->getCollapses())
+        {
+            events += step->getEvents().size();
+            for (const auto& event : step->getEvents())
+                launches += event->getEventType() == &collapse::LaunchEvent::s_type && event->getLocation() == at;
+        }
+        EXPECT_EQ(launches, c.launchesOfItsCell);
+        EXPECT_LT(events, 20u);
+        EXPECT_FALSE(log.contains("play stopped"));
+        EXPECT_EQ(scenario.piece(at) == dino, c.stays);
+        EXPECT_EQ(scenario.delegate.piecesDestroyed, c.stays ? 0 : 1);
+    }
 }
 
 TEST(GamePieceTest, aDinosaurWalksOnlyToFreeSwappableNeighboursAndLaysAnEggBehind)

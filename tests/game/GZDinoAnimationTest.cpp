@@ -2,6 +2,7 @@
 // the hatch, the idle loop, the jumps right and left with their turns, and the death.
 #include "tests/game/GZBoardViewFixture.h"
 
+#include "collapse/KVLinearPowerup.h"
 #include "game/DataModels/Board/GZDinoPiece.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,38 @@ TEST_F(DinoAnimationTest, atLevelLoadTheDinosaurIdlesAndTheEggRestsWithoutSoundO
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_TRUE(view->bounces.empty());
     EXPECT_EQ(current(egg->getDinoAnimation()), "egg_add");
+}
+
+TEST_F(DinoAnimationTest, aDinosaurOrEggShownWithAPowerupsLookStillHatchesAndJumpsToTheirEnds)
+{
+    // A colour bomb's combination hands its powerup to every piece of a colour, a dinosaur's too:
+    // the powerup's look replaces the display node, and the skeleton in it with it.
+    struct Case
+    {
+        const char* what;
+        int count;
+        std::string expected;
+    };
+    const Case cases[] = {{"an egg hatches", glazons::DinoPiece::kPieceAttributeEggValue, "egg_hatch"},
+                          {"a dinosaur jumps", glazons::DinoPiece::kPieceAttributeDinoValue, "jump_out"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PieceNode* node = dino(c.count);
+        node->getPiece()->setPowerup(std::make_shared<collapse::LinearPowerup>(0u));
+        node->updateNode();
+        host.advance(1.0);
+        int done = 0;
+        if (c.count == glazons::DinoPiece::kPieceAttributeEggValue)
+            node->hatchDino([&]() { ++done; });
+        else
+            node->moveDinoTo({2, 1}, [&]() { ++done; });
+        std::vector<std::string> seen = names(watch(node, 3.0));
+        EXPECT_EQ(done, 1);
+        ASSERT_NE(node->getDinoAnimation(), nullptr);
+        EXPECT_EQ(node->getDinoAnimation()->getParent(), node->getDisplayNode());
+        EXPECT_NE(std::find(seen.begin(), seen.end(), c.expected), seen.end());
+    }
 }
 
 TEST_F(DinoAnimationTest, theIdleLoopBreathesAfterEveryBlink)

@@ -55,6 +55,7 @@ struct HostileLevel
     const char* logged;  // a text some log line holds, or null
     const char* refusal; // the member named when the level is refused; null when it plays
     std::function<void(const LevelDataSource&, bool levelEnded)> check;
+    const char* neverLogged = nullptr; // a text no log line may hold, or null
 };
 
 const HostileLevel kHostileLevels[] = {
@@ -83,6 +84,9 @@ const HostileLevel kHostileLevels[] = {
     {"star_threshold_out_of_range", nullptr, "\"star-thresholds\" entry 2", nullptr},
     {"goal_amount_negative", nullptr, "\"collection-amounts\" entry \"1\" is -5", nullptr},
     {"goal_amount_text", nullptr, "\"pollen-to-win\" is \"ten\"", nullptr},
+    // Dinosaurs and eggs that a launch cannot take off the board: each play ends of itself.
+    {"dino_magic", nullptr, nullptr, nullptr, "play stopped"},
+    {"dino_powerup", nullptr, nullptr, nullptr, "play stopped"},
 };
 
 void PrintTo(const HostileLevel& level, std::ostream* out) { *out << level.file; }
@@ -148,8 +152,8 @@ protected:
         std::shared_ptr<BoardDelta> delta = board.boardDeltaForPlay(play);
         ASSERT_NE(delta, nullptr);
         EXPECT_LE(delta->getCollapseCount(), static_cast<size_t>(BoardDataModel::kMaxWavesPerPlay));
-        // The limit is checked after each wave; one wave of a small board adds a few hundred.
-        EXPECT_LT(releaseEvents(delta), static_cast<size_t>(BoardDataModel::kMaxEventsPerPlay) + 2000);
+        // The limit binds on every event, and the last step adds its closing one.
+        EXPECT_LE(releaseEvents(delta), static_cast<size_t>(BoardDataModel::kMaxEventsPerPlay) + 1);
     }
 
     glazons::GameHistory m_history;
@@ -229,6 +233,10 @@ TEST_P(HostileLevelFileTest, playsItsAutomaticMovesWithinThePlayBoundsOrIsRefuse
     if (hostile.logged != nullptr)
     {
         EXPECT_TRUE(log.contains(hostile.logged)) << hostile.logged;
+    }
+    if (hostile.neverLogged != nullptr)
+    {
+        EXPECT_FALSE(log.contains(hostile.neverLogged)) << hostile.neverLogged;
     }
     if (hostile.check)
         hostile.check(*m_source, end.ended);

@@ -82,7 +82,9 @@ TEST_F(PieceNodeTest, aLandingCompletesAfterItsFirstSquashAndBouncesBackLater)
     const stage::Vector2 anchor = node->getAnchorPoint();
     double start = now();
     double completedAt = -1.0;
+    EXPECT_FALSE(node->isLanding());
     node->applyPieceCompletedFallAnimation([&]() { completedAt = now(); });
+    EXPECT_TRUE(node->isLanding());
     EXPECT_EQ(node->getAnchorPoint(), stage::Vector2(0.0f, -1.0f));
     size_t puffs = 0;
     for (stage::Node* child : node->getChildren())
@@ -96,18 +98,47 @@ TEST_F(PieceNodeTest, aLandingCompletesAfterItsFirstSquashAndBouncesBackLater)
     EXPECT_EQ(node->getAnchorPoint(), anchor);
     host.step(0.6155 - 0.111);
     EXPECT_TRUE(view->bounces.empty());
+    EXPECT_TRUE(node->isLanding()) << "still bouncing after its completion";
     host.step(0.0002);
     ASSERT_EQ(view->bounces.size(), 1u);
+    EXPECT_FALSE(node->isLanding());
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
     // The dust has gone by then, or soon after.
     host.advance(1.0);
     EXPECT_EQ(node->getChildrenCount(), 1u);
 
-    // A fall ends with the same landing, at its target.
+    // A fall ends with the same landing, at its target; it lands from its start to its bounce.
     node->animateToBoardLocationWithGravity({0, 2}, 5000.0f, false, {});
+    EXPECT_TRUE(node->isLanding());
+    host.step(0.05);
+    EXPECT_TRUE(node->isLanding());
     host.advance(2.0);
     EXPECT_EQ(node->getBoardLocation(), Point(0, 2));
     EXPECT_EQ(view->bounces.size(), 2u);
+    EXPECT_FALSE(node->isLanding());
+}
+
+TEST_F(PieceNodeTest, aFallOrBounceCutShortByTheNodesRemovalIsNoLandingAnyMore)
+{
+    for (bool duringTheFall : {true, false})
+    {
+        SCOPED_TRACE(duringTheFall ? "during the fall" : "during the bounce");
+        stage::Handle<PieceNode> node(PieceNode::create());
+        node->setBoardView(view.get());
+        node->setPiece(piece(1));
+        view->addChild(node.get());
+        if (duringTheFall)
+        {
+            node->setPosition(0.0f, 2000.0f);
+            node->animateToBoardLocationWithGravity({2, 0}, 5000.0f, false, {});
+        }
+        else
+            node->applyPieceCompletedFallAnimation({});
+        host.step(0.05);
+        ASSERT_TRUE(node->isLanding());
+        node->removeFromParent();
+        EXPECT_FALSE(node->isLanding());
+    }
 }
 
 TEST_F(PieceNodeTest, frozenPicturesFollowThePowerupAndItsDirection)

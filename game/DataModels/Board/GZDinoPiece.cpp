@@ -46,7 +46,10 @@ DinoPiece::EventList DinoPiece::eventsForNeighborMatch(collapse::Match*)
 
 void DinoPiece::derivedEventsForLaunch(const Point&, const collapse::Powerup::Type* cause, EventList& events)
 {
-    if (cause != nullptr)
+    // The launch of its own cell comes after the piece has gone. A dinosaur or egg that stays (an
+    // unfired powerup or the magic count keeps it) is not launched again: that launch would find
+    // it as this one did and launch it again, for ever, inside one wave.
+    if (cause != nullptr && m_destroyed)
         events.push_back(std::make_shared<collapse::LaunchEvent>(m_location));
 }
 

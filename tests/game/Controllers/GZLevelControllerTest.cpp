@@ -6,6 +6,7 @@
 #include "game/GZAudioManager.h"
 #include "game/DataModels/Board/GZPiece.h"
 #include "game/GZPostPlay.h"
+#include "game/Nodes/GZPieceNode.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
 #include "economy/KVEconomy.h"
 #include "economy/Transactions/KVTransactionDatabase.h"
@@ -77,6 +78,118 @@ TEST_F(LevelControllerTest, aValidSwapIsFollowedByThePostMovePlayAndTheTurnEndsW
     // The engine never resets its count of matches; the turn does.
     EXPECT_EQ(controller()->getBoardModel()->getMatchCount(), 0);
     EXPECT_GE(board()->bounces, 1);
+    controller()->counter.expectEachOnce();
+}
+
+TEST_F(LevelControllerTest, aTurnWhosePostMovePlayOutlastsEveryLandingCompletesWhenThatPlayIsOver)
+{
+    // The zombie in the corner spreads after the move: its second-long lunge ends long after the
+    // swap's landings have bounced, and no piece lands or bounces after it.
+    enterAndWait(level::LevelId(3, 1),
+                 test::gameLevelText(7, 7, test::kUnreachableGoal, 20, R"({"0,6": {"type": 1, "zombie": 1}})"));
+    auto zombies = [this]() {
+        int count = 0;
+        auto state = controller()->getBoardModel()->getState();
+        for (int y = 0; y < state->getHeight(); ++y)
+            for (int x = 0; x < state->getWidth(); ++x)
+                if (auto piece = state->pieceAt(c::Point(x, y)))
+                    count += piece->isZombie() ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(zombies(), 1);
+    std::shared_ptr<c::Swap> swap;
+    for (const auto& move : controller()->getBoardModel()->allMoves())
+    {
+        auto candidate = std::dynamic_pointer_cast<c::Swap>(move);
+        if (candidate && candidate->getFrom().x >= 4 && candidate->getTo().x >= 4)
+        {
+            swap = candidate;
+            break;
+        }
+    }
+    playSwap(swap);
+    EXPECT_EQ(zombies(), 2) << "the zombie spread after the move";
+    EXPECT_TRUE(board()->getTouchHandler()->areTouchesEnabled());
+    EXPECT_FALSE(board()->gameController()->isPieceLanding());
+    EXPECT_EQ(controller()->playsStarted().size(), 2u);
+    EXPECT_EQ(movesPlayed(), 1);
+    controller()->counter.expectEachOnce();
+}
+
+// Swapping (3,5) and (4,5) clears a column of three at x 4 and a row of three at y 5, near the top:
+// the new pieces of the column fall three rows, those of the row one, so their bounces end at
+// different times after the swap's replay is over.
+std::string staggeredLandingsLevel()
+{
+    std::string pieces;
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+        {
+            int type = 2 + (x + 2 * y) % 3;
+            if ((x == 4 && (y == 4 || y == 6)) || (x == 3 && y == 5))
+                type = 0;
+            else if (y == 5 && (x == 1 || x == 2 || x == 4))
+                type = 1;
+            pieces += (pieces.empty() ? "" : ", ") + std::string("\"") + std::to_string(x) + "," + std::to_string(y) +
+                      "\": {\"type\": " + std::to_string(type) + "}";
+        }
+    return test::gameLevelText(7, 7, test::kUnreachableGoal, 20, "{" + pieces + "}");
+}
+
+TEST_F(LevelControllerTest, aTurnWhosePiecesStillBounceAfterThePostMovePlayCompletesWithTheLastBounce)
+{
+    enterAndWait(level::LevelId(3, 1), staggeredLandingsLevel());
+    const c::Point from(3, 5), to(4, 5);
+    ASSERT_NE(controller()->getBoardModel()->matchForSwap(from, to), nullptr);
+    const int before = board()->swapsDone;
+    drag(from, to);
+    gz::BoardController* boardController = board()->gameController();
+    auto postMovePlayOver = [&]() {
+        return board()->swapsDone > before && controller()->getPendingSubmissionCount() == 0;
+    };
+    ASSERT_TRUE(test::advanceUntil(host, postMovePlayOver, "the post-move play"));
+    // The landings of the swap still bounce: the board waits for the last of them.
+    ASSERT_TRUE(boardController->isPieceLanding());
+    EXPECT_TRUE(boardController->isBouncePending());
+    EXPECT_FALSE(board()->getTouchHandler()->areTouchesEnabled());
+    const int bouncesBefore = board()->bounces;
+    const double waitFrom = host.getElapsed();
+    while (boardController->isBouncePending() && host.getElapsed() - waitFrom < 30.0)
+    {
+        EXPECT_FALSE(board()->getTouchHandler()->areTouchesEnabled());
+        host.step();
+    }
+    EXPECT_FALSE(boardController->isBouncePending());
+    EXPECT_FALSE(boardController->isPieceLanding()) << "the turn ended while a piece still bounced";
+    EXPECT_GE(board()->bounces - bouncesBefore, 2) << "more than one piece was still bouncing";
+    EXPECT_TRUE(board()->getTouchHandler()->areTouchesEnabled());
+    EXPECT_EQ(movesPlayed(), 1);
+    // Later bounces of nothing do not complete it twice.
+    host.advance(1.0);
+    EXPECT_EQ(movesPlayed(), 1);
+    controller()->counter.expectEachOnce();
+}
+
+TEST_F(LevelControllerTest, aTurnWaitingForLandingsThatAreCutShortCompletesInTheNextFrame)
+{
+    enterAndWait(level::LevelId(3, 1), staggeredLandingsLevel());
+    const int before = board()->swapsDone;
+    drag(c::Point(3, 5), c::Point(4, 5));
+    gz::BoardController* boardController = board()->gameController();
+    ASSERT_TRUE(test::advanceUntil(
+        host, [&]() { return board()->swapsDone > before && controller()->getPendingSubmissionCount() == 0; },
+        "the post-move play"));
+    ASSERT_TRUE(boardController->isBouncePending());
+    // The bouncing pieces are stopped where they stand: no bounce will come.
+    for (const auto& entry : board()->getPieceNodes())
+        if (auto* node = dynamic_cast<gz::PieceNode*>(entry.second); node != nullptr && node->isLanding())
+            node->stopAllActions();
+    const int bounces = board()->bounces;
+    host.step();
+    EXPECT_FALSE(boardController->isBouncePending());
+    EXPECT_EQ(board()->bounces, bounces);
+    EXPECT_TRUE(board()->getTouchHandler()->areTouchesEnabled());
+    EXPECT_EQ(movesPlayed(), 1);
     controller()->counter.expectEachOnce();
 }
 
