@@ -231,12 +231,14 @@ void Value::assignText(const char* data, size_t size)
     takeFrom(text);
 }
 
-static_assert(sizeof(ValueVector) % alignof(Value) == 0, "the elements follow the vector object in its block");
+// The elements follow the vector object in its block, at the first offset aligned for a value: the
+// vector object is 40 bytes on a 64-bit processor, 20 on a 32-bit one.
+constexpr size_t kVectorElementsOffset = (sizeof(ValueVector) + alignof(Value) - 1) / alignof(Value) * alignof(Value);
 
 ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts)
 {
-    void* block = ::operator new(sizeof(ValueVector) + capacity * sizeof(Value) + textBytes);
-    Value* elements = reinterpret_cast<Value*>(static_cast<char*>(block) + sizeof(ValueVector));
+    void* block = ::operator new(kVectorElementsOffset + capacity * sizeof(Value) + textBytes);
+    Value* elements = reinterpret_cast<Value*>(static_cast<char*>(block) + kVectorElementsOffset);
     if (texts)
         *texts = reinterpret_cast<char*>(elements + capacity);
     auto* vector = ::new (block) ValueVector(detail::ValueVectorAllocator<Value>(elements, capacity));

@@ -79,15 +79,17 @@ ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** tex
 {
     if (capacity == 0)
         return new ValueMap();
-    static_assert(sizeof(ValueMap) % alignof(Chunk) == 0, "the first chunk follows the map in its block");
+    // The first chunk follows the map in its block, at the first offset aligned for a chunk (the
+    // same as the map's size on a 64-bit processor, not on a 32-bit one).
+    constexpr std::size_t chunkOffset = (sizeof(ValueMap) + alignof(Chunk) - 1) / alignof(Chunk) * alignof(Chunk);
     const std::size_t indexSize = indexSizeFor(capacity);
     const std::size_t slotBytes = sizeof(Chunk) + (capacity + 1) * sizeof(Slot);
-    const std::size_t bytes = sizeof(ValueMap) + slotBytes + indexSize * sizeof(Slot*);
+    const std::size_t bytes = chunkOffset + slotBytes + indexSize * sizeof(Slot*);
     void* block = ::operator new(bytes + textBytes);
     if (texts)
         *texts = static_cast<char*>(block) + bytes;
     auto* map = ::new (block) ValueMap();
-    map->adoptFirstChunk(static_cast<char*>(block) + sizeof(ValueMap), capacity, indexSize);
+    map->adoptFirstChunk(static_cast<char*>(block) + chunkOffset, capacity, indexSize);
     map->m_chunkInOwnBlock = true;
     return map;
 }

@@ -52,7 +52,9 @@ struct ValueMapSlot
     ~ValueMapSlot() {}
 };
 
-struct ValueMapChunk
+// Its slots follow it in its block: aligned as a slot, its size keeps them aligned (three words are
+// 12 bytes on a 32-bit processor, and a slot holds 8-byte numbers).
+struct alignas(ValueMapSlot) ValueMapChunk
 {
     ValueMapChunk* next;
     std::size_t capacity;

@@ -26,14 +26,42 @@ int64_t daysFromCivil(int64_t year, int64_t month, int64_t day)
     return era * 146097 + dayOfEra - 719468;
 }
 
+// The proleptic Gregorian date (month 1 to 12) of the given day from 1970-01-01.
+void civilFromDays(int64_t days, int64_t& year, int64_t& month, int64_t& day)
+{
+    days += 719468;
+    const int64_t era = floorDivide(days, 146097);
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
 } // namespace
 
 std::string TimeSerializer::toString(TimePoint timePoint)
 {
-    const std::time_t seconds = static_cast<std::time_t>(floorDivide(timePoint, kMicrosPerSecond));
+    // The calendar is worked out here rather than by gmtime_r: a time_t of 32 bits (32-bit ARM)
+    // ends in 2038.
+    const int64_t seconds = floorDivide(timePoint, kMicrosPerSecond);
+    const int64_t days = floorDivide(seconds, 86400);
+    const int64_t secondOfDay = seconds - days * 86400;
+    int64_t year = 0;
+    int64_t month = 0;
+    int64_t day = 0;
+    civilFromDays(days, year, month, day);
     std::tm calendar{};
-    if (!gmtime_r(&seconds, &calendar))
-        return std::string();
+    calendar.tm_year = static_cast<int>(year - 1900);
+    calendar.tm_mon = static_cast<int>(month - 1);
+    calendar.tm_mday = static_cast<int>(day);
+    calendar.tm_hour = static_cast<int>(secondOfDay / 3600);
+    calendar.tm_min = static_cast<int>(secondOfDay / 60 % 60);
+    calendar.tm_sec = static_cast<int>(secondOfDay % 60);
+    calendar.tm_wday = static_cast<int>((days + 4) - floorDivide(days + 4, 7) * 7); // 1970-01-01 was a Thursday
+    calendar.tm_yday = static_cast<int>(days - daysFromCivil(year, 1, 1));
     char buffer[64];
     const size_t written = std::strftime(buffer, sizeof buffer, "%T %Y/%m/%d", &calendar);
     return std::string(buffer, written);

@@ -45,7 +45,15 @@ public:
     std::uint32_t of(std::uint32_t value, std::uint32_t d) const
     {
         const std::uint64_t fraction = m_inverse[d] * value;
+#if defined(__SIZEOF_INT128__)
         return static_cast<std::uint32_t>((static_cast<unsigned __int128>(fraction) * d) >> 64);
+#else
+        // The top word of the 96-bit product from two 32 x 32-bit products (32-bit processors have
+        // no 128-bit integers); the sum cannot overflow.
+        const std::uint64_t low = (fraction & 0xFFFFFFFFu) * d;
+        const std::uint64_t high = (fraction >> 32) * d;
+        return static_cast<std::uint32_t>((high + (low >> 32)) >> 32);
+#endif
     }
 
 private:

@@ -260,7 +260,10 @@ void LevelView::exclaimPraise()
         stage::ParticleSystem* system = ParticleFactory::createSprinkleFireworks(colour);
         if (system != nullptr)
         {
-            system->setPosition(utility::randomFloat() * design.width, utility::randomFloat() * design.height);
+            // The height's draw first, in a statement of its own: the order in which a call's
+            // arguments are evaluated differs between processors, a seeded run must not.
+            const float y = utility::randomFloat() * design.height;
+            system->setPosition(utility::randomFloat() * design.width, y);
             system->stop();
             stage::ParticleSystem* raw = system;
             system->runAction(stage::Sequence::create(

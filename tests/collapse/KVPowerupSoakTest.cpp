@@ -148,8 +148,10 @@ TEST(PowerupSoakTest, thousandsOfMovesWithEveryPowerupAndCombinationKeepTheBoard
             // Keep powerups of every kind coming onto plain pieces.
             for (int i = 0; i < 2; ++i)
             {
-                const Point at(static_cast<int>(platform::random::lrand48() % 8),
-                               static_cast<int>(platform::random::lrand48() % 8));
+                // One draw after the other (the row first): the order in which a call's arguments
+                // are evaluated differs between compilers' targets, and the game must not.
+                const int row = static_cast<int>(platform::random::lrand48() % 8);
+                const Point at(static_cast<int>(platform::random::lrand48() % 8), row);
                 std::shared_ptr<Piece> piece = state->pieceAt(at);
                 if (!piece || piece->getPowerup())
                     continue;
@@ -173,8 +175,8 @@ TEST(PowerupSoakTest, thousandsOfMovesWithEveryPowerupAndCombinationKeepTheBoard
                     }
                 }
             }
-            const Point from(static_cast<int>(platform::random::lrand48() % 8),
-                             static_cast<int>(platform::random::lrand48() % 8));
+            const int fromRow = static_cast<int>(platform::random::lrand48() % 8);
+            const Point from(static_cast<int>(platform::random::lrand48() % 8), fromRow);
             if (!pairs.empty() && platform::random::lrand48() % 2 == 0)
             {
                 ++combinations;

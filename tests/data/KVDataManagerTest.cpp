@@ -2,6 +2,7 @@
 #include "data/KVDataManagerFactory.h"
 #include "data/KVJsonValueFormatter.h"
 #include "tests/support/KVAssertGuard.h"
+#include "tests/support/KVChildProgram.h"
 #include "tests/support/KVLogCapture.h"
 #include "tests/support/KVSha1Reference.h"
 #include "utility/KVAssertException.h"
@@ -921,10 +922,14 @@ FlushLoop startFlushLoop(const std::string& folder)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string program = helperPath();
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()),
-                               const_cast<char*>(kSalt), nullptr};
-    if (posix_spawn(&loop.pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    std::vector<std::string> words = korvane::test::programCommand(helperPath());
+    words.push_back(folder);
+    words.push_back(kSalt);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&loop.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         loop.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);

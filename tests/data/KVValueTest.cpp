@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -605,6 +606,38 @@ TEST(ValueTest, vectorsMadeAtTheirFinalSizeGrowShrinkAndCopyLikeAnyVector)
     }
     EXPECT_EQ(source.size(), 4u);
     EXPECT_EQ(source.at(0).asString(), "a text longer than the inline room");
+}
+
+// Vectors and maps keep their elements in the block of the container object itself. On a 32-bit
+// processor the container objects are not a multiple of 8 bytes, and elements placed straight
+// after them would hold their 8-byte numbers misaligned.
+TEST(ValueTest, elementsAndMembersInTheContainersBlockAreAlignedForTheirNumbers)
+{
+    const auto aligned = [](const void* address) {
+        return reinterpret_cast<std::uintptr_t>(address) % alignof(Value) == 0;
+    };
+    const Value built = vectorOf({1.5, 2, "a text longer than the inline room", mapOf({{"k", 4.25}})});
+    const Value copied(built); // made at its final size: in one block
+    const Value parsed = JsonValueFormatter().parseString(
+        R"([1.5, 2, "a parsed text beyond the inline room", {"k": 4.25, "l": "a text beyond the inline room"}])");
+    for (const Value* vector : {&copied, &parsed, &parsed.at(3), &copied.at(3)})
+    {
+        if (vector->getType() == Value::kVector)
+        {
+            for (auto element = vector->vectorConstBegin(); element != vector->vectorConstEnd(); ++element)
+                EXPECT_TRUE(aligned(&*element));
+        }
+        else
+        {
+            for (auto member = vector->mapConstBegin(); member != vector->mapConstEnd(); ++member)
+                EXPECT_TRUE(aligned(&member->second));
+        }
+    }
+    const Value copiedMap(parsed.at(3));
+    for (auto member = copiedMap.mapConstBegin(); member != copiedMap.mapConstEnd(); ++member)
+        EXPECT_TRUE(aligned(&member->second));
+    EXPECT_EQ(parsed.at(0).asDouble(), 1.5);
+    EXPECT_EQ(parsed.at(3).at("k").asDouble(), 4.25);
 }
 
 TEST(ValueTest, eraseRemovesMembersAndElements)

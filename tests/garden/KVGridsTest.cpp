@@ -186,8 +186,9 @@ TEST(PathFinderTest, astarAndBfsAgreeOnLengthsWhereEveryStepIsAllowed)
     BfsPathFinder bfs;
     for (int round = 0; round < 200; ++round)
     {
-        AbstractGrid grid(std::uniform_int_distribution<int64_t>(1, 12)(random),
-                          std::uniform_int_distribution<int64_t>(1, 12)(random));
+        // The height is drawn first, then the width (named draws: argument order is unspecified).
+        const int64_t height = std::uniform_int_distribution<int64_t>(1, 12)(random);
+        AbstractGrid grid(std::uniform_int_distribution<int64_t>(1, 12)(random), height);
         std::uniform_int_distribution<int64_t> cell(0, grid.getCellCount() - 1);
         int64_t from = cell(random);
         int64_t to = cell(random);
@@ -208,8 +209,9 @@ TEST(PathFinderTest, bfsFindsAShortestRouteAroundBlockedCells)
     int reachable = 0;
     for (int round = 0; round < 150; ++round)
     {
-        AbstractGrid grid(std::uniform_int_distribution<int64_t>(2, 10)(random),
-                          std::uniform_int_distribution<int64_t>(2, 10)(random));
+        // The height is drawn first, then the width (named draws: argument order is unspecified).
+        const int64_t height = std::uniform_int_distribution<int64_t>(2, 10)(random);
+        AbstractGrid grid(std::uniform_int_distribution<int64_t>(2, 10)(random), height);
         std::uniform_int_distribution<int64_t> cell(0, grid.getCellCount() - 1);
         std::set<int64_t> blocked;
         for (int64_t i = 0; i < grid.getCellCount() / 3; ++i)

@@ -90,6 +90,40 @@ TEST(TimeSerializerTest, dropsTheFractionOfTheSecond)
     EXPECT_EQ(TimeSerializer::toString(-1), "23:59:59 1969/12/31");
 }
 
+// The texts do not depend on the width of time_t: 32 bits on 32-bit ARM, where a conversion
+// through it ends in 2038 and wraps round to 1901.
+TEST(TimeSerializerTest, timesBeyond2038AndBefore1901GiveTheirOwnDates)
+{
+    const TimeStringCase cases[] = {
+        {2147483647, "03:14:07 2038/01/19"},
+        {2147483648, "03:14:08 2038/01/19"},
+        {4294967296, "06:28:16 2106/02/07"},
+        {253402300799, "23:59:59 9999/12/31"},
+        {-2147483649, "20:45:51 1901/12/13"},
+        {-2208988800, "00:00:00 1900/01/01"},
+        {-62135596800, "00:00:00 1/01/01"},
+    };
+    for (const TimeStringCase& c : cases)
+        EXPECT_EQ(TimeSerializer::toString(c.seconds * 1000000), c.text) << c.seconds;
+}
+
+// Where time_t has 64 bits, the C library's calendar is the reference for a sweep of times across
+// leap days, century years and both sides of 1970.
+TEST(TimeSerializerTest, theCalendarAgreesWithTheCLibrarysWhereTimeTHas64Bits)
+{
+    if (sizeof(std::time_t) < 8)
+        GTEST_SKIP() << "time_t has " << 8 * sizeof(std::time_t) << " bits here";
+    for (int64_t seconds = -12219292800; seconds < 32503680000; seconds += 86400 * 7 + 3613)
+    {
+        const std::time_t t = static_cast<std::time_t>(seconds);
+        std::tm calendar{};
+        ASSERT_NE(gmtime_r(&t, &calendar), nullptr);
+        char expected[64];
+        const size_t length = std::strftime(expected, sizeof expected, "%T %Y/%m/%d", &calendar);
+        ASSERT_EQ(TimeSerializer::toString(seconds * 1000000), std::string(expected, length)) << seconds;
+    }
+}
+
 TEST(TimeSerializerTest, calendarFieldsOutOfRangeCarryOverAsInTheCLibrary)
 {
     std::tm calendar{};

@@ -102,6 +102,9 @@ protected:
         social->setCurrentUser(native::KVSocialNetworkFacebook, user(current));
         social->setFriends(native::KVSocialNetworkFacebook, friends);
         pumpHttpFor(50);
+        // The connect signs in again; a slow machine (or an emulated one) may need longer than the
+        // pump above for that answer.
+        EXPECT_TRUE(pumpHttpUntil([&] { return session->isConnectedToGameServer(); }));
     }
 
     // The requests of the server's log whose path contains the text.

@@ -1,6 +1,8 @@
 // Runs the level runner program (built beside the tests' folder of the same build) as a child process.
 #pragma once
 
+#include "tests/support/KVChildProgram.h"
+
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -30,7 +32,7 @@ struct RunnerResult
 inline RunnerResult run(const std::string& arguments)
 {
     RunnerResult result;
-    std::string command = "'" + runnerPath() + "' " + arguments + " 2>&1";
+    std::string command = programShellCommand(runnerPath()) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return result;

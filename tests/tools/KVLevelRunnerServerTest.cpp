@@ -98,8 +98,11 @@ TEST_F(LevelRunnerServerTest, failsClearlyWithoutPlayingOrPostingWhenTheLevelOrT
         s_server->command(std::string("levelfault 0-0 ") + (c.fault ? c.fault : "none"));
         s_server->command(std::string("fault signin ") + (c.signInFault ? c.signInFault : "none"));
         std::string url = c.url ? c.url : s_server->url();
+        // The short time only where the answer is late: a slow (or emulated) machine may need more
+        // than a second for the others' sign-in.
+        const bool late = c.signInFault && std::string(c.signInFault).rfind("delay", 0) == 0;
         RunResult result = run({runner, "--server", url, "--ca", s_server->ca(), "--world", "0", "--level-number",
-                                "0", "--json", "--timeout", c.signInFault ? "1" : "20"},
+                                "0", "--json", "--timeout", late ? "1" : "20"},
                                c.env);
         EXPECT_EQ(result.exitCode, 3);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;

@@ -4,6 +4,7 @@
 
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
+#include "tests/support/KVChildProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,13 @@ struct RunResult
 RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
     RunResult result;
-    Spawned child = spawn(args, env);
+    std::vector<std::string> command;
+    if (!args.empty())
+    {
+        command = korvane::test::programCommand(args.front());
+        command.insert(command.end(), args.begin() + 1, args.end());
+    }
+    Spawned child = spawn(command, env);
     if (child.pid <= 0)
         return result;
     ::close(child.in);

@@ -107,7 +107,7 @@ std::string playDigest(const std::string& arguments)
     close(errorFile);
     // Run from the repository with relative paths: the runner prints the level's path, and the
     // digests must not depend on where the repository is checked out.
-    const std::string command = "cd " + source("") + " && '" + runnerPath() + "' " + arguments + " 2>'" + errorPath + "'";
+    const std::string command = "cd " + source("") + " && " + korvane::test::programShellCommand(runnerPath()) + " " + arguments + " 2>'" + errorPath + "'";
     std::string output;
     int status = -1;
     if (FILE* pipe = popen(command.c_str(), "r"))

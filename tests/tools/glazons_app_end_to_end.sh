@@ -6,10 +6,13 @@
 #
 # Run from the repository root. Fails on any failed check of the app (an unknown asset included),
 # on its watchdog, and when the server has no accepted level result after the first run.
+# KV_TEST_EMULATOR (words separated by spaces) goes before the app's path: a cross build's app runs
+# under the emulator its tests run under.
 set -euo pipefail
 app="$1"
 variant="$2"
 extra=("${@:3}")
+read -r -a emulator <<<"${KV_TEST_EMULATOR:-}"
 case "$variant" in
   jvm) jvm=(--jvm) ;;
   nojvm) jvm=(--no-jvm) ;;
@@ -53,7 +56,7 @@ run() {
   local status=0
   # The app's own watchdog ends it after 120 s; this one only guards against a program that hangs
   # on its way out.
-  timeout 150 "$app" "${app_args[@]}" "${jvm[@]}" --data-dir "$work/data" --watchdog 120 \
+  timeout 150 "${emulator[@]}" "$app" "${app_args[@]}" "${jvm[@]}" --data-dir "$work/data" --watchdog 120 \
     --journal "$work/$name.journal" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   cat "$work/$name.out"
   if [ "$status" -ne 0 ]; then

@@ -38,6 +38,12 @@ if(KV_BUILD_TESTS)
         $<TARGET_FILE:glazons-app> ${variant}
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES LABELS tools TIMEOUT 300)
+    # A cross build's app runs under the emulator its tests run under (the words joined by spaces).
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      string(JOIN " " kv_app_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+      set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES ENVIRONMENT
+        "KV_TEST_EMULATOR=${kv_app_emulator}")
+    endif()
     if(variant STREQUAL "jvm")
       # The VM takes its own faults (implicit null checks) as signals: the sanitizers must let them through.
       set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES ENVIRONMENT

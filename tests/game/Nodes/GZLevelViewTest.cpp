@@ -10,11 +10,15 @@
 #include "platform/stage/Label.h"
 #include "platform/stage/ParticleSystem.h"
 #include "platform/stage/Widgets.h"
+#include "platform/system/Random.h"
 #include "tests/support/GZLevelSceneFixture.h"
+#include "utility/KVRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 using namespace korvane;
 using collapse::Point;
@@ -174,6 +178,33 @@ TEST_F(GameLevelViewTest, aLevelWonDuringAPraiseCelebratesOnceWhenThePraiseEnds)
     host.advance(8.0);
     EXPECT_EQ(rainSystems(), 0);
     EXPECT_EQ(fireworks(), 0);
+}
+
+// A seeded praise puts its fireworks where the same seed puts them on every processor: each
+// position's two draws are made in a fixed order (the height's first), not as two arguments of one
+// call, whose order of evaluation the compilers of x86-64 and ARM choose differently.
+TEST_F(GameLevelViewTest, aSeededPraisePutsItsFireworksAtTheSameDrawsOnEveryProcessor)
+{
+    enterLevel(level::LevelId(1, 1), test::plainLevelText(9, 9));
+    std::vector<stage::Node*> before(levelView()->getChildren().begin(), levelView()->getChildren().end());
+    platform::random::seedAll(4242);
+    levelView()->exclaimPraise();
+    std::vector<stage::Vector2> positions;
+    for (stage::Node* child : levelView()->getChildren())
+        if (dynamic_cast<stage::ParticleSystem*>(child) != nullptr &&
+            std::find(before.begin(), before.end(), child) == before.end())
+            positions.push_back(child->getPosition());
+    ASSERT_EQ(positions.size(), 30u);
+
+    platform::random::seedAll(4242);
+    const stage::Size design = stage::Director::getInstance().getView()->getDesignResolutionSize();
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        const float y = utility::randomFloat() * design.height;
+        const float x = utility::randomFloat() * design.width;
+        utility::randomFloat(); // the firework's delay
+        EXPECT_EQ(positions[i], stage::Vector2(x, y)) << "firework " << i;
+    }
 }
 
 TEST_F(GameLevelViewTest, aLevelWonRightAfterTheShuffleSignCelebratesAtOnce)
