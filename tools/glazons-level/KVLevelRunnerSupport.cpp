@@ -288,6 +288,21 @@ void drawBoard(std::ostream& out, BoardDataModel& model)
     out << "      " << units << "\n";
 }
 
+// The highest piece type on the board (a level may place pieces of types past its type count); -1
+// for none.
+int highestType(BoardDataModel& model)
+{
+    int highest = -1;
+    std::shared_ptr<BoardState> state = model.getState();
+    if (state == nullptr)
+        return highest;
+    for (int y = 0; y < state->getHeight(); ++y)
+        for (int x = 0; x < state->getWidth(); ++x)
+            if (std::shared_ptr<Piece> piece = state->pieceAt(Point(x, y)))
+                highest = std::max(highest, std::min(piece->getType(), 9));
+    return highest;
+}
+
 // The goal with its kind: "goal "just-score": 120 / 500  (POINTS)".
 std::string goalLine(const std::string& type, const std::string& progress)
 {
@@ -567,7 +582,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
     {
         *out << "Level " << levelName << ": goal \"" << summary.goalType << "\", " << source->getTypeCount()
              << " piece types\n";
-        writeLegend(*out, source->getTypeCount(), engine.isGame());
+        writeLegend(*out, std::max(source->getTypeCount(), highestType(*board) + 1), engine.isGame());
         writeStatus(*out, *level, *board, summary.goalType);
     }
 

@@ -596,7 +596,7 @@ std::string stageSummaryText(const StageSummary& summary)
         out << (summary.movesLeft == 0 ? " (out of moves: the limit is used up before the goal)"
                                        : " (no move left, or the level was given up)");
     else if (summary.result == "out of moves")
-        out << " (the limit is used up before the goal, the level is lost)";
+        out << " (the limit is used up; the generic level scene ends no level: its goal line says how far it got)";
     else
         out << " (neither won nor lost nor out of moves: the turns ran out first)";
     out << "\n";
