@@ -12,7 +12,10 @@
    (build/...) are not checked.
 3. Every C++ name in backticks (`BoardInterpreter`, `Cell::kCellAttributeHoney`) is a word of the
    sources, and every option in backticks (`--seed`) is a word of the programs and scripts.
-4. In docs/level-format.md every quoted member in backticks ("allow-bonus") is a string literal of
+4. Every option that a program's --help lists is named in the document of that program
+   (glazons-level: docs/runner.md, glazons-app: docs/app.md, scripts/soak and scripts/fuzz:
+   docs/testing.md).
+5. In docs/level-format.md every quoted member in backticks ("allow-bonus") is a string literal of
    the sources.
 
 usage: check_doc_commands.py [--no-run] [--timeout S]  (run from anywhere; it works in the root)
@@ -206,6 +209,32 @@ def check_names():
     return failures
 
 
+# Each program's --help against the document that describes it: an option it lists that the
+# document never names is a document out of date.
+HELP_DOCS = [
+    (["build/release/glazons-level", "--help"], "docs/runner.md"),
+    (["build/release/glazons-app", "--help"], "docs/app.md"),
+    (["scripts/soak", "--help"], "docs/testing.md"),
+    (["scripts/fuzz", "--help"], "docs/testing.md"),
+]
+
+
+def check_help_options():
+    failures = []
+    for command, doc in HELP_DOCS:
+        if not (ROOT / command[0]).exists():
+            failures.append(f"{command[0]} is missing: build the release preset first")
+            continue
+        result = subprocess.run(command, cwd=ROOT, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=60)
+        listed = set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", result.stdout.decode("utf-8", "replace")))
+        text = (ROOT / doc).read_text(encoding="utf-8")
+        named = set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", text))
+        for option in sorted(listed - named - {"--help"}):
+            failures.append(f"{doc}: `{' '.join(command)}` lists {option}, which the document never names")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description="Runs the documents' example commands and checks their names.")
     parser.add_argument("--no-run", action="store_true", help="check the names only")
@@ -220,6 +249,7 @@ def main():
         else:
             run_failures, ran, skipped = run_blocks(args.timeout)
             failures += run_failures
+            failures += check_help_options()
     for failure in failures:
         print("FAILED " + failure, file=sys.stderr)
     print(f"{ran} blocks run, {skipped} skipped, {len(failures)} failures")
