@@ -75,6 +75,10 @@ def run_blocks(timeout):
                 ran += 1
                 failures += play_level(where, text, timeout)
                 continue
+            if info in ("bash", "shell", "console", "zsh"):
+                failures.append(f"{where}: a ```{info} block is neither run nor marked as text: write ```sh "
+                                f"(run), ```sh skip: REASON or ```text")
+                continue
             if info != "sh":
                 continue
             if argument:
@@ -250,6 +254,8 @@ def main():
             run_failures, ran, skipped = run_blocks(args.timeout)
             failures += run_failures
             failures += check_help_options()
+            if ran == 0:
+                failures.append("no example block ran: the fences were not found")
     for failure in failures:
         print("FAILED " + failure, file=sys.stderr)
     print(f"{ran} blocks run, {skipped} skipped, {len(failures)} failures")
