@@ -7,6 +7,7 @@
 #include "platform/stage/Log.h"
 #include "platform/stage/Node.h"
 #include "platform/stage/SpriteFrames.h"
+#include "platform/system/FrameNotes.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ Loader& Loader::getInstance()
 
 stage::Node* Loader::createNode(const std::string& path)
 {
+    if (platform::frames::listening())
+        platform::frames::note("layout " + path);
     auto& files = stage::FileUtilities::getInstance();
     std::string full = files.fullPathForFilename(path);
     if (full.empty())
