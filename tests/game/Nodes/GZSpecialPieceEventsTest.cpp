@@ -56,8 +56,10 @@ TEST_F(SpecialPieceEventsTest, aClimberMoveFilesTheThreeNodesOnlyWhenTheClimberA
     levelnodes::PieceNode* lowerHalf = board()->getPiece(top - Point(0, 1));
     levelnodes::PieceNode* displaced = board()->getPiece(top + Point(0, 1));
     auto move = std::make_shared<glazons::ClimberMoveEvent>(scenario->model.get(), top);
-    // During the climb every node is still filed where it was.
+    // During the climb every node is still filed where it was; the climber drives, with smoke.
     int lookups = 0;
+    bool drove = false;
+    bool smoked = false;
     auto play = std::make_shared<ScriptedPlay>(collapse::BoardEvent::EventList{move});
     play->setModel(scenario->model.get());
     bool finished = false;
@@ -66,6 +68,9 @@ TEST_F(SpecialPieceEventsTest, aClimberMoveFilesTheThreeNodesOnlyWhenTheClimberA
         if (completedAt(move) < 0.0 && firedAt(move) >= 0.0)
         {
             ++lookups;
+            drove = drove || current(dynamic_cast<skeleton::SkeletonAnimation*>(climber->getDisplayNode())) == "drive";
+            for (stage::Node* sibling : climber->getParent()->getChildren())
+                smoked = smoked || current(dynamic_cast<skeleton::SkeletonAnimation*>(sibling)).rfind("smoke_0", 0) == 0;
             EXPECT_EQ(board()->getPiece(top), climber);
             EXPECT_EQ(board()->getPiece(top + Point(0, 1)), displaced);
         }
@@ -73,6 +78,8 @@ TEST_F(SpecialPieceEventsTest, aClimberMoveFilesTheThreeNodesOnlyWhenTheClimberA
     }, "the climb"));
     EXPECT_TRUE(move->hasMoved());
     EXPECT_GT(lookups, 10);
+    EXPECT_TRUE(drove);
+    EXPECT_TRUE(smoked);
     EXPECT_NEAR(took(move), 0.7, kSlack);
     EXPECT_EQ(board()->getPiece(top + Point(0, 1)), climber);
     EXPECT_EQ(board()->getPiece(top), lowerHalf);
@@ -107,7 +114,17 @@ TEST_F(SpecialPieceEventsTest, aDinosaurEatsThePieceAndCompletesOnceAfterItsEgg)
     stage::Handle<levelnodes::PieceNode> eaten(board()->getPiece(to));
     levelnodes::PieceNode* dinoNode = board()->getPiece(from);
     auto move = std::make_shared<glazons::DinoMoveEvent>(scenario->model.get(), from, walker, to);
-    ASSERT_TRUE(playThrough({move}, "the dinosaur's move"));
+    // The eaten piece's look on its last frames on the board.
+    int lastOpacity = 255;
+    float lastScale = 1.0f;
+    auto watchMeal = [&]() {
+        if (eaten->getParent() != nullptr)
+        {
+            lastOpacity = eaten->getOpacity();
+            lastScale = eaten->getScaleX();
+        }
+    };
+    ASSERT_TRUE(playThrough({move}, "the dinosaur's move", watchMeal));
     ASSERT_TRUE(move->hasMoved());
     EXPECT_EQ(board()->getPiece(to), dinoNode);
     auto* egg = dynamic_cast<glazons::PieceNode*>(board()->getPiece(from));
@@ -116,8 +133,14 @@ TEST_F(SpecialPieceEventsTest, aDinosaurEatsThePieceAndCompletesOnceAfterItsEgg)
     EXPECT_EQ(egg->getPiece(), move->getNewEgg());
     // Once, after the jump's take-off and the egg's "egg_add".
     EXPECT_GT(took(move), 0.4);
-    host.advance(1.0);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        host.step();
+        watchMeal();
+    }
     EXPECT_EQ(eaten->getParent(), nullptr) << "the eaten piece fades away";
+    EXPECT_LT(lastOpacity, 40) << "it fades out before it goes";
+    EXPECT_LT(lastScale, 0.6f) << "and shrinks to half its size";
     controller()->counter.expectEachOnce();
 }
 

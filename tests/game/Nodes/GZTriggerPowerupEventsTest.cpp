@@ -346,13 +346,18 @@ TEST_F(TriggerPowerupEventsTest, eachBlastSoundsItsOwnKeyAndShowsItsEffectOnTheB
         clearSounds();
         Event trigger = c.trigger(scenario->model->getState());
         const Point o = trigger->getLocation();
-        // What the board shows as the first child goes on.
+        // What the board shows as the first child goes on: the effect skeletons, and whether the
+        // blast's own piece runs a pulse.
         bool pulsing = false;
+        bool first = true;
         size_t effects = 0;
         controller()->holdEvent = [&](const Event& event) {
-            if (event->getParent() == trigger && effects == 0 && !pulsing)
+            if (event->getParent() == trigger && first)
             {
-                pulsing = board()->existsPieceAtLocation(o) && pieceNode(o)->getTemporalAction() != nullptr;
+                first = false;
+                if (glazons::PieceNode* node = pieceNode(o))
+                    pulsing = node->getTemporalAction() != nullptr && node->getTemporalAction()->getTarget() == node &&
+                              node->getNumberOfRunningActions() > 0;
                 effects = c.effect.empty() ? 0 : skeletonsOf(c.effect).size();
             }
             return false;
