@@ -218,7 +218,29 @@ int main(int argc, char** argv)
     options.assetRoots =
         roots.empty() ? korvane::apprun::defaultAssetRoots(KV_APP_BUILD_DIR, KV_APP_SOURCE_DIR) : roots;
 
-    // The arguments are checked before the data folder is touched: a usage error empties nothing.
+    // The arguments are checked before the data folder is touched: a usage error empties nothing and
+    // leaves no folder behind.
+    std::error_code unusable;
+    if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile, unusable))
+    {
+        std::cerr << "glazons-app: --ca " << options.caFile << ": no such file\n";
+        return kExitUsage;
+    }
+    for (const std::string& root : roots)
+        if (!std::filesystem::is_directory(root, unusable))
+        {
+            std::cerr << "glazons-app: --assets " << root << ": no such folder\n";
+            return kExitUsage;
+        }
+    if (!options.journalFile.empty())
+    {
+        const std::filesystem::path folder = std::filesystem::path(options.journalFile).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, unusable))
+        {
+            std::cerr << "glazons-app: --journal " << options.journalFile << ": no such folder\n";
+            return kExitUsage;
+        }
+    }
     std::string settingsText;
     const std::string settingsProblem = korvane::apprun::settingsFileProblem(options.settingsFile, settingsText);
     if (!settingsProblem.empty())
