@@ -1,6 +1,7 @@
 // The HUD's counters and buttons on the headless stage: the counters' background rule, the lives
 // clock and its blink on the virtual clock, the social button's click guard, message and badge,
 // the game-services buttons, the sale button's visibility and the dialogs each button asks for.
+#include "game/Controllers/UI/GZCharactersViewController.h"
 #include "game/Controllers/UI/GZFacebookViewController.h"
 #include "game/Controllers/UI/GZGoldenGlazonsViewController.h"
 #include "game/Controllers/UI/GZGooglePlayViewController.h"
@@ -10,11 +11,13 @@
 #include "game/Controllers/UI/GZSettingsViewController.h"
 #include "game/Controllers/UI/GZTicketsViewController.h"
 #include "game/Nodes/GZModalFactory.h"
+#include "economy/KVEconomy.h"
 #include "native/KVSocialManager.h"
 #include "platform/layout/Loader.h"
 #include "platform/stage/Button.h"
 #include "platform/stage/Widgets.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
+#include "userinterface/Character/KVCharactersManager.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +135,9 @@ const char* const kLivesLayout = R"({"name": "lives", "children": [
 ]})";
 
 const char* const kButtonsLayout = R"({"name": "buttons", "children": [
+  {"name": "characters", "children": [
+    {"reader": "ButtonReader", "name": "characterSelection", "properties": {"size": [80, 80], "position": [100, 800]}}]},
+  {"name": "notificationNode", "children": [{"reader": "TextReader", "name": "unlockedLabel"}]},
   {"reader": "ButtonReader", "name": "facebookButton", "properties": {"size": [80, 80], "position": [100, 300]}},
   {"reader": "ButtonReader", "name": "facebookOverlay", "properties": {"size": [80, 80], "position": [200, 300]}},
   {"reader": "ButtonReader", "name": "googlePlayButton", "properties": {"size": [80, 80], "position": [100, 400]}},
@@ -181,6 +187,7 @@ protected:
         glazons::HudDialogs::resourceSale = [this](const data::Value& event) {
             return note("sale " + event.at("id").asString());
         };
+        glazons::HudDialogs::openCharacterSelection = [this] { note("character selection"); };
     }
 
     ~HudControllersTest() override
@@ -289,6 +296,8 @@ TEST_F(HudControllersTest, counterButtonsOpenTheirShopsAndFollowEnabling)
 
     WithAmount<glazons::TicketsViewController> tickets;
     tickets.setNode(load(counterLayout("ticketButton", "ticketsLabel")));
+    press(tickets.getButton());
+    tickets.setEnabled(false);
     press(tickets.getButton());
     EXPECT_EQ(factory->made, (Made{"gold shop", "ticket shop"}));
 }
@@ -636,6 +645,64 @@ TEST_F(HudControllersTest, theSaleButtonShowsOnlyWithRefreshedProductsAndAtLeast
     EXPECT_EQ(textOf(timeNode->getChildByName("secondLabel")), "03");
     press(sales.getButton());
     EXPECT_EQ(factory->made, (Made{"sale spring"}));
+}
+
+// -- character selection --------------------------------------------------------------------------
+
+TEST_F(HudControllersTest, theCharacterBadgeCountsCharactersWonButNotYetSeenAndTheButtonOpensTheSelection)
+{
+    economy::Economy::init();
+    userinterface::CharactersManager characters;
+    for (const char* name : {"sprinkles", "royal", "punk"})
+        characters.addCharacter(userinterface::CharacterInfo(
+            name, userinterface::CharacterUIInfo("a.atlas", "a.json", "skin", "", "", "", name)));
+    characters.initCustomResources();
+    // Held once: won but not yet shown; held twice: already seen on the selection screen.
+    auto hold = [&](int index, uint64_t amount) {
+        const economy::Resource& resource = *characters.getCharacterAtIndex(index).getCharacterResource();
+        economy::Economy::getInstance()->getResourceStorage()->getStorage()->set(
+            economy::ResourceAmount(resource, amount));
+    };
+
+    stage::Node* root = load(kButtonsLayout);
+    glazons::CharactersViewController controller(&characters);
+    stage::Node* badge = root->getChildByName("notificationNode");
+    struct Case
+    {
+        std::vector<uint64_t> held;
+        bool shown;
+        std::string count;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false, ""}, {{1, 0, 0}, true, "1"}, {{1, 2, 1}, true, "2"},
+        {{1, 1, 1}, true, "3"}, {{2, 2, 0}, false, ""},
+    };
+    bool first = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.held));
+        for (int i = 0; i < 3; ++i)
+            hold(i, c.held[static_cast<size_t>(i)]);
+        if (first)
+            controller.setNode(root); // the first refresh is setNode's own
+        else
+            controller.refreshNotifications();
+        first = false;
+        EXPECT_EQ(controller.getNotificationNode(), badge);
+        EXPECT_EQ(badge->isVisible(), c.shown);
+        if (c.shown)
+        {
+            EXPECT_EQ(text(root, "notificationNode/unlockedLabel"), c.count);
+        }
+    }
+
+    // The button is found below another node, opens the selection and follows enabling.
+    ASSERT_EQ(controller.getButton(), root->getChildByName("characters")->getChildByName("characterSelection"));
+    press(controller.getButton());
+    controller.setEnabled(false);
+    press(controller.getButton());
+    EXPECT_EQ(factory->made, (Made{"character selection"}));
+    economy::Economy::destroy();
 }
 
 } // namespace
