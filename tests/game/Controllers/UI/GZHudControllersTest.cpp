@@ -15,6 +15,7 @@
 #include "native/KVSocialManager.h"
 #include "platform/layout/Loader.h"
 #include "platform/stage/Button.h"
+#include "platform/stage/Director.h"
 #include "platform/stage/Widgets.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
 #include "userinterface/Character/KVCharactersManager.h"
@@ -300,6 +301,35 @@ TEST_F(HudControllersTest, counterButtonsOpenTheirShopsAndFollowEnabling)
     tickets.setEnabled(false);
     press(tickets.getButton());
     EXPECT_EQ(factory->made, (Made{"gold shop", "ticket shop"}));
+}
+
+TEST_F(HudControllersTest, anAutoRefreshedGoldenCounterFollowsTheAmountEachFrameUntilSwitchedOffOrGone)
+{
+    auto golden = std::make_unique<WithAmount<glazons::GoldenGlazonsViewController>>();
+    golden->setNode(load(counterLayout("goldenGlazon", "goldenGlazonText")));
+    struct Step
+    {
+        bool autoRefreshed;
+        uint64_t amount;
+        std::string shown; // after the next frame
+    };
+    const Step steps[] = {
+        {false, 7, "0"}, {true, 7, "7"}, {true, 1234, "1234"}, {true, 1234, "1234"}, {false, 55, "1234"}, {true, 55, "55"},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.amount);
+        golden->setAutoRefreshed(s.autoRefreshed);
+        EXPECT_EQ(golden->isAutoRefreshed(), s.autoRefreshed);
+        golden->amount = s.amount;
+        host.step();
+        EXPECT_EQ(textOf(golden->getText()), s.shown);
+    }
+    void* owner = golden.get();
+    EXPECT_TRUE(stage::Director::getInstance().getScheduler().isScheduled("update", owner));
+    golden.reset();
+    EXPECT_FALSE(stage::Director::getInstance().getScheduler().isScheduled("update", owner));
+    host.step(); // a frame after the counter is gone runs nothing of it
 }
 
 // -- lives --------------------------------------------------------------------------------------
