@@ -20,6 +20,7 @@
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
 #include "userinterface/Character/KVCharactersManager.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "utility/KVLocalize.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,23 @@ TEST_F(LivesTest, unlimitedLivesShowTheirTimeLeftOnGreen)
     EXPECT_EQ(text(timer(), "hourMinuteSecond/hourLabel"), "02");
     EXPECT_EQ(text(timer(), "hourMinuteSecond/minutesLabel"), "30");
     EXPECT_TRUE(lives.isBlinking());
+}
+
+TEST_F(LivesTest, theClocksCaptionIsInThePlayersLanguage)
+{
+    utility::Localize::destroy();
+    utility::Localize::init({});
+    for (std::string line : {std::string("\"NEXT LIFE IN:\" = \"VIE DANS :\";"),
+                             std::string("\"UNLIMITED!\" = \"ILLIMITE !\";")})
+        utility::Localize::getInstance()->addKeyValueLine(line);
+    lives.nextLife = 90 * kSecond;
+    lives.setNode(root);
+    EXPECT_EQ(text(root, "nextLifeText"), "VIE DANS :");
+    lives.unlimited = true;
+    lives.unlimitedLeft = 600 * kSecond;
+    lives.refreshUI();
+    EXPECT_EQ(text(root, "nextLifeText"), "ILLIMITE !");
+    utility::Localize::destroy();
 }
 
 TEST_F(LivesTest, theButtonAsksFriendsWhenConnectedAndOffersLivesWhenOut)
