@@ -173,28 +173,33 @@ TEST(AllMovesReferenceTest, allMovesListsWhatThePlainLoopFindsInTheSameOrderWith
 
             std::vector<std::string> expected;
             long expectedNext = 0;
+            unsigned long expectedNextShuffle = 0;
             size_t expectedLogLines = 0;
             {
                 platform::random::seedAll(static_cast<uint64_t>(seed));
                 korvane::test::LogCapture log;
                 expected = describe(referenceMoves(model, geometry));
                 expectedNext = platform::random::lrand48();
+                expectedNextShuffle = platform::random::shuffleGenerator()();
                 expectedLogLines = log.lines().size();
             }
             std::vector<std::string> actual;
             long actualNext = 0;
+            unsigned long actualNextShuffle = 0;
             size_t actualLogLines = 0;
             {
                 platform::random::seedAll(static_cast<uint64_t>(seed));
                 korvane::test::LogCapture log;
                 actual = describe(model.allMoves());
                 actualNext = platform::random::lrand48();
+                actualNextShuffle = platform::random::shuffleGenerator()();
                 actualLogLines = log.lines().size();
             }
 
             SCOPED_TRACE(std::string(setNames[set]) + ", board seed " + std::to_string(seed));
             EXPECT_EQ(actual, expected);
             EXPECT_EQ(actualNext, expectedNext);
+            EXPECT_EQ(actualNextShuffle, expectedNextShuffle);
             EXPECT_EQ(actualLogLines, expectedLogLines);
             EXPECT_EQ(scenario.board(), before);
             movesSeen += expected.size();
