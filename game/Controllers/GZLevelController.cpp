@@ -303,6 +303,17 @@ void LevelController::submitWagglePlay(std::shared_ptr<collapse::Play> play, std
             ++m_waggleRoundsWithoutProgress;
         else
             m_waggleRoundsWithoutProgress = 0;
+        // The model has computed the whole play: its matches are counted from the last turn's end.
+        const int matches = m_boardModel ? m_boardModel->getMatchCount() : 0;
+        if (matches > kMaxWaggleRoundMatches)
+        {
+            utility::kvwarn("GZLevelController: a celebration round made %d matches, the board matches on its own; "
+                            "the level is won as it stands",
+                            matches);
+            m_waggleRoundsWithoutProgress = 0;
+            didWinLevel();
+            return;
+        }
         if (m_waggleRoundsWithoutProgress >= kMaxWaggleRoundsWithoutProgress)
         {
             utility::kvwarn("GZLevelController: %d celebration rounds fired no powerup; the level is won as it stands",
