@@ -177,6 +177,7 @@ void LevelController::playDidFinish()
 void LevelController::turnSuccessfulAndComplete()
 {
     // The engine counts matches for the whole level; praise and boosters read them per turn.
+    m_lastTurnMatches = m_boardModel ? m_boardModel->getMatchCount() : 0;
     if (m_boardModel)
         m_boardModel->setMatchCount(0);
     if (m_waggleState == kWaggleNone)
@@ -334,6 +335,17 @@ void LevelController::waggle()
     switch (m_waggleState)
     {
     case kWaggleNone:
+        // A board that matched on its own to reach the goal would cascade as long at every shot
+        // of the celebration: the level is won as it stands.
+        if (m_lastTurnMatches > kMaxWaggleRoundMatches)
+        {
+            utility::kvwarn("GZLevelController: the winning turn made %d matches, the board matches on its own; "
+                            "the level is won without the celebration",
+                            m_lastTurnMatches);
+            m_waggleState = kWaggleTriggerPowerups;
+            didWinLevel();
+            break;
+        }
         if (m_levelView != nullptr)
             m_levelView->celebrateWaggle();
         m_waggleState = kWaggleTriggerPowerups;

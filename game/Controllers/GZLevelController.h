@@ -156,6 +156,8 @@ private:
     // The bound on celebration rounds that fire nothing.
     int m_powerupsBeforeWagglePlay = -1;
     int m_waggleRoundsWithoutProgress = 0;
+    // The matches of the last turn, read before the turn's end resets the model's count.
+    int m_lastTurnMatches = 0;
     // The end dialogs built and waiting for their delay.
     std::deque<PendingModal> m_levelEndModals;
 };
