@@ -2,6 +2,7 @@
 
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalContext.h"
+#include "platform/system/FrameNotes.h"
 #include "utility/KVAssertHandler.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void ModalQueue::reset()
     m_activeContext = nullptr;
     m_shown.clear();
     m_pending.clear();
+    noteShown();
 }
 
 void ModalQueue::forgetModal(Modal* modal)
@@ -52,6 +54,21 @@ void ModalQueue::forgetModal(Modal* modal)
     for (auto& entry : m_shown)
         entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), modal), entry.second.end());
     m_disposing.erase(std::remove(m_disposing.begin(), m_disposing.end(), modal), m_disposing.end());
+}
+
+void ModalQueue::noteShown() const
+{
+    if (!platform::frames::listening())
+        return;
+    std::string names;
+    if (m_activeContext != nullptr)
+    {
+        auto it = m_shown.find(m_activeContext);
+        if (it != m_shown.end())
+            for (const Modal* modal : it->second)
+                names += (names.empty() ? "" : ", ") + platform::frames::shortTypeName(typeid(*modal));
+    }
+    platform::frames::setState("dialogs", names);
 }
 
 std::vector<Modal*>& ModalQueue::shownOf(ModalContext* context) { return m_shown[context]; }
@@ -135,7 +152,10 @@ void ModalQueue::pushModal(Modal* modal, bool reshow)
     }
     ModalContext* context = m_activeContext;
     shownOf(context).push_back(modal);
+    if (platform::frames::listening())
+        platform::frames::note((reshow ? "dialog reshown " : "dialog ") + platform::frames::shortTypeName(typeid(*modal)));
     modal->showModal(context, reshow);
+    noteShown();
 }
 
 void ModalQueue::onModalShowStarted(Modal* modal)
@@ -190,6 +210,7 @@ void ModalQueue::onModalHideFinished(Modal* modal)
     if (stillActive && m_activeContext == context)
         enableTop(context);
     update();
+    noteShown();
 }
 
 void ModalQueue::activateContext(ModalContext* context)
@@ -242,6 +263,7 @@ void ModalQueue::activateContext(ModalContext* context)
         update();
     else
         enableTop(context);
+    noteShown();
 }
 
 void ModalQueue::removeContext(ModalContext* context)
@@ -262,6 +284,7 @@ void ModalQueue::removeContext(ModalContext* context)
         modal->hideModal(true);
         modal->onDispose();
     }
+    noteShown();
 }
 
 void ModalQueue::setPaused(bool paused)
