@@ -29,6 +29,11 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define KV_APP_LEAK_CHECK 1
+#endif
+
 #ifndef KV_APP_SOURCE_DIR
 #define KV_APP_SOURCE_DIR "."
 #endif
@@ -310,6 +315,16 @@ int main(int argc, char** argv)
     std::cout.flush();
     std::fflush(stdout);
     std::fflush(stderr);
+    int code = status == 0 ? 0 : kExitFailed;
+#ifdef KV_APP_LEAK_CHECK
+    // _Exit skips the leak check the sanitizer runs at exit: it runs here, and a leak fails the run.
+    if (__lsan_do_recoverable_leak_check() != 0)
+    {
+        std::fprintf(stdout, "FAILED: LeakSanitizer found leaks (see the log)\n");
+        std::fflush(stdout);
+        code = kExitFailed;
+    }
+#endif
     // The app's services and threads live until the process ends, as on a device: no destructors.
-    std::_Exit(status == 0 ? 0 : kExitFailed);
+    std::_Exit(code);
 }
