@@ -5,6 +5,9 @@
 #   tournament  the server starts every player with unclaimed winnings: a first start, then on the map
 #               the winnings dialog and its claim; the server holds one claim; a second start shows
 #               no winnings again
+#   purchase    a first start, then a start on the map with the HUD's gold shop: one pack bought, one
+#               cancelled, one failed; the server holds one purchase record; a further start holds the
+#               same golden glazons
 #
 #   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]
 #
@@ -40,6 +43,7 @@ fi
 case "$scenario" in
   start) ;;
   tournament) server_args+=(--tournament-winnings default) ;;
+  purchase) ;;
   *) echo "$0: no scenario $scenario" >&2; exit 2 ;;
 esac
 coproc SERVER { exec python3 tests/server/kv_game_server.py "${server_args[@]}"; }
@@ -104,7 +108,11 @@ entries = json.loads(sys.stdin.read() or "[]")
 print(sum(1 for e in entries if e.get("method") == sys.argv[1] and e.get("path", "").endswith(sys.argv[2])))' "$2" "$3"
 }
 
-run first --fresh --expect level --scenario "$scenario"
+# The tournament's winnings come up on the first start's map; the other scenarios run on a later start.
+case "$scenario" in
+  start|tournament) run first --fresh --expect level --scenario "$scenario" ;;
+  *) run first --fresh --expect level ;;
+esac
 log="$(server_log)"
 if [ "$(server_count "$log" POST /worlds/0/levels/0/level_results.json)" -lt 1 ]; then
   echo "first: the server received no level result for 0-0" >&2
@@ -119,9 +127,30 @@ case "$scenario" in
       exit 1
     fi
     echo "ok: the server received the winnings' claim once" ;;
+  purchase)
+    run "$scenario" --expect map --scenario "$scenario"
+    log="$(server_log)"
+    records="$(server_count "$log" POST /inapp_purchases.json)"
+    if [ "$records" -ne 1 ]; then
+      echo "first: the server received $records purchase records, expected 1" >&2
+      exit 1
+    fi
+    echo "ok: the server holds one purchase record" ;;
 esac
 # A second start on the same folder: the world map, and nothing already claimed comes up again.
 run second --expect map
+# The golden glazons each run held at its end: a purchase is not delivered again on the next start.
+held() { sed -n 's/^ok: background: .*(\([0-9]*\) goldenGlazons)$/\1/p' "$work/$1.out"; }
+before=first
+[ -f "$work/$scenario.out" ] && before="$scenario"
+if [ "$(held "$before")" != "$(held second)" ] || [ -z "$(held second)" ]; then
+  echo "second: the player holds $(held second) golden glazons, the run before ended with $(held "$before")" >&2
+  exit 1
+fi
+if [ "$scenario" = purchase ] && [ "$(server_count "$(server_log)" POST /inapp_purchases.json)" -ne 1 ]; then
+  echo "second: the purchase was recorded again" >&2
+  exit 1
+fi
 if [ "$scenario" = tournament ] && [ "$(server_count "$(server_log)" PUT /tournament_winnings/41)" -ne 1 ]; then
   echo "second: the winnings were claimed again" >&2
   exit 1

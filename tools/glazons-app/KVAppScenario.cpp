@@ -4,6 +4,7 @@
 #include "platform/files/FileLookup.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/system/Random.h"
+#include "tools/glazons-app/KVAppPurchaseScenario.h"
 #include "tools/glazons-app/KVAppSession.h"
 #include "tools/glazons-app/KVAppStartScenario.h"
 #include "tools/glazons-app/KVAppTournamentScenario.h"
@@ -25,12 +26,12 @@ struct Scenario
 const std::vector<Scenario>& scenarios()
 {
     static const std::vector<Scenario> all = {
-        {{"start", "a first start plays 0-0 to a win and reaches the map; a later one opens the map; then "
-                   "the quit"},
+        {{"start", "a first start plays 0-0 and reaches the map, a later one opens on the map; the quit"},
          &AppStartScenario::play},
-        {{"tournament", "the map with unclaimed tournament winnings: the winnings dialog, the claim, the "
-                        "prize once; then the quit"},
+        {{"tournament", "as start, and the map's tournament winnings dialog: the claim, the prize once"},
          &AppTournamentScenario::play},
+        {{"purchase", "as start, and the HUD's gold shop: a pack bought, one cancelled, one failed"},
+         &AppPurchaseScenario::play},
     };
     return all;
 }

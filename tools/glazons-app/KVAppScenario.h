@@ -28,6 +28,8 @@ struct AppOptions
     std::string scenario = "start";
     // The checks that need the game server are skipped (and the summary says so).
     bool offline = false;
+    // How the store answers a purchase: "approve", "cancel" or "fail".
+    std::string store = "approve";
     // Where the host's clock starts, in microseconds since 1970 UTC; 0: the wall clock.
     int64_t startMicros = 0;
 };

@@ -36,12 +36,14 @@
 #include "platform/stage/Director.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/HeadlessHost.h"
+#include "platform/stage/Label.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/Widget.h"
 #include "platform/system/AndroidLog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Random.h"
 #include "tools/glazons-app/KVAppChecks.h"
+#include "tools/glazons-app/KVAppHostStore.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
@@ -270,6 +272,24 @@ stage::Node* AppSession::findNamed(stage::Node* root, const std::string& name)
     return nullptr;
 }
 
+stage::Node* AppSession::findTagged(stage::Node* root, const std::string& name, int tag)
+{
+    if (root == nullptr)
+        return nullptr;
+    if (root->getName() == name && root->getTag() == tag)
+        return root;
+    for (stage::Node* child : root->getChildren())
+        if (stage::Node* found = findTagged(child, name, tag))
+            return found;
+    return nullptr;
+}
+
+std::string AppSession::textOf(stage::Node* root, const std::string& name)
+{
+    auto* label = dynamic_cast<stage::LabelProtocol*>(findNamed(root, name));
+    return label != nullptr ? label->getString() : std::string();
+}
+
 std::string AppSession::classNameOf(const void* object, const std::type_info& type)
 {
     if (object == nullptr)
@@ -289,6 +309,9 @@ unsigned long long AppSession::amountOf(const std::string& resourceId)
 
 bool AppSession::start()
 {
+    // Without the Java side the host answers as a phone's store does.
+    if (!options.jvm)
+        AppHostStore::install();
     glazons::AppSettings settings;
     settings.load(options.settingsFile);
     const std::string packageName = settings.get(glazons::AppSettings::kPackageName);
@@ -313,6 +336,8 @@ bool AppSession::start()
         native::setHostAppIdentity(packageName, kAppVersion, kAppVersionCode);
         native::setHostDeviceId(deviceId);
     }
+    if (!AppHostStore::setAnswer(options.store, jvmRunning))
+        return fail("the store did not take its answer \"" + options.store + "\"");
     return launch() && signedIn() && checkFirstScene();
 }
 
@@ -726,7 +751,8 @@ bool AppSession::background()
     const std::string fault = checkSavedValues(path, store->getProtectionSalt(), expected);
     if (!fault.empty())
         return fail("after entering the background " + fault);
-    ok("background: producers and amounts saved, the data store's file read back holds them");
+    ok("background: producers and amounts saved, the data store's file read back holds them (" +
+       std::to_string(amountOf("goldenGlazons")) + " goldenGlazons)");
     return true;
 }
 

@@ -130,6 +130,10 @@ public:
     bool background();
 
     static stage::Node* findNamed(stage::Node* root, const std::string& name);
+    // The first node of that name and tag under the root (depth first), or null.
+    static stage::Node* findTagged(stage::Node* root, const std::string& name, int tag);
+    // The text the label of that name under the root shows; empty when there is none.
+    static std::string textOf(stage::Node* root, const std::string& name);
     static std::string classNameOf(const void* object, const std::type_info& type);
     template <class T>
     static std::string classNameOf(T* object)

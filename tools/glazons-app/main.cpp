@@ -4,12 +4,14 @@
 //   glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]
 //               [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...
 //               [--watchdog S] [--seed N] [--scenario NAME] [--offline] [--epoch SECONDS]
+//               [--store approve|cancel|fail]
 //
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
 // 2 bad arguments or set-up, 3 the watchdog ended the run.
 #include "tools/glazons-app/KVAppAssetRoots.h"
 #include "tools/glazons-app/KVAppChecks.h"
+#include "tools/glazons-app/KVAppHostStore.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppScenario.h"
 
@@ -47,6 +49,7 @@ void usage(std::ostream& out)
     out << "usage: glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]\n"
            "                   [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...\n"
            "                   [--watchdog S] [--seed N] [--scenario NAME] [--offline] [--epoch SECONDS]\n"
+           "                   [--store approve|cancel|fail]\n"
            "  --settings FILE  the app's settings file (default: data/settings/glazons-settings.json)\n"
            "  --server URL     the game server to use instead of the settings' \"game_server_url\"\n"
            "                   (a copy of the settings with it is written beside the data folder)\n"
@@ -67,6 +70,9 @@ void usage(std::ostream& out)
     out << "  --offline        no game server is expected: the checks that need one are skipped and the\n"
            "                   summary says so (without it an unreachable server fails the run)\n"
            "  --epoch SECONDS  the host's clock starts there (seconds since 1970 UTC); default: the wall clock\n"
+           "  --store ANSWER   how the phone's store answers a purchase: \"approve\" (default) completes it,\n"
+           "                   \"cancel\" is the player cancelling it, \"fail\" a purchase that cannot start\n"
+           "                   (the purchase scenario sets each in turn)\n"
            "exit codes: 0 every check passed, 1 a check failed, 2 bad arguments or set-up, 3 watchdog\n";
 }
 
@@ -218,6 +224,15 @@ int main(int argc, char** argv)
                 return kExitUsage;
             }
             options.startMicros = static_cast<int64_t>(seconds) * 1000000;
+        }
+        else if (arg == "--store")
+        {
+            value(options.store);
+            if (!korvane::apprun::AppHostStore::isAnswer(options.store))
+            {
+                std::cerr << "glazons-app: --store takes \"approve\", \"cancel\" or \"fail\"\n";
+                return kExitUsage;
+            }
         }
         else if (arg == "--offline")
             options.offline = true;
