@@ -5,6 +5,8 @@
 #   tournament  the server starts every player with unclaimed winnings: a first start, then on the map
 #               the winnings dialog and its claim; the server holds one claim; a second start shows
 #               no winnings again
+#   boxes       a first start (seed 12) whose three-star win of 0-0 opens a mystery box of character
+#               cards and runs the card reveal; a second start on the map
 #   purchase    a first start, then a start on the map with the HUD's gold shop: one pack bought, one
 #               cancelled, one failed; the server holds one purchase record; a further start holds the
 #               same golden glazons
@@ -43,7 +45,7 @@ fi
 case "$scenario" in
   start) ;;
   tournament) server_args+=(--tournament-winnings default) ;;
-  purchase) ;;
+  purchase|boxes) ;;
   *) echo "$0: no scenario $scenario" >&2; exit 2 ;;
 esac
 coproc SERVER { exec python3 tests/server/kv_game_server.py "${server_args[@]}"; }
@@ -111,6 +113,8 @@ print(sum(1 for e in entries if e.get("method") == sys.argv[1] and e.get("path",
 # The tournament's winnings come up on the first start's map; the other scenarios run on a later start.
 case "$scenario" in
   start|tournament) run first --fresh --expect level --scenario "$scenario" ;;
+  # The seed whose mystery box holds character cards.
+  boxes) run first --fresh --expect level --scenario boxes --seed 12 ;;
   *) run first --fresh --expect level ;;
 esac
 log="$(server_log)"

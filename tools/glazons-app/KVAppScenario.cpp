@@ -4,6 +4,7 @@
 #include "platform/files/FileLookup.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/system/Random.h"
+#include "tools/glazons-app/KVAppBoxesScenario.h"
 #include "tools/glazons-app/KVAppPurchaseScenario.h"
 #include "tools/glazons-app/KVAppSession.h"
 #include "tools/glazons-app/KVAppStartScenario.h"
@@ -32,6 +33,8 @@ const std::vector<Scenario>& scenarios()
          &AppTournamentScenario::play},
         {{"purchase", "as start, and the HUD's gold shop: a pack bought, one cancelled, one failed"},
          &AppPurchaseScenario::play},
+        {{"boxes", "a first start: 0-0 won with three stars, its mystery box opened, the card reveal run"},
+         &AppBoxesScenario::play},
     };
     return all;
 }

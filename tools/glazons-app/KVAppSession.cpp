@@ -439,6 +439,9 @@ bool AppSession::openMysteryBox()
     stage::Handle<stage::Node> held(dynamic_cast<stage::Node*>(boxes));
     const double start = host->getElapsed();
     std::vector<bool> turned(3, false);
+    OpenedBox opened;
+    unsigned long long before = 0;
+    stage::Handle<stage::Node> reveal;
     while (shown<glazons::MysteryBoxesModal>() == boxes)
     {
         if (host->getElapsed() - start > kScreenSeconds)
@@ -448,21 +451,33 @@ bool AppSession::openMysteryBox()
         if (boxes->getTapCount() == 0 && boxes->isEnabled() && box != nullptr && box->isEnabled())
         {
             host->advance(kButtonSettle);
+            // The reward is drawn on entry: what the player holds of it before the tap.
+            const economy::ResourceAmount& reward = boxes->getMysteryBoxManager().getReward();
+            opened.resourceId = reward.getResource().getId();
+            opened.amount = reward.getAmount();
+            before = amountOf(opened.resourceId);
             if (!tap(box, "mystery box"))
                 return false;
             continue;
         }
-        if (stage::Node* reveal = dynamic_cast<stage::Node*>(boxes->getCardsRevealNode()))
+        if (auto* cards = boxes->getCardsRevealNode())
         {
+            reveal = stage::Handle<stage::Node>(dynamic_cast<stage::Node*>(cards));
+            opened.cards = true;
+            opened.cardsShown = cards->getCardsShown();
+            opened.charactersUnlocked = cards->getCharactersUnlocked();
+            opened.repeatedCards = cards->getRepeatedCards();
             bool tapped = false;
             for (int index = 0; index < 3 && !tapped; ++index)
             {
-                auto* card = dynamic_cast<stage::Widget*>(findNamed(reveal, "characterButton_" + std::to_string(index)));
+                auto* card = dynamic_cast<stage::Widget*>(
+                    findNamed(reveal.get(), "characterButton_" + std::to_string(index)));
                 if (!turned[static_cast<size_t>(index)] && card != nullptr && card->isVisible() && card->isEnabled())
                 {
                     host->advance(kButtonSettle);
                     tapped = tap(card, "card");
                     turned[static_cast<size_t>(index)] = true;
+                    ++opened.cardsTurned;
                 }
             }
             if (tapped)
@@ -470,7 +485,19 @@ bool AppSession::openMysteryBox()
         }
         host->step();
     }
-    ok("a mystery box opened and its dialog closed");
+    opened.given = amountOf(opened.resourceId) - before;
+    // A reward other than cards (which the reveal deals out) arrives whole and once.
+    if (!opened.resourceId.empty() && !opened.cards && opened.given != opened.amount)
+        return fail("the mystery box's " + std::to_string(opened.amount) + " " + opened.resourceId + " gave " +
+                    std::to_string(opened.given));
+    openedBoxes.push_back(opened);
+    std::ostringstream line;
+    line << "a mystery box opened: " << opened.amount << " " << opened.resourceId;
+    if (opened.cards)
+        line << ", the card reveal turned " << opened.cardsTurned << " of 3 cards (" << opened.charactersUnlocked
+             << " characters unlocked, " << opened.repeatedCards << " repeats)";
+    line << "; its dialog closed";
+    ok(line.str());
     return true;
 }
 
@@ -536,6 +563,7 @@ bool AppSession::playLevel()
     won << "won 0-0 after " << turns << " swaps with " << stars << " star" << (stars == 1 ? "" : "s");
     if (stars < 1)
         return fail("the level ended as a win without a star");
+    lastStars = stars;
     ok(won.str());
 
     // The result dialog; a box won on the way opens its own dialog, which the player opens and waits out.

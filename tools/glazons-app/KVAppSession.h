@@ -56,6 +56,19 @@ struct AppLogWatch
     int count(const std::string& text);
 };
 
+// What one mystery box gave as the player opened it.
+struct OpenedBox
+{
+    std::string resourceId;       // the reward drawn
+    unsigned long long amount = 0;
+    unsigned long long given = 0; // what the player holds more of it once the dialog closed
+    bool cards = false;           // the card reveal ran
+    int cardsTurned = 0;
+    int cardsShown = 0;
+    int charactersUnlocked = 0;
+    int repeatedCards = 0;
+};
+
 class AppSession
 {
 public:
@@ -83,6 +96,9 @@ public:
     std::vector<std::string> skipped;
     // Winnings dialogs the map brought up and the player collected.
     int winningsCollected = 0;
+    std::vector<OpenedBox> openedBoxes;
+    // The stars of the last level won on screen.
+    int lastStars = 0;
 
     bool fail(const std::string& what);
     void ok(const std::string& what);
