@@ -7,6 +7,8 @@
 #               no winnings again
 #   boxes       a first start (seed 12) whose three-star win of 0-0 opens a mystery box of character
 #               cards and runs the card reveal; a second start on the map
+#   lives       a first start, then a start on the map that loses 0-1 from its pause menu until no life
+#               is left: the out-of-lives dialog, a life from the producer, the notification
 #   purchase    a first start, then a start on the map with the HUD's gold shop: one pack bought, one
 #               cancelled, one failed; the server holds one purchase record; a further start holds the
 #               same golden glazons
@@ -45,7 +47,7 @@ fi
 case "$scenario" in
   start) ;;
   tournament) server_args+=(--tournament-winnings default) ;;
-  purchase|boxes) ;;
+  purchase|boxes|lives) ;;
   *) echo "$0: no scenario $scenario" >&2; exit 2 ;;
 esac
 coproc SERVER { exec python3 tests/server/kv_game_server.py "${server_args[@]}"; }
@@ -131,6 +133,7 @@ case "$scenario" in
       exit 1
     fi
     echo "ok: the server received the winnings' claim once" ;;
+  lives) run "$scenario" --expect map --scenario "$scenario" ;;
   purchase)
     run "$scenario" --expect map --scenario "$scenario"
     log="$(server_log)"

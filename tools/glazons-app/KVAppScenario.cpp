@@ -5,6 +5,7 @@
 #include "platform/stage/FileUtilities.h"
 #include "platform/system/Random.h"
 #include "tools/glazons-app/KVAppBoxesScenario.h"
+#include "tools/glazons-app/KVAppLivesScenario.h"
 #include "tools/glazons-app/KVAppPurchaseScenario.h"
 #include "tools/glazons-app/KVAppSession.h"
 #include "tools/glazons-app/KVAppStartScenario.h"
@@ -35,6 +36,8 @@ const std::vector<Scenario>& scenarios()
          &AppPurchaseScenario::play},
         {{"boxes", "a first start: 0-0 won with three stars, its mystery box opened, the card reveal run"},
          &AppBoxesScenario::play},
+        {{"lives", "a later start: lives lost from 0-1's pause menu, the out-of-lives dialog, a life produced"},
+         &AppLivesScenario::play},
     };
     return all;
 }
