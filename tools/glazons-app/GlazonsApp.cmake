@@ -64,6 +64,13 @@ if(KV_BUILD_TESTS)
       endif()
     endforeach()
   endforeach()
+  # The README's and docs/'s example commands name the release tree: they run in that tree's tests.
+  if(KV_PYTHON3 AND CMAKE_BINARY_DIR STREQUAL "${PROJECT_SOURCE_DIR}/build/release")
+    add_test(NAME Docs.exampleCommandsRunAsWritten
+      COMMAND ${KV_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/tools/check_doc_commands.py
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(Docs.exampleCommandsRunAsWritten PROPERTIES LABELS tools TIMEOUT 600)
+  endif()
 endif()
 
 # The scenario's checks that need no stage are tested in the tools' test program.
