@@ -82,9 +82,9 @@ def _catalogue():
         "next_tournament_start_time": 1799400000,
         "next_tournament_type": "daily",
         "stadiums": [
-            {"id": 1, "name": "Rookie Arena", "internal_name": "rookie", "required_achievement_level": 0,
+            {"id": 1, "name": "Rookie Arena", "internal_name": "stadium_0", "required_achievement_level": 0,
              "next_tournament": _tournament(9, 1, "Summer Cup", "1.0")},
-            {"id": 2, "name": "Grand Dome", "internal_name": "dome", "required_achievement_level": 3,
+            {"id": 2, "name": "Grand Dome", "internal_name": "stadium_1", "required_achievement_level": 3,
              "next_tournament": None},
         ],
         "ticket_sale": {"ticket_sale_type": "discount", "ticket_sale_degree": 30, "ticket_sale_ends_at": 1799000000},

@@ -127,6 +127,14 @@ fi
 echo "ok: the server holds the level result of 0-0"
 case "$scenario" in
   tournament)
+    run lobby --expect map --scenario tournament
+    log="$(server_log)"
+    starts="$(server_count "$log" POST /tournaments/7/start_tournament.json)"
+    if [ "$starts" -ne 1 ]; then
+      echo "lobby: the server received $starts starts of tournament 7, expected 1" >&2
+      exit 1
+    fi
+    echo "ok: the server received the start of tournament 7 once"
     claims="$(server_count "$log" PUT /tournament_winnings/41)"
     if [ "$claims" -ne 1 ]; then
       echo "first: the server received $claims claims of the winnings, expected 1" >&2
