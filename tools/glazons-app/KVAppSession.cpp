@@ -335,6 +335,7 @@ bool AppSession::start()
         // Who the app is on this host: the activity tells a device's package, version and device id.
         native::setHostAppIdentity(packageName, kAppVersion, kAppVersionCode);
         native::setHostDeviceId(deviceId);
+        native::setHostNetworkAvailable(true);
     }
     if (!AppHostStore::setAnswer(options.store, jvmRunning))
         return fail("the store did not take its answer \"" + options.store + "\"");
@@ -503,16 +504,25 @@ bool AppSession::openMysteryBox()
 
 bool AppSession::playLevel()
 {
+    return playLevel(level::LevelId(0, 0), true) && leaveWonLevel();
+}
+
+bool AppSession::playLevel(const level::LevelId& expected, bool mustWin)
+{
     auto* scene = dynamic_cast<glazons::LevelScene*>(running());
-    if (scene->getLevelId() != level::LevelId(0, 0))
-        return fail("the first level scene plays " + std::to_string(scene->getLevelId().getWorldNumber()) + "-" +
-                    std::to_string(scene->getLevelId().getLevelNumber()) + ", not 0-0");
+    const std::string name =
+        std::to_string(expected.getWorldNumber()) + "-" + std::to_string(expected.getLevelNumber());
+    if (scene == nullptr)
+        return fail("level " + name + " was expected, the running scene is " + classNameOf(running()));
+    if (scene->getLevelId() != expected)
+        return fail("the level scene plays " + std::to_string(scene->getLevelId().getWorldNumber()) + "-" +
+                    std::to_string(scene->getLevelId().getLevelNumber()) + ", not " + name);
     levelnodes::LevelView* view = scene->getLevelView();
     levelnodes::LevelController* controller = view != nullptr ? view->getController() : nullptr;
     auto* board = view != nullptr ? dynamic_cast<glazons::BoardView*>(view->getBoardView()) : nullptr;
     if (controller == nullptr || board == nullptr || !controller->getBoardModel())
-        return fail("the level scene of 0-0 shows no board (was its file cached?)");
-    ok("level 0-0 opened in single play");
+        return fail("the level scene of " + name + " shows no board (was its file cached?)");
+    ok("level " + name + " opened");
 
     if (!waitVirtual([this]() { return shown<glazons::LevelGoalExclaimModal>() != nullptr; }, kScreenSeconds,
                      "the level's intro"))
@@ -530,12 +540,13 @@ bool AppSession::playLevel()
     ok("the intro closed by a tap");
 
     int turns = 0;
-    while (!controller->isGoalReached())
+    while (!controller->isGoalReached() && !(controller->isLimitReached() && !mustWin))
     {
         if (controller->isLimitReached())
             return fail("the level's moves ran out after " + std::to_string(turns) + " swaps");
         if (turns >= kMaxTurns)
-            return fail("no win after " + std::to_string(kMaxTurns) + " swaps");
+            return fail(std::string(mustWin ? "no win" : "no result") + " after " + std::to_string(kMaxTurns) +
+                        " swaps (the moves label shows \"" + textOf(running(), "moves_label") + "\")");
         if (!waitVirtual(
                 [&]() {
                     return controller->isGoalReached() || controller->isLimitReached() || !shownModals().empty() ||
@@ -559,12 +570,20 @@ bool AppSession::playLevel()
         host->step();
     }
     const int stars = controller->getLevelDataModel() != nullptr ? controller->getLevelDataModel()->getStarsAchieved() : 0;
+    lastScore = controller->getLevelDataModel() != nullptr ? controller->getLevelDataModel()->getScore() : 0;
+    lastWon = controller->isGoalReached();
     std::ostringstream won;
-    won << "won 0-0 after " << turns << " swaps with " << stars << " star" << (stars == 1 ? "" : "s");
-    if (stars < 1)
+    won << (lastWon ? "won " : "lost ") << name << " after " << turns << " swaps with " << stars << " star"
+        << (stars == 1 ? "" : "s") << " and " << lastScore << " points";
+    if (lastWon && stars < 1)
         return fail("the level ended as a win without a star");
     lastStars = stars;
     ok(won.str());
+    return true;
+}
+
+bool AppSession::leaveWonLevel()
+{
 
     // The result dialog; a box won on the way opens its own dialog, which the player opens and waits out.
     userinterface::Button* next = nullptr;

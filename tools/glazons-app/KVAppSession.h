@@ -26,6 +26,10 @@ namespace korvane::glazons {
 class AppDelegate;
 }
 
+namespace korvane::level {
+class LevelId;
+}
+
 namespace korvane::userinterface {
 class Modal;
 class ModalQueue;
@@ -97,8 +101,10 @@ public:
     // Winnings dialogs the map brought up and the player collected.
     int winningsCollected = 0;
     std::vector<OpenedBox> openedBoxes;
-    // The stars of the last level won on screen.
+    // The end of the last level played on screen.
     int lastStars = 0;
+    long long lastScore = 0;
+    bool lastWon = false;
 
     bool fail(const std::string& what);
     void ok(const std::string& what);
@@ -136,8 +142,12 @@ public:
     bool onLevel() const;
     bool onWorldMap() const;
     bool openMysteryBox();
-    // Plays the level on screen (0-0 unless told) to a win and taps "next" on the result dialog.
+    // Plays 0-0 on screen to a win and taps "next" on the result dialog.
     bool playLevel();
+    // Plays the level on screen until it is won, or (unless mustWin) its moves have run out.
+    bool playLevel(const level::LevelId& expected, bool mustWin);
+    // The won level's dialogs: a mystery box opened, then "next" on the result dialog.
+    bool leaveWonLevel();
     bool toWorldMap();
     // Waits for a world map without dialogs; winnings the server reports are collected on the way.
     bool settleOnMap();
