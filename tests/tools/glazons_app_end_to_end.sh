@@ -3,8 +3,9 @@
 #   start       a first start (level 0-0 played to a win, the world map, the quit) and a second start
 #               on the same folder (the world map)
 #   tournament  the server starts every player with unclaimed winnings: a first start, then on the map
-#               the winnings dialog and its claim; the server holds one claim; a second start shows
-#               no winnings again
+#               the winnings dialog and its claim; a later start enters the lobby's first stadium (the
+#               buy-in paid, the tournament's map); the server holds one claim and one start of the
+#               tournament; a second start shows no winnings again
 #   boxes       a first start (seed 12) whose three-star win of 0-0 opens a mystery box of character
 #               cards and runs the card reveal; a second start on the map
 #   lives       a first start, then a start on the map that loses 0-1 from its pause menu until no life
