@@ -12,6 +12,7 @@
 #include "utility/KVLog.h"
 #include "utility/KVSha1ContentProtector.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FrameNotes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -405,6 +406,7 @@ bool DataManager::flush(bool wait)
         reportMissingSalt("written");
         return false;
     }
+    platform::frames::note(wait ? "save, waited for" : "save");
 
     Value dirty(Value::kVector);
     auto addKey = [&dirty](const std::string& key) { dirty.pushBack(Value(key)); };

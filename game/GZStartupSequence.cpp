@@ -39,6 +39,7 @@
 #include "native/KVNative.h"
 #include "native/KVSocialManager.h"
 #include "native/Store/KVStoreManager.h"
+#include "platform/system/FrameNotes.h"
 #include "network/KVGameServerSessionManager.h"
 #include "network/KVHttpClient.h"
 #include "platform/stage/Director.h"
@@ -158,6 +159,8 @@ void StartupSequence::onFrame(float)
         if (m_next == kFirstSceneStep && !mayChooseFirstScene())
             return;
         const int step = m_next++;
+        if (platform::frames::listening())
+            platform::frames::note("start-up step " + std::to_string(step) + " " + stepNames()[static_cast<size_t>(step - 1)]);
         const auto start = std::chrono::steady_clock::now();
         runStep(step);
         journal(step, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

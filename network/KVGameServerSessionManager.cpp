@@ -14,6 +14,7 @@
 #include "network/KVHttpResponse.h"
 #include "network/KVRequestFailure.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FrameNotes.h"
 #include "utility/KVAssertHandler.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVFileUtil.h"
@@ -334,6 +335,7 @@ void GameServerSessionManager::receiveMasterConfigCompleted(HttpResponse* respon
     if (pending != m_pendingMasterConfig.end())
         callback = pending->second;
 
+    platform::frames::note("master configuration answer");
     bool accepted = false;
     // Any JSON goes to the validators, whose own line says why a value that is no configuration fails.
     Value parsed = RequestFailure::readAnswer("the master configuration", *response, false);

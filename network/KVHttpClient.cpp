@@ -3,6 +3,7 @@
 #include "network/KVCURLRaii.h"
 #include "network/KVHttpRequest.h"
 #include "network/KVHttpResponse.h"
+#include "platform/system/FrameNotes.h"
 #include "utility/KVLog.h"
 #include "utility/KVThreadPool.h"
 
@@ -229,6 +230,15 @@ void HttpClient::dispatchResponseCallbacks()
         state.finished.pop_front();
     }
     HttpRequest* request = response->getRequest();
+    if (platform::frames::listening())
+    {
+        // The path only: a query or the host may carry ids and keys.
+        const std::string& url = request->getUrl();
+        const std::size_t scheme = url.find("://");
+        const std::size_t start = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+        const std::string path = start == std::string::npos ? "/" : url.substr(start, url.find_first_of("?#", start) - start);
+        platform::frames::note("HTTP answer " + path);
+    }
     if (m_observer)
         m_observer(*response);
     HttpRequest::Completion completion = request->getCompletion();

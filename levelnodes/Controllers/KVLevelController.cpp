@@ -30,6 +30,7 @@
 #include "network/KVGameConfiguration.h"
 #include "platform/stage/Actions.h"
 #include "platform/stage/Label.h"
+#include "platform/system/FrameNotes.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/Modals/Base/KVModalFactory.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
@@ -232,6 +233,8 @@ void LevelController::handleEvent(std::shared_ptr<collapse::BoardEvent> event, s
     std::shared_ptr<UIEvent> presentation =
         m_uiEventFactory != nullptr ? m_uiEventFactory->getUiEvent(event) : std::make_shared<PlainUIEvent>();
     scoreBoardEvent(event);
+    if (platform::frames::listening() && presentation)
+        platform::frames::note("presentation " + platform::frames::shortTypeName(typeid(*presentation)));
     presentation->fireEvent(event, this, std::move(done));
 }
 

@@ -1,6 +1,10 @@
 #include "platform/files/FileLookup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <iterator>
@@ -82,14 +86,42 @@ std::string fullPathForName(const std::string& name)
 
 std::string contentAsText(const std::string& path)
 {
-    if (path.empty() || !isRegularFile(path))
+    if (path.empty())
         return std::string();
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in)
+    // Non-blocking: opening a FIFO must not wait for a writer (it is refused as no regular file).
+    // One open, one size and few reads: asset files are read whole on the main thread while a
+    // screen is built, so a character-wise stream read would show in the frame.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return std::string();
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
         return std::string();
+    }
+    std::string content;
+    content.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    std::size_t filled = 0;
+    while (true)
+    {
+        // A file that grew since fstat is read to its end as well.
+        if (filled == content.size())
+            content.resize(content.size() + 4096);
+        const ssize_t got = ::read(fd, &content[filled], content.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            ::close(fd);
+            return std::string();
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    content.resize(filled);
     return content;
 }
 

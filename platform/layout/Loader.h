@@ -3,6 +3,8 @@
 // Each entry is built by the reader its "reader" names in the object factory.
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <string>
 #include <vector>
 
@@ -23,8 +25,13 @@ public:
     static Loader& getInstance();
 
     // The node tree of a layout file (autoreleased), null with a warning when the file is missing,
-    // is not JSON or its root cannot be built.
+    // is not JSON or its root cannot be built. A file on disk is parsed once and kept while it
+    // stays the same file (inode, size and times), so a screen that builds the same layout many
+    // times (the board's tiles) reads and parses it once.
     stage::Node* createNode(const std::string& path);
+    // Layout files parsed since the last clearCache (kept or not).
+    std::size_t getParseCount() const { return parseCount_; }
+    void clearCache();
     // The same from the text of a layout; the source only names it in warnings.
     stage::Node* createNodeFromText(const std::string& text, const std::string& source = "<text>");
     // Builds one entry and its subtree through the factory; null (with a warning) for an unknown
@@ -44,7 +51,9 @@ public:
 
 private:
     Loader() = default;
+    stage::Node* createNodeFromDocument(const rapidjson::Document& document, const std::string& source);
     int depth_ = 0;
+    std::size_t parseCount_ = 0;
     std::vector<std::string> asyncSheets_;
 };
 

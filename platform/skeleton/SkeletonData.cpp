@@ -6,7 +6,12 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 #include <cstdarg>
 #include <cstdio>
 
@@ -204,6 +209,33 @@ void parseSlots(const rapidjson::Value& slots, const std::string& source, Skelet
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kMaxCached = 256;
+
+struct FileStamp
+{
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modified = 0, changed = 0;
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified == other.modified && changed == other.changed;
+    }
+};
+
+struct CachedSkeleton
+{
+    FileStamp stamp;
+    SkeletonData data;
+};
+
+std::mutex s_cacheMutex;
+std::unordered_map<std::string, CachedSkeleton> s_cache;
+std::size_t s_parseCount = 0;
+
+} // namespace
+
 void logWarning(const char* format, ...)
 {
     char buffer[1024];
@@ -262,6 +294,22 @@ SkeletonData SkeletonData::parse(const std::string& text, const std::string& sou
 SkeletonData SkeletonData::load(const std::string& skeletonFile, float scale)
 {
     std::string path = platform::files::fullPathForName(skeletonFile);
+    struct stat info;
+    const bool stamped = !path.empty() && ::stat(path.c_str(), &info) == 0;
+    char scaleText[32];
+    std::snprintf(scaleText, sizeof scaleText, "|%a", static_cast<double>(scale));
+    const std::string key = path + scaleText;
+    FileStamp stamp;
+    if (stamped)
+    {
+        stamp = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), static_cast<uint64_t>(info.st_size),
+                 static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+                 static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec};
+        std::lock_guard<std::mutex> lock(s_cacheMutex);
+        auto cached = s_cache.find(key);
+        if (cached != s_cache.end() && cached->second.stamp == stamp)
+            return cached->second.data;
+    }
     std::string text = path.empty() ? std::string() : platform::files::contentAsText(path);
     if (text.empty())
     {
@@ -270,7 +318,30 @@ SkeletonData SkeletonData::load(const std::string& skeletonFile, float scale)
         data.skins.emplace_back(kDefaultSkin);
         return data;
     }
-    return parse(text, skeletonFile, scale);
+    SkeletonData data = parse(text, skeletonFile, scale);
+    std::lock_guard<std::mutex> lock(s_cacheMutex);
+    ++s_parseCount;
+    if (stamped)
+    {
+        // A bound on what is kept; the game names a few dozen skeletons.
+        if (s_cache.size() >= kMaxCached)
+            s_cache.clear();
+        s_cache[key] = CachedSkeleton{stamp, data};
+    }
+    return data;
+}
+
+std::size_t SkeletonData::loadParseCount()
+{
+    std::lock_guard<std::mutex> lock(s_cacheMutex);
+    return s_parseCount;
+}
+
+void SkeletonData::clearCache()
+{
+    std::lock_guard<std::mutex> lock(s_cacheMutex);
+    s_cache.clear();
+    s_parseCount = 0;
 }
 
 } // namespace skeleton

@@ -50,8 +50,12 @@ struct SkeletonData
     // multiplied by `scale`.
     static SkeletonData parse(const std::string& text, const std::string& source, float scale);
     // Finds the file by its asset name and parses it; nothing but the "default" skin when the
-    // file is missing or unreadable.
+    // file is missing or unreadable. A file is parsed once per scale and kept while it stays the
+    // same file (inode, size and times): effects make many skeletons of one file in one frame.
     static SkeletonData load(const std::string& skeletonFile, float scale);
+    // Files parsed by load since the last clearCache (kept or not).
+    static std::size_t loadParseCount();
+    static void clearCache();
 };
 
 // printf-style; a warning line under the tag "skeleton".

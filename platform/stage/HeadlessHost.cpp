@@ -1,6 +1,7 @@
 #include "platform/stage/HeadlessHost.h"
 
 #include "platform/stage/Director.h"
+#include "platform/stage/FrameRecorder.h"
 #include "platform/stage/Node.h"
 #include "platform/stage/Scene.h"
 #include "platform/system/Clock.h"
@@ -87,6 +88,7 @@ bool HeadlessHost::launch(Application& app)
 {
     app_ = &app;
     attributes_ = app.glContextAttributes();
+    FrameRecorder::OutsideWork work("launch");
     return app.onLaunch();
 }
 
@@ -97,7 +99,12 @@ void HeadlessHost::step(double dt)
     int64_t before = std::llround(elapsed_ * 1e6);
     elapsed_ += dt;
     platform::clock::advance(std::llround(elapsed_ * 1e6) - before);
+    FrameRecorder* recorder = FrameRecorder::active();
+    if (recorder != nullptr)
+        recorder->beginFrame(elapsed_);
     Director::getInstance().mainLoop(static_cast<float>(dt));
+    if (recorder != nullptr && recorder == FrameRecorder::active())
+        recorder->endFrame();
 }
 
 void HeadlessHost::advance(double seconds)
@@ -131,21 +138,25 @@ bool HeadlessHost::runUntil(const std::function<bool()>& predicate, double maxSe
 
 void HeadlessHost::touchBegin(const Vector2& p, int id)
 {
+    FrameRecorder::OutsideWork work("touch");
     Director::getInstance().getInputDispatcher().touchBegan(id, p);
 }
 
 void HeadlessHost::touchMove(const Vector2& p, int id)
 {
+    FrameRecorder::OutsideWork work("touch");
     Director::getInstance().getInputDispatcher().touchMoved(id, p);
 }
 
 void HeadlessHost::touchEnd(const Vector2& p, int id)
 {
+    FrameRecorder::OutsideWork work("touch");
     Director::getInstance().getInputDispatcher().touchEnded(id, p);
 }
 
 void HeadlessHost::touchCancel(int id)
 {
+    FrameRecorder::OutsideWork work("touch");
     Director::getInstance().getInputDispatcher().touchCancelled(id);
 }
 
@@ -167,11 +178,13 @@ void HeadlessHost::drag(const Vector2& from, const Vector2& to, int moves)
 
 void HeadlessHost::pressKey(int keyCode)
 {
+    FrameRecorder::OutsideWork work("key");
     Director::getInstance().getInputDispatcher().keyPressed(keyCode);
 }
 
 void HeadlessHost::releaseKey(int keyCode)
 {
+    FrameRecorder::OutsideWork work("key");
     Director::getInstance().getInputDispatcher().keyReleased(keyCode);
 }
 
@@ -183,18 +196,21 @@ void HeadlessHost::backKey()
 
 void HeadlessHost::enterBackground()
 {
+    FrameRecorder::OutsideWork work("enter background");
     if (app_ != nullptr)
         app_->onEnterBackground();
 }
 
 void HeadlessHost::enterForeground()
 {
+    FrameRecorder::OutsideWork work("enter foreground");
     if (app_ != nullptr)
         app_->onEnterForeground();
 }
 
 void HeadlessHost::changeScreenSize(int width, int height)
 {
+    FrameRecorder::OutsideWork work("screen size change");
     Size size(static_cast<float>(width), static_cast<float>(height));
     View::setDefaultFrameSize(size);
     if (View* view = Director::getInstance().getView())

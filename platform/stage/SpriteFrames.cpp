@@ -3,6 +3,7 @@
 #include "platform/stage/Director.h"
 #include "platform/stage/FileUtilities.h"
 #include "platform/stage/Log.h"
+#include "platform/system/FrameNotes.h"
 
 #include <rapidjson/document.h>
 
@@ -80,6 +81,8 @@ bool SpriteFrameCache::addFrames(const std::string& sheet, const std::string& te
 {
     if (isSheetLoaded(sheet))
         return true;
+    if (platform::frames::listening())
+        platform::frames::note("sheet " + sheet);
     const std::string text = FileUtilities::getInstance().getStringFromFile(sheet);
     rapidjson::Document doc;
     // Iterative: a deeply nested file must not exhaust the stack.

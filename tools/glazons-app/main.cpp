@@ -3,8 +3,8 @@
 //
 //   glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]
 //               [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...
-//               [--watchdog S] [--seed N] [--scenario NAME] [--offline] [--epoch SECONDS]
-//               [--store approve|cancel|fail]
+//               [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]
+//               [--epoch SECONDS] [--store approve|cancel|fail]
 //
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
@@ -14,6 +14,8 @@
 #include "tools/glazons-app/KVAppHostStore.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppScenario.h"
+#include "platform/stage/FrameRecorder.h"
+#include "platform/stage/FrameReport.h"
 
 #include <sys/stat.h>
 
@@ -48,8 +50,8 @@ void usage(std::ostream& out)
 {
     out << "usage: glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]\n"
            "                   [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...\n"
-           "                   [--watchdog S] [--seed N] [--scenario NAME] [--offline] [--epoch SECONDS]\n"
-           "                   [--store approve|cancel|fail]\n"
+           "                   [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]\n"
+           "                   [--epoch SECONDS] [--store approve|cancel|fail]\n"
            "  --settings FILE  the app's settings file (default: data/settings/glazons-settings.json)\n"
            "  --server URL     the game server to use instead of the settings' \"game_server_url\"\n"
            "                   (a copy of the settings with it is written beside the data folder)\n"
@@ -63,6 +65,8 @@ void usage(std::ostream& out)
            "  --assets DIR     an asset root, searched in the order given (default: the build's sealed\n"
            "                   files, assets/files, data/assets)\n"
            "  --seed N         seeds the game's randomness (default 3): the same seed plays the same game\n"
+           "  --frame-report FILE  writes the CPU time of every frame by scene and the worst frames with\n"
+           "                   what they did there, and their plot beside it (FILE's name with .svg)\n"
            "  --watchdog S     ends the run with exit code 3 after S seconds of real time (default 120)\n"
            "  --scenario NAME  the session played (default \"start\"):\n";
     for (const korvane::apprun::ScenarioInfo& scenario : korvane::apprun::scenarioInfos())
@@ -134,6 +138,7 @@ int main(int argc, char** argv)
     options.dataDir = std::string(KV_APP_BUILD_DIR) + "/glazons-app-data";
     options.jvm = korvane::apprun::jvmBuiltIn();
     std::string server;
+    std::string frameReport;
     bool fresh = false;
     int watchdogSeconds = 120;
     std::vector<std::string> roots;
@@ -165,6 +170,8 @@ int main(int argc, char** argv)
             value(options.dataDir);
         else if (arg == "--journal")
             value(options.journalFile);
+        else if (arg == "--frame-report")
+            value(frameReport);
         else if (arg == "--assets")
         {
             value(text);
@@ -309,7 +316,20 @@ int main(int argc, char** argv)
     // keeps only the run's own lines.
     std::ostream out(std::cout.rdbuf());
     std::cout.rdbuf(std::cerr.rdbuf());
-    const int status = korvane::apprun::AppScenario(options, out).run();
+    stage::FrameRecorder recorder;
+    if (!frameReport.empty())
+        recorder.start();
+    int status = korvane::apprun::AppScenario(options, out).run();
+    if (!frameReport.empty())
+    {
+        recorder.stop();
+        std::string why;
+        if (!stage::FrameReport(recorder.frames()).write(frameReport, why))
+        {
+            std::cerr << "glazons-app: " << why << "\n";
+            status = kExitFailed;
+        }
+    }
     out.flush();
     watchdog.stop();
     std::cout.flush();

@@ -30,6 +30,7 @@
 #include "levelnodes/Views/KVBoardView.h"
 #include "levelnodes/Views/KVLevelView.h"
 #include "platform/stage/Director.h"
+#include "platform/stage/FrameRecorder.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Input.h"
 #include "platform/system/Random.h"
@@ -363,7 +364,10 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
     // Tiles of 64 points: a board of up to 10 columns fits the 640-point design width.
     const float pitch = 64.0f;
     stage::Handle<StageLevelScene> scene(stage::create<StageLevelScene>(id, playMode, pitch, game, summary));
-    stage::Director::getInstance().runWithScene(scene.get());
+    {
+        stage::FrameRecorder::OutsideWork start("run the level scene");
+        stage::Director::getInstance().runWithScene(scene.get());
+    }
     host.step();
     StageLevelView* view = scene->view;
     ln::LevelController* controller = view != nullptr ? view->controller : nullptr;

@@ -38,6 +38,8 @@
 #include "utility/KVAssertHandler.h"
 #include "tools/glazons-level/KVLevelRunnerSupport.h"
 #include "tools/glazons-level/KVStageRunner.h"
+#include "platform/stage/FrameRecorder.h"
+#include "platform/stage/FrameReport.h"
 
 #include <cerrno>
 #include <climits>
@@ -83,6 +85,7 @@ struct Options
     bool checks = false;
     bool boosterShots = false;
     bool stage = false;
+    std::string frameReport;
     std::string definitions;
     std::vector<levelrunner::ScriptedAction> script;
     bool fromServer = false;
@@ -94,6 +97,7 @@ void usage(std::ostream& out)
     out << "usage: glazons-level [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--tap x,y]...\n"
            "                   [--booster POS]... [--auto N] [--quiet] [--json] [--game [--defs DIR]] [--checks]\n"
            "       glazons-level --stage [--level FILE] [--seed N] [--moves N] [--swap x1,y1:x2,y2]... [--auto N] [--quiet]\n"
+           "                   [--frame-report FILE]\n"
            "  --level FILE   the level file to play (default: " << kDefaultLevel << ")\n"
            "  --seed N       seed of every random source, for repeatable runs (default 1)\n"
            "  --moves N      play at most N plays (default " << kDefaultMaxPlays << ")\n"
@@ -124,6 +128,8 @@ void usage(std::ostream& out)
            "                 with --server the result is recorded and posted); with --game through the game's\n"
            "                 level and board controllers, to the win after the end-of-level celebration or\n"
            "                 to the loss (a reached limit or a board without moves is given up)\n"
+           "  --frame-report FILE  with --stage: writes the CPU time of every frame, the worst frames with what\n"
+           "                 they did, and their plot beside it (FILE's name with .svg)\n"
            "usage: glazons-level --server URL [--ca FILE] --world W --level-number L [--package NAME]\n"
            "                   [--settings FILE] [--data-dir DIR] [--timeout S] [the play options above but --level]\n"
            "  --server URL   sign in to the game server, refresh the level files, play level W-L from the\n"
@@ -195,6 +201,13 @@ int parseOptions(int argc, char** argv, Options& options)
             options.checks = true;
         else if (arg == "--stage")
             options.stage = true;
+        else if (arg == "--frame-report")
+        {
+            const char* text = value("--frame-report");
+            if (text == nullptr)
+                return 2;
+            options.frameReport = text;
+        }
         else if (arg == "--defs")
         {
             const char* text = value("--defs");
@@ -329,6 +342,11 @@ int parseOptions(int argc, char** argv, Options& options)
             std::cerr << "glazons-level: --stage excludes --tap, --booster and --json\n";
             return 2;
         }
+    }
+    if (!options.frameReport.empty() && !options.stage)
+    {
+        std::cerr << "glazons-level: --frame-report needs --stage\n";
+        return 2;
     }
     if (options.fromServer && !options.level.empty())
     {
@@ -509,6 +527,28 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+namespace {
+
+// The run, with its frames recorded and reported when --frame-report asks.
+int runReported(Options& options)
+{
+    if (options.frameReport.empty())
+        return run(options);
+    stage::FrameRecorder recorder;
+    recorder.start();
+    const int code = run(options);
+    recorder.stop();
+    std::string why;
+    if (!stage::FrameReport(recorder.frames()).write(options.frameReport, why))
+    {
+        std::cerr << "glazons-level: " << why << "\n";
+        return code == kExitPlayed ? kExitBadInput : code;
+    }
+    return code;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -537,11 +577,11 @@ int main(int argc, char** argv)
         }
     }
     if (!options.checks)
-        return run(options);
+        return runReported(options);
     utility::AssertHandler::getInstance()->setAssertThrowsException(true);
     try
     {
-        return run(options);
+        return runReported(options);
     }
     catch (const utility::AssertException& failure)
     {

@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -324,4 +329,52 @@ TEST_F(LayoutLoaderTest, nestingBeyondTheLimitIsCutOffWithoutExhaustingTheStack)
     stage::Node* flat = layout::Loader::getInstance().createNodeFromText("{\"children\": 3}", "flat");
     ASSERT_NE(flat, nullptr);
     EXPECT_EQ(flat->getChildrenCount(), 0u);
+}
+
+TEST_F(LayoutLoaderTest, aFileBuiltManyTimesIsParsedOnceUntilItChangesAndEachBuildIsItsOwnTree)
+{
+    const std::string folder = std::string(::testing::TempDir()) + "layout-cache-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder + "/layouts");
+    platform::files::setSearchRoots({folder + "/"});
+    auto write = [&](const std::string& name, const std::string& child) {
+        std::ofstream out(folder + "/layouts/" + name, std::ios::trunc);
+        out << R"({"reader": "NodeReader", "name": "root", "children": [{"reader": "NodeReader", "name": ")" << child
+            << R"("}]})";
+    };
+    layout::Loader& loader = layout::Loader::getInstance();
+    loader.clearCache();
+    write("Tile.csb", "first");
+    stage::Handle<stage::Node> a(load("layouts/Tile.csb"));
+    stage::Handle<stage::Node> b(load("layouts/Tile.csb"));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(childNames(a.get()), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(childNames(b.get()), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(loader.getParseCount(), 1u);
+
+    // Rewritten in place (same size, same inode) and replaced by another file: both are read anew.
+    write("Tile.csb", "again");
+    std::filesystem::last_write_time(folder + "/layouts/Tile.csb",
+                                     std::filesystem::last_write_time(folder + "/layouts/Tile.csb") +
+                                         std::chrono::seconds(2));
+    EXPECT_EQ(childNames(stage::Handle<stage::Node>(load("layouts/Tile.csb")).get()), (std::vector<std::string>{"again"}));
+    write("Other.csb", "other one");
+    std::filesystem::rename(folder + "/layouts/Other.csb", folder + "/layouts/Tile.csb");
+    EXPECT_EQ(childNames(stage::Handle<stage::Node>(load("layouts/Tile.csb")).get()),
+              (std::vector<std::string>{"other one"}));
+    EXPECT_EQ(loader.getParseCount(), 3u);
+
+    // A file that went bad is refused every time, and a missing one is not served from the cache.
+    {
+        std::ofstream out(folder + "/layouts/Tile.csb", std::ios::trunc);
+        out << "{\"reader\": ";
+    }
+    log_.clear();
+    EXPECT_EQ(load("layouts/Tile.csb"), nullptr);
+    EXPECT_TRUE(log_.contains("layouts/Tile.csb is not a layout"));
+    std::filesystem::remove(folder + "/layouts/Tile.csb");
+    EXPECT_EQ(load("layouts/Tile.csb"), nullptr);
+    EXPECT_TRUE(log_.contains("file not found: layouts/Tile.csb"));
+    loader.clearCache();
+    std::filesystem::remove_all(folder);
 }

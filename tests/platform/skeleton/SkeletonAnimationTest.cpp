@@ -1,5 +1,6 @@
 #include "platform/files/FileLookup.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
 #include "platform/stage/Director.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Scene.h"
@@ -7,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -536,4 +542,42 @@ TEST_F(SkeletonAnimationTest, bonesTakeANewLocalYAndTheSetupPoseComesBack)
     EXPECT_NEAR(node->getCurrent(0)->getTrackTime(), 10.0 / 60.0, 1e-4);
     frames(50);
     EXPECT_NE(std::find(events_.begin(), events_.end(), "61 complete 0 idle_01 1"), events_.end());
+}
+
+TEST_F(SkeletonAnimationTest, skeletonsOfOneFileAreParsedOnceUntilTheFileChangesOrTheScaleDiffers)
+{
+    const std::string folder = std::string(::testing::TempDir()) + "skeleton-cache-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder + "/spine");
+    platform::files::setSearchRoots({folder + "/"});
+    auto write = [&](const std::string& animation) {
+        std::ofstream out(folder + "/spine/effect.json", std::ios::trunc);
+        out << R"({"bones": [{"name": "root"}], "animations": {")" << animation << R"(": 0.5}})";
+    };
+    skeleton::SkeletonData::clearCache();
+    write("puff1");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(stage::Handle<SkeletonAnimation>(SkeletonAnimation::create("spine/effect.json", kAtlas, 0.5f))
+                        ->hasAnimation("puff1"));
+    EXPECT_EQ(skeleton::SkeletonData::loadParseCount(), 1u);
+    stage::Handle<SkeletonAnimation>(SkeletonAnimation::create("spine/effect.json", kAtlas, 1.0f));
+    EXPECT_EQ(skeleton::SkeletonData::loadParseCount(), 2u);
+
+    // The same size in place, with a later time: read anew.
+    write("puff2");
+    std::filesystem::last_write_time(folder + "/spine/effect.json",
+                                     std::filesystem::last_write_time(folder + "/spine/effect.json") +
+                                         std::chrono::seconds(2));
+    stage::Handle<SkeletonAnimation> changed(SkeletonAnimation::create("spine/effect.json", kAtlas, 0.5f));
+    EXPECT_TRUE(changed->hasAnimation("puff2"));
+    EXPECT_FALSE(changed->hasAnimation("puff1"));
+    EXPECT_EQ(skeleton::SkeletonData::loadParseCount(), 3u);
+
+    // A file that is gone is not served from what was kept.
+    std::filesystem::remove(folder + "/spine/effect.json");
+    log_.clear();
+    stage::Handle<SkeletonAnimation> gone(SkeletonAnimation::create("spine/effect.json", kAtlas, 0.5f));
+    EXPECT_FALSE(gone->hasAnimation("puff2"));
+    EXPECT_TRUE(log_.contains("not found or empty"));
+    skeleton::SkeletonData::clearCache();
+    std::filesystem::remove_all(folder);
 }

@@ -2,6 +2,7 @@
 
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalContext.h"
+#include "platform/system/FrameNotes.h"
 #include "utility/KVAssertHandler.h"
 
 #include <algorithm>
@@ -23,6 +24,22 @@ void ModalQueue::reset()
     m_activeContext = nullptr;
     m_shown.clear();
     m_pending.clear();
+    noteShown();
+}
+
+void ModalQueue::noteShown() const
+{
+    if (!platform::frames::listening())
+        return;
+    std::string names;
+    if (m_activeContext != nullptr)
+    {
+        auto it = m_shown.find(m_activeContext);
+        if (it != m_shown.end())
+            for (const Modal* modal : it->second)
+                names += (names.empty() ? "" : ", ") + platform::frames::shortTypeName(typeid(*modal));
+    }
+    platform::frames::setState("dialogs", names);
 }
 
 std::vector<Modal*>& ModalQueue::shownOf(ModalContext* context) { return m_shown[context]; }
@@ -106,7 +123,10 @@ void ModalQueue::pushModal(Modal* modal, bool reshow)
     }
     ModalContext* context = m_activeContext;
     shownOf(context).push_back(modal);
+    if (platform::frames::listening())
+        platform::frames::note((reshow ? "dialog reshown " : "dialog ") + platform::frames::shortTypeName(typeid(*modal)));
     modal->showModal(context, reshow);
+    noteShown();
 }
 
 void ModalQueue::onModalShowStarted(Modal* modal)
@@ -161,6 +181,7 @@ void ModalQueue::onModalHideFinished(Modal* modal)
     if (stillActive && m_activeContext == context)
         enableTop(context);
     update();
+    noteShown();
 }
 
 void ModalQueue::activateContext(ModalContext* context)
@@ -213,6 +234,7 @@ void ModalQueue::activateContext(ModalContext* context)
         update();
     else
         enableTop(context);
+    noteShown();
 }
 
 void ModalQueue::removeContext(ModalContext* context)
@@ -233,6 +255,7 @@ void ModalQueue::removeContext(ModalContext* context)
         modal->hideModal(true);
         modal->onDispose();
     }
+    noteShown();
 }
 
 void ModalQueue::setPaused(bool paused)

@@ -64,6 +64,8 @@ public:
 
 private:
     ModalQueue();
+    // Tells a frame recorder which dialogs the active context shows.
+    void noteShown() const;
     std::vector<Modal*>& shownOf(ModalContext* context);
     void addPending(Modal* modal);
     void enableTop(ModalContext* context);

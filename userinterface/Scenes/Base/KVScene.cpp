@@ -2,6 +2,7 @@
 
 #include "platform/stage/Director.h"
 #include "platform/stage/Input.h"
+#include "platform/system/FrameNotes.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 #include "userinterface/Scenes/Base/KVLoadingScene.h"
 #include "utility/KVAssertHandler.h"
@@ -87,6 +88,8 @@ void Scene::onLoad()
 {
     KV_ASSERT(!m_loaded, "Shouldn't be loading a scene twice!");
     m_loaded = true;
+    if (platform::frames::listening())
+        platform::frames::note("load " + platform::frames::shortTypeName(typeid(*this)));
     s_assetsPreloader.loadResources(this, m_release);
 }
 
