@@ -20,7 +20,7 @@
 #include "game/GZWaggleAddPowerupsPlay.h"
 #include "game/GZWaggleTriggerPlay.h"
 #include "game/Nodes/GZLevelView.h"
-#include "game/Nodes/GZUIEventFactory.h"
+#include "game/Nodes/Events/GZUIEventFactory.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
 #include "levelnodes/Controllers/KVLimitViewController.h"
 #include "levelnodes/Controllers/KVPlayModeController.h"

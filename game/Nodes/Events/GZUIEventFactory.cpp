@@ -1,0 +1,158 @@
+#include "game/Nodes/Events/GZUIEventFactory.h"
+
+#include "collapse/KVBoardEvent.h"
+#include "collapse/KVBoardScrambleEvent.h"
+#include "collapse/KVCellDefreezeEvent.h"
+#include "collapse/KVDestroyPieceEvent.h"
+#include "collapse/KVHitBearEvent.h"
+#include "collapse/KVHitLadybugEvent.h"
+#include "collapse/KVHitYetiEvent.h"
+#include "collapse/KVHoneyDecrementEvent.h"
+#include "collapse/KVLaunchEvent.h"
+#include "collapse/KVMatch.h"
+#include "collapse/KVMoleHoleDecrementEvent.h"
+#include "collapse/KVMoleShuffleEvent.h"
+#include "collapse/KVPunkDecrementEvent.h"
+#include "collapse/KVRemovePiece.h"
+#include "collapse/KVSwap.h"
+#include "collapse/KVTriggerBoxerPowerupEvent.h"
+#include "collapse/KVTriggerColorBombLinearSwapEventV2.h"
+#include "collapse/KVTriggerColorBombPowerupEvent.h"
+#include "collapse/KVTriggerColorBombStagedBoxerSwapEvent.h"
+#include "collapse/KVTriggerDelayedBoxerPowerupEvent.h"
+#include "collapse/KVTriggerDelayedLinearPowerupEvent.h"
+#include "collapse/KVTriggerDoubleColorBombPowerupEvent.h"
+#include "collapse/KVTriggerDoubleLinearPowerupEvent.h"
+#include "collapse/KVTriggerFatLinearPowerupEvent.h"
+#include "collapse/KVTriggerLinearPowerupEvent.h"
+#include "collapse/KVWaterDecrementEvent.h"
+#include "collapse/KVYetiAwakeEvent.h"
+#include "collapse/KVYetiPostPlayEvent.h"
+#include "collapse/KVZombieDecrementEvent.h"
+#include "collapse/KVZombieInfestEvent.h"
+#include "game/Boosters/GZBombPickupBooster.h"
+#include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
+#include "game/Boosters/GZBoosterPlay.h"
+#include "game/Boosters/GZColorSplashBooster.h"
+#include "game/Boosters/GZPauseBoosters.h"
+#include "game/Boosters/GZRainPowerupsBooster.h"
+#include "game/Boosters/GZStraightLineBoosterEvent.h"
+#include "game/GZClimberMoveEvent.h"
+#include "game/GZDestroyClimberPieceEvent.h"
+#include "game/GZDestroyDinoPieceEvent.h"
+#include "game/GZDinoMoveEvent.h"
+#include "game/GZDinoPieceStateEvent.h"
+#include "game/GZEggHatchEvent.h"
+#include "game/GZPostPlay.h"
+#include "game/GZStartupBoosterPlay.h"
+#include "game/GZWaggleAddPowerupsPlay.h"
+#include "game/GZWaggleTriggerPlay.h"
+#include "game/Nodes/Events/GZBoardScrambleEvent.h"
+#include "game/Nodes/Events/GZBoosterBarUpdateEvent.h"
+#include "game/Nodes/Events/GZBoosterPlayUpdateEvent.h"
+#include "game/Nodes/Events/GZDestroyPieceEvent.h"
+#include "game/Nodes/Events/GZHitBearEvent.h"
+#include "game/Nodes/Events/GZHitLadybugEvent.h"
+#include "game/Nodes/Events/GZHitYetiEvent.h"
+#include "game/Nodes/Events/GZHoneyCellDecrementedEvent.h"
+#include "game/Nodes/Events/GZLaunchEvent.h"
+#include "game/Nodes/Events/GZMatchEvent.h"
+#include "game/Nodes/Events/GZPunkCellDecrementedEvent.h"
+#include "game/Nodes/Events/GZRemovePieceEvent.h"
+#include "game/Nodes/Events/GZSwapEvent.h"
+#include "game/Nodes/Events/GZTriggerBoxerPowerupEvent.h"
+#include "game/Nodes/Events/GZTriggerColorBombPowerupEvent.h"
+#include "game/Nodes/Events/GZTriggerLinearPowerupEvent.h"
+#include "game/Nodes/Events/GZUIBoosterShootDipstersEvent.h"
+#include "game/Nodes/Events/GZUICellDefreezeEvent.h"
+#include "game/Nodes/Events/GZUIClimberMoveEvent.h"
+#include "game/Nodes/Events/GZUIDinoMoveEvent.h"
+#include "game/Nodes/Events/GZUIDinoPieceStateEvent.h"
+#include "game/Nodes/Events/GZUIEggHatchEvent.h"
+#include "game/Nodes/Events/GZUIMoleHoleDecrementEvent.h"
+#include "game/Nodes/Events/GZUIMoleShuffleEvent.h"
+#include "game/Nodes/Events/GZUIPauseMovesBoosterEvent.h"
+#include "game/Nodes/Events/GZUIPausePiecesBoosterEvent.h"
+#include "game/Nodes/Events/GZUIPointMultiplierBoosterEvent.h"
+#include "game/Nodes/Events/GZUIPostPlayEvent.h"
+#include "game/Nodes/Events/GZUIRainPowerupsBoosterEvent.h"
+#include "game/Nodes/Events/GZUIStartupBoosterPlay.h"
+#include "game/Nodes/Events/GZUIStraighLineBoosterEvent.h"
+#include "game/Nodes/Events/GZUITriggerColorBombBoxerSwapEvent.h"
+#include "game/Nodes/Events/GZUITriggerColorBombLinearSwapEvent.h"
+#include "game/Nodes/Events/GZUITriggerDoubleColorBombPowerupEvent.h"
+#include "game/Nodes/Events/GZUITriggerDoubleLinearPowerupEvent.h"
+#include "game/Nodes/Events/GZUITriggerFatLinearPowerupEvent.h"
+#include "game/Nodes/Events/GZUIWaggleAddPowerupsEvent.h"
+#include "game/Nodes/Events/GZUIWaggleTriggerEvent.h"
+#include "game/Nodes/Events/GZUIWaterDecrementEvent.h"
+#include "game/Nodes/Events/GZUIZombieDecrementEvent.h"
+#include "game/Nodes/Events/GZUIZombieInfestEvent.h"
+#include "game/Nodes/Events/GZYetiAwakeEvent.h"
+#include "game/Nodes/Events/GZYetiPostPlayEvent.h"
+#include "levelnodes/Events/KVPowerupUIEvents.h"
+#include "levelnodes/Events/KVUIEvent.h"
+
+namespace korvane::glazons {
+
+namespace c = korvane::collapse;
+
+void UIEventFactory::init()
+{
+    levelnodes::UIEventFactory::init();
+
+    // One line per kind, in this order. A kind whose game presentation is not there yet gets the
+    // plain presentation, or the generic one its game presentation builds on.
+    using levelnodes::PlainUIEvent;
+    overrideUiEvent<c::DestroyPieceEvent, DestroyPieceEvent>();
+    overrideUiEvent<c::InvalidSwapReturnEvent, InvalidSwapReturnEvent>();
+    overrideUiEvent<c::TriggerBoxerPowerupEvent, TriggerBoxerPowerupEvent>();
+    overrideUiEvent<c::TriggerLinearPowerupEvent, TriggerLinearPowerupEvent>();
+    overrideUiEvent<c::TriggerDelayedLinearPowerupEvent, TriggerLinearPowerupEvent>();
+    overrideUiEvent<c::TriggerColorBombPowerupEvent, TriggerColorBombPowerupEvent>();
+    overrideUiEvent<c::Match, MatchEvent>();
+    overrideUiEvent<c::Swap, SwapEvent>();
+    overrideUiEvent<c::RemovePiece, RemovePieceEvent>();
+    overrideUiEvent<c::PunkDecrementEvent, PunkCellDecrementedEvent>();
+    overrideUiEvent<c::HitBearEvent, HitBearEvent>();
+    overrideUiEvent<c::HoneyDecrementEvent, HoneyCellDecrementedEvent>();
+    overrideUiEvent<c::HitLadybugEvent, HitLadybugEvent>();
+    overrideUiEvent<c::HitYetiEvent, HitYetiEvent>();
+    overrideUiEvent<c::YetiAwakeEvent, YetiAwakeEvent>();
+    overrideUiEvent<c::YetiPostPlayEvent, YetiPostPlayEvent>();
+    overrideUiEvent<c::BoardScrambleEvent, BoardScrambleEvent>();
+    addUiEvent<c::WaterDecrementEvent, UIWaterDecrementEvent>();
+    addUiEvent<BoosterPlay, BoosterPlayUpdateEvent>();
+    addUiEvent<BoosterPieceLaunchedEvent, BoosterBarUpdateEvent>();
+    addUiEvent<EggHatchEvent, UIEggHatchEvent>();
+    addUiEvent<DinoMoveEvent, UIDinoMoveEvent>();
+    addUiEvent<DestroyDinoPieceEvent, DestroyPieceEvent>();
+    addUiEvent<DestroyClimberPieceEvent, DestroyPieceEvent>();
+    addUiEvent<DinoPieceStateEvent, UIDinoPieceStateEvent>();
+    addUiEvent<ClimberMoveEvent, UIClimberMoveEvent>();
+    addUiEvent<c::CellDefreezeEvent, UICellDefreezeEvent>();
+    addUiEvent<c::LaunchEvent, LaunchEvent>();
+    addUiEvent<c::TriggerDelayedBoxerPowerupEvent, TriggerBoxerPowerupEvent>();
+    addUiEvent<PostPlay, UIPostPlayEvent>();
+    addUiEvent<PauseMovesBoosterEvent, UIPauseMovesBoosterEvent>();
+    addUiEvent<PausePiecesBoosterEvent, UIPausePiecesBoosterEvent>();
+    addUiEvent<WaggleTriggerPlay, UIWaggleTriggerEvent>();
+    addUiEvent<WaggleAddPowerupsPlay, UIWaggleAddPowerupsEvent>();
+    addUiEvent<StartupBoosterPlay, UIStartupBoosterPlay>();
+    addUiEvent<RainPowerupsBoosterEvents, UIRainPowerupsBoosterEvent>();
+    addUiEvent<BombPickupBoosterEvent, UIBoosterShootDipstersEvent>();
+    addUiEvent<ColorSplashBoosterEvent, UIBoosterShootDipstersEvent>();
+    addUiEvent<StraighLineBoosterEvent, UIStraighLineBoosterEvent>();
+    addUiEvent<c::ZombieInfestEvent, UIZombieInfestEvent>();
+    addUiEvent<c::ZombieDecrementEvent, UIZombieDecrementEvent>();
+    addUiEvent<c::TriggerDoubleLinearPowerupEvent, UITriggerDoubleLinearPowerupEvent>();
+    addUiEvent<c::TriggerFatLinearPowerupEvent, UITriggerFatLinearPowerupEvent>();
+    addUiEvent<c::TriggerDoubleColorBombPowerupEvent, UITriggerDoubleColorBombPowerupEvent>();
+    addUiEvent<c::TriggerColorBombLinearSwapEventV2, UITriggerColorBombLinearSwapEvent>();
+    addUiEvent<c::TriggerColorBombStagedBoxerSwapEvent, UITriggerColorBombBoxerSwapEvent>();
+    addUiEvent<PointMultiplierBoosterEvent, UIPointMultiplierBoosterEvent>();
+    addUiEvent<c::MoleHoleDecrementEvent, UIMoleHoleDecrementEvent>();
+    addUiEvent<c::MoleShuffleEvent, UIMoleShuffleEvent>();
+}
+
+} // namespace korvane::glazons
