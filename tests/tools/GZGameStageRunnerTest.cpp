@@ -109,4 +109,19 @@ TEST_F(GameStageRunnerTest, aLevelWonWithMovesLeftEndsWonAfterTheCelebrationAndO
     EXPECT_NE(won.output.find("turns: 1\n"), std::string::npos) << won.output;
 }
 
+TEST_F(GameStageRunnerTest, aBoardOfOneColourThatMatchesOnItsOwnEndsItsCelebrationWonWithAWarning)
+{
+    // Every refill of a one-colour board matches again, so a celebration round never settles: the
+    // level is won as it stands once a round has made more matches than a board can hold.
+    for (int seed : {1, 3})
+    {
+        RunnerResult result = stage(source("tests/fixtures/collapse/hostile/one_colour.json"), seed, " --auto 400");
+        EXPECT_EQ(result.status, 0) << "seed " << seed << "\n" << result.output;
+        EXPECT_NE(result.output.find("result: won"), std::string::npos) << "seed " << seed << "\n" << result.output;
+        EXPECT_NE(result.output.find("the board matches on its own; the level is won as it stands"), std::string::npos)
+            << "seed " << seed << "\n" << result.output;
+        EXPECT_EQ(result.output.find("fault:"), std::string::npos) << result.output;
+    }
+}
+
 } // namespace
