@@ -55,6 +55,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -672,6 +673,87 @@ BENCHMARK(BM_CalculateAllMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_GameCalculateAllMoves(benchmark::State& state) { runCalculateAllMoves(state, true); }
 BENCHMARK(BM_GameCalculateAllMoves)->Unit(benchmark::kMicrosecond);
+
+// The CPU time of the calling thread: on a loaded machine the time the thread waits for a core
+// weighs on one side or the other by chance, and both sides run wholly on this thread.
+double threadMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1e6 * static_cast<double>(now.tv_sec) + 1e-3 * static_cast<double>(now.tv_nsec);
+}
+
+// calculateAllMoves against the brute-force finder on one started board, the two alternating in
+// every iteration (a batch of calls each, in turns first and second), each batch timed in the
+// thread's CPU time: the ratio holds however loaded the machine is.
+void runAllMovesRatio(benchmark::State& state, bool game)
+{
+    constexpr int kBatch = 64;
+    constexpr double kRatioTarget = 3.0;
+    std::unique_ptr<GameServices> services;
+    if (game)
+        services = std::make_unique<GameServices>();
+    platform::random::seedAll(kSeed);
+    Level level(makeLevel());
+    if (!level.ready())
+    {
+        state.SkipWithError("the level's board could not be built");
+        return;
+    }
+    {
+        MutedStdout muted;
+        level.initializer->initialize();
+    }
+    double oursMicros = 0.0;
+    double bruteMicros = 0.0;
+    long long batches = 0;
+    bool oursFirst = false;
+    for (auto _ : state)
+    {
+        oursFirst = !oursFirst;
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool ours = (side == 0) == oursFirst;
+            const double start = threadMicros();
+            for (int i = 0; i < kBatch; ++i)
+            {
+                if (ours)
+                {
+                    level.board->calculateAllMoves();
+                    benchmark::DoNotOptimize(level.board->getAllMovesCache().data());
+                }
+                else
+                {
+                    int moves = bruteForceMoveCount(*level.board->getState());
+                    benchmark::DoNotOptimize(moves);
+                }
+            }
+            (ours ? oursMicros : bruteMicros) += threadMicros() - start;
+        }
+        ++batches;
+    }
+    if (batches == 0 || bruteMicros <= 0.0)
+        return;
+    const double calls = static_cast<double>(batches) * kBatch;
+    state.counters["ratio"] = oursMicros / bruteMicros;
+    state.counters["ours_cpu_us"] = oursMicros / calls;
+    state.counters["brute_force_cpu_us"] = bruteMicros / calls;
+    const std::string key = game ? "7 game 4 allmoves ratio" : "4 allmoves ratio";
+    const std::string tag = game ? "game: " : "";
+    char what[96];
+    std::snprintf(what, sizeof(what), "%scalculateAllMoves / brute force, CPU time (target <= %.1f)", tag.c_str(),
+                  kRatioTarget);
+    report(key, what, oursMicros / bruteMicros, 0.0, static_cast<long long>(batches));
+    report(key + " ours", tag + "  calculateAllMoves, interleaved, CPU us", oursMicros / calls, 0.0,
+           static_cast<long long>(batches));
+    report(key + " brute", tag + "  brute-force finder, interleaved, CPU us", bruteMicros / calls, 0.0,
+           static_cast<long long>(batches));
+}
+void BM_AllMovesRatio(benchmark::State& state) { runAllMovesRatio(state, false); }
+BENCHMARK(BM_AllMovesRatio)->Unit(benchmark::kMicrosecond);
+
+void BM_GameAllMovesRatio(benchmark::State& state) { runAllMovesRatio(state, true); }
+BENCHMARK(BM_GameAllMovesRatio)->Unit(benchmark::kMicrosecond);
 
 // A board start: the board initializer filling a freshly built level. Building the level is not
 // timed; a new one is built for every start.

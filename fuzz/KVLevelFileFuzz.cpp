@@ -245,15 +245,12 @@ void playOnLevelScreen(const korvane::data::Value& root, unsigned seed)
     if (root.at("level").at("type-count").asInt() < kFewestPlayableTypes)
         return;
     g_playStopped = false;
-    // What the level screen leaves behind is not this target's concern: the dialogs its end queued
-    // (the end of the level, more moves) are dropped, as the test programs drop them between tests,
-    // so that they do not stand before the next input's goal announcement, and the queue's reset
-    // does not free them.
-    __lsan_disable();
     const korvane::levelrunner::StageSummary summary = korvane::levelrunner::playOnStage(
         root, "fuzz input", {}, kStageTurns, kStageTurns, seed, nullptr, nullptr, true, g_definitions);
+    // The dialogs the level's end queued (the end of the level, more moves) are disposed, as the
+    // test programs dispose of them between tests, so that they do not stand before the next
+    // input's goal announcement; the leak check sees that none outlives its input.
     korvane::userinterface::ModalQueue::getInstance()->reset();
-    __lsan_enable();
     bool broken = false;
     for (const std::string& fault : summary.faults)
     {

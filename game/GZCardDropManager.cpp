@@ -12,9 +12,10 @@ namespace korvane::glazons {
 
 CardDropManager::CardDropManager(const userinterface::CharactersManager* characters) : m_characters(characters)
 {
+    // A generator seeded from the program-wide one (itself from "/dev/urandom"): a seeded run drops
+    // the same cards again.
     m_draw = [] {
-        std::random_device device("/dev/urandom");
-        std::mt19937 generator(device());
+        std::mt19937 generator(platform::random::programGenerator()());
         return static_cast<uint32_t>(generator());
     };
     m_pick = [] { return platform::random::lrand48(); };

@@ -1,5 +1,6 @@
 #include "native/KVHostDevice.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace korvane::native
@@ -69,6 +70,27 @@ std::string hostAppVersionCode()
 {
     std::lock_guard<std::mutex> lock(idMutex());
     return storedIdentity().versionCode;
+}
+
+namespace
+{
+
+std::atomic<bool>& storedNetwork()
+{
+    static std::atomic<bool>* available = new std::atomic<bool>(false);
+    return *available;
+}
+
+} // namespace
+
+void setHostNetworkAvailable(bool available)
+{
+    storedNetwork() = available;
+}
+
+bool hostNetworkAvailable()
+{
+    return storedNetwork();
 }
 
 } // namespace korvane::native

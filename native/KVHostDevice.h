@@ -16,4 +16,9 @@ std::string hostPackageName();
 std::string hostAppVersion();
 std::string hostAppVersionCode();
 
+// Whether the host has a network, answered for isNetworkAvailable while there is no Java side (no
+// network until the host says so).
+void setHostNetworkAvailable(bool available);
+bool hostNetworkAvailable();
+
 } // namespace korvane::native

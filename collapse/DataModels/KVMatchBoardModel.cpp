@@ -143,20 +143,23 @@ bool isLoneSwapPowerup(const Powerup& powerup)
 }
 
 // What a move search reads of the board, taken once per search: the pieces, cells and the
-// predicates it asks of them do not change while it runs. The colours lie in a frame of empty cells
-// as wide as a line of three reaches, so that the line test reads its neighbours without a bounds
-// check; the storage is kept from one search to the next.
+// predicates it asks of them do not change while it runs. Everything lies in a frame of empty cells
+// as wide as a line of three reaches, so that the line test and the step to a neighbour read without
+// a bounds check; the storage is kept from one search to the next, and the frame is written only when
+// the board's size changes.
 struct MoveSearchBoard
 {
     static constexpr int kNoPiece = INT_MIN;
 
-    struct Square
+    // What the search asks of a cell and its piece, as bits.
+    enum Trait : unsigned char
     {
-        Piece* piece = nullptr;
-        bool pieceSwappable = false;
-        bool cellSwappable = false;
-        bool hasPowerup = false;
-        bool colourBomb = false;
+        kPiece = 1,
+        // The piece and its cell are swappable: the search tries the cell's directions.
+        kSwappable = 2,
+        // Swappable, and no colour bomb: the pair may be a match swap.
+        kMatchSwappable = 4,
+        kPowerup = 8,
     };
 
     MoveSearchBoard() = default;
@@ -169,93 +172,161 @@ struct MoveSearchBoard
 
     void load(const BoardState& state, bool withSquares, const std::vector<Point>& lineDirections)
     {
-        width = state.getWidth();
-        height = state.getHeight();
         int reach = 0;
         for (const Point& d : lineDirections)
             reach = std::max({reach, std::abs(d.x), std::abs(d.y)});
-        pad = 2 * reach;
-        stride = width > 0 ? width + 2 * pad : 0;
+        frame(state.getWidth(), state.getHeight(), 2 * reach, withSquares);
         lineSteps.clear();
         for (const Point& d : lineDirections)
             lineSteps.push_back(static_cast<std::ptrdiff_t>(d.x) + static_cast<std::ptrdiff_t>(d.y) * stride);
-        const size_t count = static_cast<size_t>(width > 0 && height > 0 ? width * height : 0);
-        const size_t framed = count > 0 ? static_cast<size_t>(stride) * static_cast<size_t>(height + 2 * pad) : 0;
-        colour.assign(framed, kNoPiece);
-        matchColour.assign(framed, -1);
+        const size_t count = points.size();
+        largestColour = -1;
         const BoardArray<std::shared_ptr<Piece>>& pieces = state.getPieces();
-        if (!withSquares)
-        {
-            squares.clear();
-            points.clear();
-            for (size_t i = 0; i < count; ++i)
-            {
-                const std::shared_ptr<Piece>& piece = pieces.atIndex(static_cast<int>(i));
-                if (!piece)
-                    continue;
-                const size_t at = index(static_cast<int>(i) % width, static_cast<int>(i) / width);
-                colour[at] = piece->getType();
-                if (piece->getType() >= 0 && piece->isMatchable())
-                    matchColour[at] = piece->getType();
-            }
-            return;
-        }
-        squares.assign(count, Square());
-        points.resize(count);
         const BoardArray<std::shared_ptr<Cell>>& cells = state.getCells();
-        for (size_t i = 0, x = 0, y = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i)
         {
-            // The cell's coordinates, counted along rather than divided out.
-            points[i] = Point(static_cast<int>(x), static_cast<int>(y));
-            if (++x == static_cast<size_t>(width))
-            {
-                x = 0;
-                ++y;
-            }
+            const size_t at = framed[i];
             const std::shared_ptr<Piece>& piece = pieces.atIndex(static_cast<int>(i));
-            const std::shared_ptr<Cell>& cell = cells.atIndex(static_cast<int>(i));
-            Square& square = squares[i];
-            square.cellSwappable = cell && cell->isSwappable();
-            if (!piece)
+            int type = kNoPiece;
+            int matchType = -1;
+            if (piece)
+            {
+                type = piece->getType();
+                if (type >= 0 && piece->isMatchable())
+                    matchType = type;
+            }
+            colour[at] = type;
+            matchColour[at] = matchType;
+            largestColour = std::max(largestColour, matchType);
+            if (!withSquares)
                 continue;
-            square.piece = piece.get();
-            square.pieceSwappable = piece->isSwappable();
+            unsigned char& trait = traits[at];
+            if (!piece)
+            {
+                trait = 0;
+                continue;
+            }
+            const std::shared_ptr<Cell>& cell = cells.atIndex(static_cast<int>(i));
+            const bool cellSwappable = cell && cell->isSwappable();
+            const bool swappable = piece->isSwappable() && cellSwappable;
             const Powerup* powerup = piece->getPowerup().get();
-            square.hasPowerup = powerup != nullptr;
-            square.colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
-            const size_t at = index(points[i].x, points[i].y);
-            colour[at] = piece->getType();
-            if (piece->getType() >= 0 && piece->isMatchable())
-                matchColour[at] = piece->getType();
+            const bool colourBomb = powerup && powerup->getPowerupType() == &ColorBombPowerup::s_type;
+            trait = static_cast<unsigned char>(kPiece | (swappable ? kSwappable : 0) |
+                                               (swappable && !colourBomb ? kMatchSwappable : 0) |
+                                               (powerup != nullptr ? kPowerup : 0));
         }
     }
 
     bool contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
-    // The position of a cell of the board in the framed colours.
+    // The position of a cell of the board in the framed grids.
     size_t index(int x, int y) const
     {
         return static_cast<size_t>(x + pad) + static_cast<size_t>(stride) * static_cast<size_t>(y + pad);
     }
-    const Square* squareAt(const Point& p) const
+    // The traits of a cell, none outside the board.
+    unsigned char traitsAt(const Point& p) const { return contains(p.x, p.y) ? traits[index(p.x, p.y)] : 0; }
+
+    // For every cell of the board and line direction, the colours a piece put on the cell would
+    // make a line of three with along that direction (colour c as bit c), from the matchable colours
+    // around it: with the two cells behind it, with the two ahead of it, and with either (those two
+    // or one on each side). False, and no masks, when a colour has no bit.
+    bool makeLineMasks()
     {
-        return contains(p.x, p.y) ? &squares[static_cast<size_t>(p.x) + static_cast<size_t>(width) * static_cast<size_t>(p.y)]
-                                  : nullptr;
+        if (largestColour >= kMaskColours)
+            return false;
+        const size_t n = lineSteps.size();
+        behindMask.resize(colour.size() * n);
+        aheadMask.resize(colour.size() * n);
+        lineMask.resize(colour.size() * n);
+        acrossMask.resize(colour.size() * n);
+        auto bit = [](bool set, int c) { return static_cast<std::uint32_t>(set) << (c & (kMaskColours - 1)); };
+        for (const size_t at : framed)
+        {
+            const int* c = matchColour.data() + at;
+            for (size_t j = 0; j < n; ++j)
+            {
+                const std::ptrdiff_t step = lineSteps[j];
+                const int behind = c[-step];
+                const int ahead = c[step];
+                const std::uint32_t twoBehind = bit(behind >= 0 && behind == c[-2 * step], behind);
+                const std::uint32_t twoAhead = bit(ahead >= 0 && ahead == c[2 * step], ahead);
+                const std::uint32_t around = bit(behind >= 0 && behind == ahead, behind);
+                behindMask[at * n + j] = twoBehind;
+                aheadMask[at * n + j] = twoAhead;
+                lineMask[at * n + j] = twoBehind | twoAhead | around;
+            }
+            for (size_t k = 0; k < n; ++k)
+            {
+                std::uint32_t across = 0;
+                for (size_t j = 0; j < n; ++j)
+                    across |= j != k ? lineMask[at * n + j] : 0;
+                acrossMask[at * n + k] = across;
+            }
+        }
+        return true;
     }
 
     int width = 0;
     int height = 0;
     int pad = 0;
     int stride = 0;
-    std::vector<Square> squares;
-    // With the squares, the coordinates of each cell of the board in index order.
+    // With the squares, the framed grid of their traits; the frame holds no piece.
+    std::vector<unsigned char> traits;
+    // The coordinates of each cell of the board in index order, and its position in the framed grids.
     std::vector<Point> points;
+    std::vector<size_t> framed;
     // The type of the piece on each cell (kNoPiece without one), and the type again where the
     // piece is also matchable and coloured (-1 elsewhere): the two things a shape's fit asks. The
     // frame holds no piece.
     std::vector<int> colour;
     std::vector<int> matchColour;
-    // The distance in the framed colours of one step along each line direction.
+    // The distance in the framed grids of one step along each line direction.
     std::vector<std::ptrdiff_t> lineSteps;
+    // The largest matchable colour loaded (-1 without any).
+    int largestColour = -1;
+    // The line masks of makeLineMasks, by position in the framed grids times the direction count
+    // plus the direction.
+    static constexpr int kMaskColours = 32;
+    std::vector<std::uint32_t> behindMask;
+    std::vector<std::uint32_t> aheadMask;
+    std::vector<std::uint32_t> lineMask;
+    // The line masks of every other direction together.
+    std::vector<std::uint32_t> acrossMask;
+
+private:
+    // Lays out the grids for a board of this size and frame, unless they already are.
+    void frame(int newWidth, int newHeight, int newPad, bool withSquares)
+    {
+        const bool valid = newWidth > 0 && newHeight > 0;
+        const size_t count = valid ? static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) : 0;
+        const bool same = newWidth == width && newHeight == height && newPad == pad && count == points.size();
+        width = newWidth;
+        height = newHeight;
+        pad = newPad;
+        stride = width > 0 ? width + 2 * pad : 0;
+        const size_t cells = valid ? static_cast<size_t>(stride) * static_cast<size_t>(height + 2 * pad) : 0;
+        if (!same)
+        {
+            colour.assign(cells, kNoPiece);
+            matchColour.assign(cells, -1);
+            points.resize(count);
+            framed.resize(count);
+            for (size_t i = 0, x = 0, y = 0; i < count; ++i)
+            {
+                // The cell's coordinates, counted along rather than divided out.
+                points[i] = Point(static_cast<int>(x), static_cast<int>(y));
+                framed[i] = index(static_cast<int>(x), static_cast<int>(y));
+                if (++x == static_cast<size_t>(width))
+                {
+                    x = 0;
+                    ++y;
+                }
+            }
+            traits.clear();
+        }
+        if (withSquares && traits.size() != cells)
+            traits.assign(cells, 0);
+    }
 };
 
 } // namespace
@@ -349,6 +420,30 @@ struct MatchBoardModel::SwapPatterns
             entries.push_back({pattern.first, pattern.second});
         nodes.emplace_back();
         grow(0, std::move(entries));
+        exchangeLocal = lineBound && exchangeStaysOnItsLine();
+    }
+
+    // Whether the cells a line test reads around either cell of a pair, along the other directions,
+    // never include the pair's other cell: then only the reads along the pair's own direction see
+    // the exchange.
+    bool exchangeStaysOnItsLine() const
+    {
+        for (size_t k = 0; k < directions.size(); ++k)
+        {
+            const Point& pair = directions[k];
+            if (pair == Point(0, 0))
+                return false;
+            for (size_t j = 0; j < directions.size(); ++j)
+            {
+                if (j == k)
+                    continue;
+                const Point& d = directions[j];
+                for (const Point& read : {d, -1 * d, 2 * d, -2 * d})
+                    if (read == pair)
+                        return false;
+            }
+        }
+        return true;
     }
 
     // Whether every cell of the offsets lies on three consecutive cells of the offsets along one
@@ -390,6 +485,27 @@ struct MatchBoardModel::SwapPatterns
                 return true;
         }
         return false;
+    }
+
+    // The line test of onLineOfThree for both cells of the pair at ia and ib = ia + the step of line
+    // direction k, as it would answer after the pair's exchange, read from the board's line masks
+    // without making it: each cell gets the other's type, and only the patterns along direction k
+    // that hold the pair's other cell change. Needs exchangeLocal and the masks.
+    void linesAfterExchange(const MoveSearchBoard& board, size_t ia, size_t ib, size_t k, bool& onLineA,
+                            bool& onLineB) const
+    {
+        const int typeA = board.matchColour[ia];
+        const int typeB = board.matchColour[ib];
+        const size_t n = board.lineSteps.size();
+        const size_t atA = ia * n + k;
+        const size_t atB = ib * n + k;
+        // Along k, unless the exchange changes nothing, a keeps only the two cells behind it, b the two
+        // ahead of it.
+        const bool same = typeA == typeB;
+        const std::uint32_t maskA = board.acrossMask[atA] | (same ? board.lineMask[atA] : board.behindMask[atA]);
+        const std::uint32_t maskB = board.acrossMask[atB] | (same ? board.lineMask[atB] : board.aheadMask[atB]);
+        onLineA = typeB >= 0 && ((maskA >> (typeB & 31)) & 1u) != 0;
+        onLineB = typeA >= 0 && ((maskB >> (typeA & 31)) & 1u) != 0;
     }
 
     // Built for these shapes and line directions.
@@ -546,6 +662,9 @@ struct MatchBoardModel::SwapPatterns
     std::vector<std::vector<Shape::Orientation>> orientations;
     std::vector<Point> directions;
     bool lineBound = false;
+    // Every shape is made of lines of three and no line test of a pair reads the pair's other cell
+    // but along the pair's own direction: linesAfterExchange answers the plain tests.
+    bool exchangeLocal = false;
     std::vector<Candidate> candidates;
     std::vector<Node> nodes;
 };
@@ -555,8 +674,22 @@ struct MatchBoardModel::MoveSearchScratch
     MoveSearchBoard board;
     std::vector<int> cells;
     std::vector<int> order;
+    std::vector<std::uint32_t> orderDraws;
+    std::vector<unsigned char> pairs;
+    std::vector<unsigned char> tried;
     Remainders remainders;
 };
+
+namespace {
+
+// What the first pass of a move search notes of a pair, and of a cell.
+constexpr unsigned char kMatchPair = 1;
+constexpr unsigned char kPowerupPair = 2;
+constexpr unsigned char kNotTried = 0;
+constexpr unsigned char kTried = 1;
+constexpr unsigned char kTriedWithPairs = 2;
+
+} // namespace
 
 MatchBoardModel::MatchBoardModel(BoardDataSource* source, MatchGameDefinition* matchDefinition,
                                  GameDefinition* definition)
@@ -890,8 +1023,8 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
         for (int k : shuffledVector<int>(static_cast<int>(half.size())))
         {
             const Point other = cell + half[static_cast<size_t>(k)];
-            const MoveSearchBoard::Square* to = board.squareAt(other);
-            if (to == nullptr || to->piece == nullptr)
+            const unsigned char to = board.traitsAt(other);
+            if ((to & MoveSearchBoard::kPiece) == 0)
                 continue;
             // The full tests run only where the plain ones found something: they draw when they
             // find a match, and the games of a seed depend on every draw.
@@ -900,7 +1033,7 @@ std::shared_ptr<Swap> MatchBoardModel::anySwap() const
                 if (std::shared_ptr<Match> match = matchForSwap(cell, other))
                     return std::make_shared<Swap>(cell, other, match);
             }
-            if (board.squareAt(cell)->hasPowerup || to->hasPowerup)
+            if (((board.traitsAt(cell) | to) & MoveSearchBoard::kPowerup) != 0)
             {
                 if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
                     return swap;
@@ -926,9 +1059,9 @@ const MatchBoardModel::SwapPatterns& MatchBoardModel::swapPatterns(const std::ve
     return *m_swapPatterns;
 }
 
-// The same visit, tests and order as a plain loop over matchForSwap and getPowerupSwap, answered
-// from one reading of the board: a move search asks about every neighbouring pair, and most of
-// them match nothing.
+// The same visit, tests, order and draws as a plain loop over matchForSwap and getPowerupSwap,
+// answered from one reading of the board: a move search asks about every neighbouring pair, and most
+// of them match nothing.
 BoardDataModel::MoveList MatchBoardModel::allMoves() const
 {
     MoveList moves;
@@ -942,8 +1075,6 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
     const SwapPatterns& patterns = swapPatterns(half);
     MoveSearchBoard& board = scratch.board;
     board.load(*m_state, true, half);
-    std::vector<int>& order = scratch.order;
-    order.resize(half.size());
     // The cells in the random order a randomized board walk draws, without its copy of every piece.
     const int count = m_state->getPieces().size();
     std::vector<int>& cells = scratch.cells;
@@ -954,35 +1085,119 @@ BoardDataModel::MoveList MatchBoardModel::allMoves() const
         shuffleIndices(cells.data(), count, &scratch.remainders);
     }
     moves.reserve(16);
+
+    // First, in index order, which pairs need a closer look: a possible match swap (only the plain line
+    // test of the exchange, where the line masks answer it) and a possible powerup swap, by cell and
+    // direction; and by cell whether its directions are tried, and whether any of its pairs needs a
+    // look.
+    const size_t cellCount = board.framed.size();
+    const size_t directions = half.size();
+    std::vector<unsigned char>& pairs = scratch.pairs;
+    std::vector<unsigned char>& tried = scratch.tried;
+    pairs.assign(cellCount * directions, 0);
+    tried.assign(cellCount, kNotTried);
+    const bool lineMasks = patterns.exchangeLocal && board.makeLineMasks();
+    const unsigned char* traits = board.traits.data();
+    size_t searched = 0;
+    for (size_t i = 0; i < cellCount; ++i)
+    {
+        const size_t at = board.framed[i];
+        const unsigned char from = traits[at];
+        if ((from & MoveSearchBoard::kSwappable) == 0)
+            continue;
+        ++searched;
+        unsigned char any = 0;
+        for (size_t k = 0; k < directions; ++k)
+        {
+            const size_t otherAt = static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + board.lineSteps[k]);
+            const unsigned char to = traits[otherAt];
+            // Without a piece on the other cell (the frame holds none) neither a match swap nor a
+            // powerup swap exists; two pieces without a powerup are never a powerup swap.
+            if ((to & MoveSearchBoard::kPiece) == 0)
+                continue;
+            unsigned char pair = 0;
+            if ((from & to & MoveSearchBoard::kMatchSwappable) != 0)
+            {
+                bool onLineA = true;
+                bool onLineB = true;
+                if (lineMasks)
+                    patterns.linesAfterExchange(board, at, otherAt, k, onLineA, onLineB);
+                if (onLineA || onLineB)
+                    pair = kMatchPair;
+            }
+            if (((from | to) & MoveSearchBoard::kPowerup) != 0)
+                pair |= kPowerupPair;
+            pairs[i * directions + k] = pair;
+            any |= pair;
+        }
+        tried[i] = any != 0 ? kTriedWithPairs : kTried;
+    }
+
+    // lrand48 draws owed by the direction orders drawn so far whose values nothing reads: made before
+    // anything else draws from lrand48 (a match being built), and at the end.
+    unsigned long owed = 0;
+    auto tryPair = [&](size_t index, int k) {
+        const unsigned char pair = pairs[index * directions + static_cast<size_t>(k)];
+        if (pair == 0)
+            return;
+        const size_t at = board.framed[index];
+        const Point cell = board.points[index];
+        const Point other = cell + half[static_cast<size_t>(k)];
+        if ((pair & kMatchPair) != 0)
+        {
+            platform::random::discardLrand48(owed);
+            owed = 0;
+            const size_t otherAt = static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + board.lineSteps[static_cast<size_t>(k)]);
+            if (std::shared_ptr<Match> match = patterns.matchForSwap(board, cell, other, at, otherAt))
+                moves.push_back(std::make_shared<Swap>(cell, other, match));
+        }
+        if ((pair & kPowerupPair) != 0)
+        {
+            platform::random::discardLrand48(owed);
+            owed = 0;
+            if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
+                moves.push_back(swap);
+        }
+    };
+
+#if defined(__GLIBCXX__) && _GLIBCXX_RELEASE >= 11
+    if (directionCount == 2)
+    {
+        // The order of two directions, as shuffleIndices draws it: one lrand48 draw whose value it
+        // does not read, then the reversed pair is swapped back when the top bit of one draw of the
+        // shuffle generator is clear. Nothing else draws from that generator during the search, so
+        // every searched cell's draw is made at once, in the order of the cells.
+        std::vector<std::uint32_t>& orderDraws = scratch.orderDraws;
+        orderDraws.resize(searched);
+        std::mt19937& generator = platform::random::shuffleGenerator();
+        for (std::uint32_t& draw : orderDraws)
+            draw = static_cast<std::uint32_t>(generator());
+        size_t next = 0;
+        for (int index : cells)
+        {
+            const unsigned char cell = tried[static_cast<size_t>(index)];
+            if (cell == kNotTried)
+                continue;
+            ++owed;
+            const int first = static_cast<int>(orderDraws[next++] >> 31);
+            if (cell == kTried)
+                continue;
+            tryPair(static_cast<size_t>(index), first);
+            tryPair(static_cast<size_t>(index), first ^ 1);
+        }
+        platform::random::discardLrand48(owed);
+        return moves;
+    }
+#endif
+    std::vector<int>& order = scratch.order;
+    order.resize(half.size());
     for (int index : cells)
     {
-        const Point cell = board.points[static_cast<size_t>(index)];
-        const MoveSearchBoard::Square* from = &board.squares[static_cast<size_t>(index)];
-        if (from->piece == nullptr || !from->pieceSwappable || !from->cellSwappable)
+        if (tried[static_cast<size_t>(index)] == kNotTried)
             continue;
         shuffleIndices(order.data(), directionCount);
-        const size_t at = board.index(cell.x, cell.y);
         for (int k : order)
-        {
-            const Point other = cell + half[static_cast<size_t>(k)];
-            const MoveSearchBoard::Square* to = board.squareAt(other);
-            // Without a piece on the other cell neither a match swap nor a powerup swap exists.
-            if (to == nullptr || to->piece == nullptr)
-                continue;
-            if (to->pieceSwappable && to->cellSwappable && !from->colourBomb && !to->colourBomb)
-            {
-                const size_t otherAt = static_cast<size_t>(static_cast<std::ptrdiff_t>(at) +
-                                                           board.lineSteps[static_cast<size_t>(k)]);
-                if (std::shared_ptr<Match> match = patterns.matchForSwap(board, cell, other, at, otherAt))
-                    moves.push_back(std::make_shared<Swap>(cell, other, match));
-            }
-            // Two pieces without a powerup are never a powerup swap.
-            if (from->hasPowerup || to->hasPowerup)
-            {
-                if (std::shared_ptr<Swap> swap = getPowerupSwap(cell, other, k))
-                    moves.push_back(swap);
-            }
-        }
+            tryPair(static_cast<size_t>(index), k);
     }
     return moves;
 }

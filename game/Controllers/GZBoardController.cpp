@@ -29,7 +29,6 @@ void BoardController::swapPoints(const collapse::Point& from, const collapse::Po
     }
     m_bouncePending = false;
     m_nothingMoved = false;
-    m_nothingMovedInSwap = false;
     auto swap = std::make_shared<collapse::Swap>(from, to);
     swap->setModel(m_boardModel.get());
     m_levelController->submitPlay(swap, [this, done](bool valid) {
@@ -48,7 +47,6 @@ void BoardController::swapPoints(const collapse::Point& from, const collapse::Po
         m_levelController->exclaimPraise();
         auto post = std::make_shared<PostPlay>();
         post->setModel(m_boardModel.get());
-        m_nothingMovedInSwap = m_nothingMoved;
         m_levelController->submitPlay(post, [this, done](bool) {
             // The turn waits for the landings still under way, and for none that nothing started:
             // without one it completes now. Each bounce, and each frame in case a landing is cut

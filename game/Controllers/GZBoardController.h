@@ -38,7 +38,6 @@ private:
     LevelController* m_levelController = nullptr;
     bool m_bouncePending = false;
     bool m_nothingMoved = false;
-    bool m_nothingMovedInSwap = false;
     // The view's per-frame check of a waiting turn holds it weakly: it outlives no controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

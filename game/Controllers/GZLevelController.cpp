@@ -177,6 +177,7 @@ void LevelController::playDidFinish()
 void LevelController::turnSuccessfulAndComplete()
 {
     // The engine counts matches for the whole level; praise and boosters read them per turn.
+    m_lastTurnMatches = m_boardModel ? m_boardModel->getMatchCount() : 0;
     if (m_boardModel)
         m_boardModel->setMatchCount(0);
     if (m_waggleState == kWaggleNone)
@@ -303,6 +304,17 @@ void LevelController::submitWagglePlay(std::shared_ptr<collapse::Play> play, std
             ++m_waggleRoundsWithoutProgress;
         else
             m_waggleRoundsWithoutProgress = 0;
+        // The model has computed the whole play: its matches are counted from the last turn's end.
+        const int matches = m_boardModel ? m_boardModel->getMatchCount() : 0;
+        if (matches > kMaxWaggleRoundMatches)
+        {
+            utility::kvwarn("GZLevelController: a celebration round made %d matches, the board matches on its own; "
+                            "the level is won as it stands",
+                            matches);
+            m_waggleRoundsWithoutProgress = 0;
+            didWinLevel();
+            return;
+        }
         if (m_waggleRoundsWithoutProgress >= kMaxWaggleRoundsWithoutProgress)
         {
             utility::kvwarn("GZLevelController: %d celebration rounds fired no powerup; the level is won as it stands",
@@ -323,6 +335,17 @@ void LevelController::waggle()
     switch (m_waggleState)
     {
     case kWaggleNone:
+        // A board that matched on its own to reach the goal would cascade as long at every shot
+        // of the celebration: the level is won as it stands.
+        if (m_lastTurnMatches > kMaxWaggleRoundMatches)
+        {
+            utility::kvwarn("GZLevelController: the winning turn made %d matches, the board matches on its own; "
+                            "the level is won without the celebration",
+                            m_lastTurnMatches);
+            m_waggleState = kWaggleTriggerPowerups;
+            didWinLevel();
+            break;
+        }
         if (m_levelView != nullptr)
             m_levelView->celebrateWaggle();
         m_waggleState = kWaggleTriggerPowerups;

@@ -55,6 +55,10 @@ public:
     // A celebration play that leaves as many powerups as before counts as no progress; after this
     // many in a row the level is won without waiting for the rest.
     static constexpr int kMaxWaggleRoundsWithoutProgress = 3;
+    // A celebration play that makes more matches than this shows a board that matches on its own
+    // (one or two colours fall): each shot cascades and leaves new powerups behind as fast as they
+    // are fired, each round taking half a minute. The level is then won as it stands.
+    static constexpr int kMaxWaggleRoundMatches = 50;
     static constexpr float kWaggleStartDelaySeconds = 3.0f;
     static constexpr float kGameScrambleDelaySeconds = 0.2f;
     static constexpr float kLevelEndModalDelaySeconds = 0.9f;
@@ -152,6 +156,8 @@ private:
     // The bound on celebration rounds that fire nothing.
     int m_powerupsBeforeWagglePlay = -1;
     int m_waggleRoundsWithoutProgress = 0;
+    // The matches of the last turn, read before the turn's end resets the model's count.
+    int m_lastTurnMatches = 0;
     // The end dialogs built and waiting for their delay.
     std::deque<PendingModal> m_levelEndModals;
 };

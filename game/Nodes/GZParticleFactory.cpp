@@ -1,9 +1,11 @@
 #include "game/Nodes/GZParticleFactory.h"
 
+#include "platform/stage/FileUtilities.h"
 #include "platform/stage/ParticleSystem.h"
 #include "platform/stage/Texture.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace korvane::glazons {
@@ -61,10 +63,123 @@ stage::ParticleSystem* sprinkleBurst(float endSize, float endSizeVar, float life
     return system;
 }
 
+// An effect file's emitter settings as read once, and the texture it names, so that a praise's
+// thirty fireworks do not read and parse the same file thirty times in one frame. Kept by the file
+// the name was found at: another set of asset roots reads the file again.
+struct EmitterSettings
+{
+    std::string foundAt;
+    int totalParticles = 0;
+    float duration = 0.0f;
+    float life = 0.0f, lifeVar = 0.0f;
+    float emissionRate = 0.0f;
+    stage::ParticleSystem::EmitterMode mode = stage::ParticleSystem::EmitterMode::Gravity;
+    stage::Vector2 gravity;
+    float speed = 0.0f, speedVar = 0.0f;
+    float radialAccel = 0.0f, radialAccelVar = 0.0f;
+    float angle = 0.0f, angleVar = 0.0f;
+    float startSize = 0.0f, startSizeVar = 0.0f, endSize = 0.0f, endSizeVar = 0.0f;
+    float startSpin = 0.0f, startSpinVar = 0.0f, endSpin = 0.0f, endSpinVar = 0.0f;
+    stage::Vector2 posVar;
+    stage::RgbaF startColor, startColorVar, endColor, endColorVar;
+    std::string texture;
+    bool additive = false;
+
+    void takeFrom(const stage::ParticleSystem& system)
+    {
+        totalParticles = system.getTotalParticles();
+        duration = system.getDuration();
+        life = system.getLife();
+        lifeVar = system.getLifeVar();
+        emissionRate = system.getEmissionRate();
+        mode = system.getEmitterMode();
+        gravity = system.getGravity();
+        speed = system.getSpeed();
+        speedVar = system.getSpeedVar();
+        radialAccel = system.getRadialAccel();
+        radialAccelVar = system.getRadialAccelVar();
+        angle = system.getAngle();
+        angleVar = system.getAngleVar();
+        startSize = system.getStartSize();
+        startSizeVar = system.getStartSizeVar();
+        endSize = system.getEndSize();
+        endSizeVar = system.getEndSizeVar();
+        startSpin = system.getStartSpin();
+        startSpinVar = system.getStartSpinVar();
+        endSpin = system.getEndSpin();
+        endSpinVar = system.getEndSpinVar();
+        posVar = system.getPosVar();
+        startColor = system.getStartColor();
+        startColorVar = system.getStartColorVar();
+        endColor = system.getEndColor();
+        endColorVar = system.getEndColorVar();
+        texture = system.getTexture()->getKey();
+        additive = system.isBlendAdditive();
+    }
+
+    void giveTo(stage::ParticleSystem& system) const
+    {
+        system.setTotalParticles(totalParticles);
+        system.setDuration(duration);
+        system.setLife(life);
+        system.setLifeVar(lifeVar);
+        system.setEmissionRate(emissionRate);
+        system.setEmitterMode(mode);
+        system.setGravity(gravity);
+        system.setSpeed(speed);
+        system.setSpeedVar(speedVar);
+        system.setRadialAccel(radialAccel);
+        system.setRadialAccelVar(radialAccelVar);
+        system.setAngle(angle);
+        system.setAngleVar(angleVar);
+        system.setStartSize(startSize);
+        system.setStartSizeVar(startSizeVar);
+        system.setEndSize(endSize);
+        system.setEndSizeVar(endSizeVar);
+        system.setStartSpin(startSpin);
+        system.setStartSpinVar(startSpinVar);
+        system.setEndSpin(endSpin);
+        system.setEndSpinVar(endSpinVar);
+        system.setPosVar(posVar);
+        system.setStartColor(startColor);
+        system.setStartColorVar(startColorVar);
+        system.setEndColor(endColor);
+        system.setEndColorVar(endColorVar);
+        // As the file's reading does: the texture cache's, loaded again if it was dropped since.
+        system.setTexture(stage::TextureCache::getInstance().loadTexture(texture));
+        system.setBlendAdditive(additive);
+    }
+};
+
+// A system with the settings of the effect file, as stage::ParticleSystem::create makes it.
+stage::ParticleSystem* fromFile(const char* file)
+{
+    static std::map<std::string, EmitterSettings> s_read;
+    const std::string foundAt = stage::FileUtilities::getInstance().fullPathForFilename(file);
+    auto known = s_read.find(file);
+    if (!foundAt.empty() && known != s_read.end() && known->second.foundAt == foundAt)
+    {
+        stage::ParticleSystem* system = stage::ParticleSystem::createWithTotalParticles(0);
+        if (system != nullptr)
+            known->second.giveTo(*system);
+        return system;
+    }
+    stage::ParticleSystem* system = stage::ParticleSystem::create(file);
+    // Only a file read whole is kept: one that is missing, malformed or names no texture that loads
+    // is read again each time, with the warnings its reading gives.
+    if (system == nullptr || foundAt.empty() || system->getTexture() == nullptr ||
+        system->getTexture()->getKey().empty())
+        return system;
+    EmitterSettings& settings = s_read[file];
+    settings.foundAt = foundAt;
+    settings.takeFrom(*system);
+    return system;
+}
+
 // The file's settings with only the two colours replaced; the variances stay the file's.
 stage::ParticleSystem* coloured(const char* file, const stage::RgbaF& colour)
 {
-    stage::ParticleSystem* system = stage::ParticleSystem::create(file);
+    stage::ParticleSystem* system = fromFile(file);
     if (system == nullptr)
         return nullptr;
     system->setStartColor(colour);

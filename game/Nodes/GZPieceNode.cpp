@@ -125,6 +125,9 @@ void PieceNode::updateNode()
         return;
     }
     levelnodes::PieceNode::updateNode();
+    // A dinosaur or egg shown with a new look keeps its skeleton, and what waits for it.
+    if (m_dinoAnimation)
+        attachDinoAnimation();
 }
 
 void PieceNode::freezeGlazon()
@@ -189,6 +192,8 @@ void PieceNode::flipToPowerup(const char* sound, const char* skin, stage::Node* 
             m_displayNode = nullptr;
         }
         showDisplayNode(next.get());
+        if (m_dinoAnimation)
+            attachDinoAnimation();
         if (m_boardView != nullptr)
             m_boardView->movePieceToClippingNode(this);
     });
@@ -494,21 +499,33 @@ void PieceNode::setDinoAnimation()
         m_displayNode = stage::Node::create();
         addChild(m_displayNode);
     }
-    // A new look of the piece (a powerup given to it) replaces the display node and the skeleton in
-    // it: the one held then stands nowhere, and a new one is made in the node shown now.
-    if (!m_dinoAnimation || m_dinoAnimation->getParent() != m_displayNode)
+    attachDinoAnimation();
+    m_dinoIdle = true;
+}
+
+void PieceNode::attachDinoAnimation()
+{
+    if (m_displayNode == nullptr)
+        return;
+    if (!m_dinoAnimation)
     {
-        if (m_dinoAnimation)
-        {
-            m_dinoAnimation->setStartListener({});
-            m_dinoAnimation->setCompleteListener({});
-        }
         m_dinoAnimation = skeleton::SkeletonAnimation::create(kDinoSkeleton, kDinoAtlas, 0.5f);
         m_dinoAnimation->setPosition(0.0f, kDinoOffsetY);
         m_displayNode->addChild(m_dinoAnimation.get());
         setContentSize(m_displayNode->getContentSize());
+        return;
     }
-    m_dinoIdle = true;
+    // A new look of the piece (a powerup given to it) replaces the display node and takes the
+    // skeleton in it along: off the stage it would stand still, and a completion waiting for its
+    // animation would never come. The held skeleton moves into the node shown now, its animation
+    // and listeners with it.
+    if (m_dinoAnimation->getParent() == m_displayNode)
+        return;
+    stage::Handle<skeleton::SkeletonAnimation> held(m_dinoAnimation);
+    held->removeFromParent();
+    held->setPosition(0.0f, kDinoOffsetY);
+    m_displayNode->addChild(held.get());
+    setContentSize(m_displayNode->getContentSize());
 }
 
 void PieceNode::eggDino(Completion done)
@@ -537,6 +554,8 @@ void PieceNode::hatchDino(Completion done)
 {
     if (done)
     {
+        // The replay goes on at once, and what it does next may take this node off the board.
+        stage::Handle<stage::Node> self(this);
         done();
         setDinoAnimation();
         m_dinoAnimation->setAnimation(0, "egg_crack", false);
@@ -591,13 +610,21 @@ void PieceNode::blinkDino()
 void PieceNode::breathOrBlinkDinoFinished(bool afterBlink)
 {
     runAction(stage::Sequence::create({stage::Delay::create(0.1f + 0.5f * r()), call([this, afterBlink]() {
-                                           if (!m_dinoIdle)
+                                           if (!m_dinoIdle || !isDinoIdleShown())
                                                return;
                                            if (afterBlink || r() > 0.5f)
                                                breathDino(false);
                                            else
                                                blinkDino();
                                        })}));
+}
+
+bool PieceNode::isDinoIdleShown() const
+{
+    // A hatch, a turn or a jump started meanwhile: the idle loop gives way to it, and the end of
+    // that animation starts the loop again.
+    const skeleton::TrackEntry* entry = m_dinoAnimation ? m_dinoAnimation->getCurrent(0) : nullptr;
+    return entry != nullptr && (entry->getAnimationName() == "idle" || entry->getAnimationName() == "idle_blink");
 }
 
 void PieceNode::reverseDinoNode()
@@ -627,8 +654,13 @@ void PieceNode::moveDinoTo(const collapse::Point& target, Completion done)
 
 void PieceNode::flipDino(Completion next)
 {
+    // Without a skeleton (the dinosaur died) there is nothing to turn: what follows goes on at once.
     if (!m_dinoAnimation)
+    {
+        if (next)
+            next();
         return;
+    }
     m_dinoAnimation->setAnimation(0, "flip_side", false);
     m_dinoAnimation->setCompleteListener([this, next](int, int) { reverseDinoFinished(next); });
 }
@@ -649,8 +681,13 @@ void PieceNode::jumpDinoTo(const collapse::Point& target, Completion done, bool 
 
 void PieceNode::jumpInDino(Completion done, bool reverse)
 {
+    // Without a skeleton nothing would ever call back: the jump is over as it starts.
     if (!m_dinoAnimation)
+    {
+        if (done)
+            done();
         return;
+    }
     if (reverse)
         m_dinoAnimation->setStartListener([this](int) { reverseDinoNode(); });
     m_dinoAnimation->setAnimation(0, "jump_in", false);

@@ -102,6 +102,10 @@ public:
 private:
     bool isClimber() const;
     void replaceDisplayNode(stage::Node* node);
+    // Puts the dinosaur's skeleton (made once) into the display node shown now.
+    void attachDinoAnimation();
+    // Whether the skeleton still shows the idle loop's own animation.
+    bool isDinoIdleShown() const;
     void flipToPowerup(const char* sound, const char* skin, stage::Node* indicator);
     void bouncedBack();
 

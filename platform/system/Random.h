@@ -23,6 +23,28 @@ inline long lrand48()
     return static_cast<long>(detail::lrand48State >> 17);
 }
 
+// Advances lrand48 as count draws would, without their values: count steps of the generator
+// composed into one, squaring the step for each bit of the count.
+inline void discardLrand48(unsigned long count)
+{
+    std::uint64_t multiplier = 1;
+    std::uint64_t increment = 0;
+    std::uint64_t stepMultiplier = 0x5DEECE66Dull;
+    std::uint64_t stepIncrement = 0xBull;
+    for (; count > 0; count >>= 1)
+    {
+        if (count & 1)
+        {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+        stepIncrement *= stepMultiplier + 1;
+        stepMultiplier *= stepMultiplier;
+    }
+    // Arithmetic modulo 2^64 agrees with the generator's modulo 2^48 in the low 48 bits.
+    detail::lrand48State = (detail::lrand48State * multiplier + increment) & 0xFFFFFFFFFFFFull;
+}
+
 // The program-wide Mersenne Twister, seeded once from "/dev/urandom" on first use.
 std::mt19937& programGenerator();
 

@@ -95,9 +95,9 @@ std::vector<std::string> describe(const BoardDataModel::MoveList& moves)
     return lines;
 }
 
-// A random board: mostly plain pieces of a few colours, with the things that make a cell or a
-// piece refuse a swap or a match sprinkled over it.
-void scatter(BoardScenario& scenario, int width, int height, int colours, std::mt19937& random)
+// A random board: mostly plain pieces of a few colours from the first, with the things that make a
+// cell or a piece refuse a swap or a match sprinkled over it.
+void scatter(BoardScenario& scenario, int width, int height, int colours, int firstColour, std::mt19937& random)
 {
     auto roll = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int y = 0; y < height; ++y)
@@ -112,7 +112,7 @@ void scatter(BoardScenario& scenario, int width, int height, int colours, std::m
             else if (kind < 7)
                 piece = std::make_shared<Piece>();
             else
-                piece = std::make_shared<Piece>(roll(colours));
+                piece = std::make_shared<Piece>(firstColour + roll(colours));
             if (piece && kind >= 7 && kind < 10)
                 piece->setCountForKey(Piece::kPieceAttributeZombie, 1);
             if (piece && kind >= 10 && kind < 13)
@@ -168,33 +168,40 @@ TEST(AllMovesReferenceTest, allMovesListsWhatThePlainLoopFindsInTheSameOrderWith
             MatchGameDefinition matchDefinition(shapeSets[set], {&three}, set == 0 ? nullptr : &two);
             MatchBoardModel model(scenario.source.get(), &matchDefinition, scenario.engine.definition());
             scenario.model = std::shared_ptr<MatchBoardModel>(&model, [](MatchBoardModel*) {});
-            scatter(scenario, width, height, colours, random);
+            // Every fourth board's colours straddle 32, past which a search cannot keep a colour as
+            // one bit of a word.
+            scatter(scenario, width, height, colours, seed % 4 == 0 ? 29 : 0, random);
             const BoardRows before = scenario.board();
 
             std::vector<std::string> expected;
             long expectedNext = 0;
+            unsigned long expectedNextShuffle = 0;
             size_t expectedLogLines = 0;
             {
                 platform::random::seedAll(static_cast<uint64_t>(seed));
                 korvane::test::LogCapture log;
                 expected = describe(referenceMoves(model, geometry));
                 expectedNext = platform::random::lrand48();
+                expectedNextShuffle = platform::random::shuffleGenerator()();
                 expectedLogLines = log.lines().size();
             }
             std::vector<std::string> actual;
             long actualNext = 0;
+            unsigned long actualNextShuffle = 0;
             size_t actualLogLines = 0;
             {
                 platform::random::seedAll(static_cast<uint64_t>(seed));
                 korvane::test::LogCapture log;
                 actual = describe(model.allMoves());
                 actualNext = platform::random::lrand48();
+                actualNextShuffle = platform::random::shuffleGenerator()();
                 actualLogLines = log.lines().size();
             }
 
             SCOPED_TRACE(std::string(setNames[set]) + ", board seed " + std::to_string(seed));
             EXPECT_EQ(actual, expected);
             EXPECT_EQ(actualNext, expectedNext);
+            EXPECT_EQ(actualNextShuffle, expectedNextShuffle);
             EXPECT_EQ(actualLogLines, expectedLogLines);
             EXPECT_EQ(scenario.board(), before);
             movesSeen += expected.size();

@@ -1,6 +1,15 @@
 #include "collapse/Boosters/KVBoosterBarDataModel.h"
 #include "collapse/KVLaunchEvent.h"
+#include "collapse/KVColorBombPowerup.h"
+#include "collapse/KVDoubleColorBombPowerup.h"
 #include "collapse/KVLinearPowerup.h"
+#include "collapse/KVSecretAgentPowerup.h"
+#include "collapse/KVStagedBoxerPowerup.h"
+#include "collapse/KVTriggerColorBombLinearSwapEventV2.h"
+#include "collapse/KVTriggerColorBombPowerupEvent.h"
+#include "collapse/KVTriggerLinearPowerupEvent.h"
+#include "collapse/KVTriggerSecretAgentPowerupEvent.h"
+#include "collapse/KVTriggerStagedBoxerPowerupEvent.h"
 #include "collapse/KVRemovePiece.h"
 #include "collapse/KVPieceMovement.h"
 #include "game/Boosters/GZBoosterPieceLaunchedEvent.h"
@@ -15,6 +24,11 @@
 #include "tests/support/KVLogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace korvane::test {
 namespace {
@@ -246,8 +260,9 @@ TEST(GamePieceTest, anEggStopsBeamsAndDiesOnOneLaunchWhileAHatchedDinosaurDoesNo
 
 TEST(GamePieceTest, aLaunchedDinosaurThatGoesLaunchesItsCellOnceAndOneThatStaysEndsThePlay)
 {
-    // An unfired powerup or the magic count keeps a dinosaur or egg on the board when it is
-    // launched; its own launch of its cell would then find it again, for ever.
+    // The magic count keeps a dinosaur or egg on the board when it is launched, and an unfired
+    // powerup keeps it until the powerup's own launch of its origin; its own launch of its cell
+    // would then find it again, for ever.
     struct Case
     {
         const char* what;
@@ -256,18 +271,23 @@ TEST(GamePieceTest, aLaunchedDinosaurThatGoesLaunchesItsCellOnceAndOneThatStaysE
         bool powerup;
         bool stays;
         size_t launchesOfItsCell;
+        int piecesDestroyed;
     };
     const Case cases[] = {
-        {"a dinosaur", DinoPiece::kPieceAttributeDinoValue, false, false, false, 2},
-        {"an egg", DinoPiece::kPieceAttributeEggValue, false, false, false, 2},
-        {"a dinosaur holding an unfired line powerup", DinoPiece::kPieceAttributeDinoValue, false, true, true, 1},
-        {"a magic egg", DinoPiece::kPieceAttributeEggValue, true, false, true, 1},
+        {"a dinosaur", DinoPiece::kPieceAttributeDinoValue, false, false, false, 2, 1},
+        {"an egg", DinoPiece::kPieceAttributeEggValue, false, false, false, 2, 1},
+        // The line fires first (it takes the column's two other pieces), then its relaunch of
+        // the origin takes the dinosaur and that launch its cell.
+        {"a dinosaur holding an unfired line powerup", DinoPiece::kPieceAttributeDinoValue, false, true, false, 3,
+         3},
+        {"a magic egg", DinoPiece::kPieceAttributeEggValue, true, false, true, 1, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         GameBoardScenario scenario({"123", "231", "312"});
-        scenario.script({4});
+        // The line empties a column: pieces without a colour fall in, so that no match follows.
+        scenario.script(c.powerup ? std::vector<int>{} : std::vector<int>{4});
         const Point at(1, 0);
         std::shared_ptr<DinoPiece> dino;
         if (c.magic)
@@ -294,8 +314,121 @@ TEST(GamePieceTest, aLaunchedDinosaurThatGoesLaunchesItsCellOnceAndOneThatStaysE
         EXPECT_LT(events, 20u);
         EXPECT_FALSE(log.contains("play stopped"));
         EXPECT_EQ(scenario.piece(at) == dino, c.stays);
-        EXPECT_EQ(scenario.delegate.piecesDestroyed, c.stays ? 0 : 1);
+        EXPECT_EQ(scenario.delegate.piecesDestroyed, c.piecesDestroyed);
     }
+}
+
+// The events of every step of a play, in order.
+std::vector<std::shared_ptr<collapse::BoardEvent>> eventsOf(const std::shared_ptr<collapse::BoardDelta>& delta)
+{
+    std::vector<std::shared_ptr<collapse::BoardEvent>> events;
+    for (collapse::CollapseDelta* step : delta->getCollapses())
+        events.insert(events.end(), step->getEvents().begin(), step->getEvents().end());
+    return events;
+}
+
+bool hasEventOfType(const std::shared_ptr<collapse::BoardDelta>& delta, const collapse::BoardEvent::EventType* type)
+{
+    for (const auto& event : eventsOf(delta))
+        if (event->getEventType() == type)
+            return true;
+    return false;
+}
+
+size_t dinosOnBoard(const GameBoardScenario& scenario)
+{
+    size_t count = 0;
+    const auto& pieces = scenario.model->getState()->getPieces();
+    for (auto it = pieces.begin(); it != pieces.end(); ++it)
+        if (*it && dynamic_cast<DinoPiece*>((*it).get()) != nullptr)
+            ++count;
+    return count;
+}
+
+TEST(GamePieceTest, aDinosaurOrEggHoldingAPowerupFiresItOnItsFirstHitAndLeavesTheBoard)
+{
+    // One hit takes a dinosaur or an egg off the board; a powerup it carries fires with that hit,
+    // as every piece's does. Kept unfired, it kept the piece for good: a level to clear the
+    // dinosaurs could not be won, and a goal counting that powerup not reached.
+    struct Case
+    {
+        const char* what;
+        std::function<std::shared_ptr<collapse::Powerup>()> powerup;
+        const collapse::BoardEvent::EventType* trigger; // null: the powerup answers none
+        const char* goalKey;                             // null: none is told
+    };
+    const Case cases[] = {
+        {"a line", [] { return std::make_shared<collapse::LinearPowerup>(1u); },
+         &collapse::TriggerLinearPowerupEvent::s_type, "stinger"},
+        {"a two-stage boxer", [] { return std::make_shared<collapse::StagedBoxerPowerup>(2); },
+         &collapse::TriggerStagedBoxerPowerupEvent::s_type, "staged-boxer"},
+        {"a colour bomb", [] { return std::make_shared<collapse::ColorBombPowerup>(); },
+         &collapse::TriggerColorBombPowerupEvent::s_type, "color-bomb"},
+        {"a secret agent", [] { return std::make_shared<collapse::SecretAgentPowerup>(1); },
+         &collapse::TriggerSecretAgentPowerupEvent::s_type, "secret-agent"},
+        {"a double colour bomb", [] { return std::make_shared<collapse::DoubleColorBombPowerup>(); }, nullptr,
+         nullptr},
+    };
+    for (const int dinoCount : {DinoPiece::kPieceAttributeEggValue, DinoPiece::kPieceAttributeDinoValue})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (dinoCount == DinoPiece::kPieceAttributeEggValue ? " on an egg"
+                                                                                                  : " on a dinosaur"));
+            GameBoardScenario scenario({"12312", "23123", "31231", "12312", "23123"});
+            // Pieces without a colour fall in: only the powerup's own effect plays.
+            scenario.script({});
+            const Point at(2, 2);
+            std::shared_ptr<DinoPiece> dino = scenario.placeDino(at, dinoCount, 2);
+            dino->setPowerup(c.powerup());
+            LogCapture log;
+            std::shared_ptr<collapse::BoardDelta> delta =
+                scenario.play(std::make_shared<collapse::RemovePiece>(at));
+            ASSERT_NE(delta, nullptr);
+            EXPECT_TRUE(dino->getPowerup()->isUsed());
+            if (c.trigger != nullptr)
+            {
+                EXPECT_TRUE(hasEventOfType(delta, c.trigger));
+            }
+            // Gone with a destroy notice (the staged kinds take it off with their delayed destroy).
+            EXPECT_GE(scenario.delegate.piecesDestroyed, 1);
+            if (c.goalKey != nullptr)
+            {
+                EXPECT_NE(std::find(scenario.delegate.powerupsLaunched.begin(),
+                                    scenario.delegate.powerupsLaunched.end(), c.goalKey),
+                          scenario.delegate.powerupsLaunched.end());
+            }
+            EXPECT_NE(scenario.piece(at), dino);
+            EXPECT_EQ(dinosOnBoard(scenario), 0u);
+            EXPECT_FALSE(log.contains("play stopped"));
+        }
+    }
+}
+
+TEST(GamePieceTest, aColourBombWithALineClearsTheDinosaursOfTheLinesColour)
+{
+    // The combination hands a line to every piece of the line's colour and launches it: a
+    // dinosaur and an egg of that colour take the line, fire it and go.
+    GameBoardScenario scenario({"13131", "31313", "13131", "31313", "13131"});
+    scenario.script({});
+    auto egg = scenario.placeDino(Point(0, 4), DinoPiece::kPieceAttributeEggValue, 2);
+    auto dino = scenario.placeDino(Point(4, 4), DinoPiece::kPieceAttributeDinoValue, 2);
+    auto line = std::make_shared<glazons::Piece>(2);
+    line->setPowerup(std::make_shared<collapse::LinearPowerup>(0u));
+    auto bomb = std::make_shared<glazons::Piece>(collapse::Piece::kNoType);
+    bomb->setPowerup(std::make_shared<collapse::ColorBombPowerup>());
+    scenario.model->getState()->setPieceAt(line, Point(1, 0));
+    scenario.model->getState()->setPieceAt(bomb, Point(2, 0));
+    LogCapture log;
+    std::shared_ptr<collapse::BoardDelta> delta = scenario.play(std::make_shared<ScriptedPlay>(
+        collapse::BoardEvent::EventList{std::make_shared<collapse::TriggerColorBombLinearSwapEventV2>(line, bomb)}));
+    ASSERT_NE(delta, nullptr);
+    ASSERT_TRUE(egg->getPowerup());
+    ASSERT_TRUE(dino->getPowerup());
+    EXPECT_TRUE(egg->getPowerup()->isUsed());
+    EXPECT_TRUE(dino->getPowerup()->isUsed());
+    EXPECT_EQ(dinosOnBoard(scenario), 0u);
+    EXPECT_FALSE(log.contains("play stopped"));
 }
 
 TEST(GamePieceTest, aDinosaurWalksOnlyToFreeSwappableNeighboursAndLaysAnEggBehind)

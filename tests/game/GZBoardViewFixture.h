@@ -3,69 +3,22 @@
 
 #include "game/Nodes/GZBoardTile.h"
 #include "game/Nodes/GZPieceNode.h"
-#include "game/Nodes/GZBoardView.h"
-#include "levelnodes/Controllers/KVBoardController.h"
-#include "levelnodes/Controllers/KVSuggestionsController.h"
-#include "levelnodes/Controllers/KVTwoSwapTouchHandler.h"
 #include "tests/collapse/KVBoardScenario.h"
 #include "tests/game/GZBoardLookFixture.h"
+#include "tests/support/GZBoardStageFixture.h"
 
 #include <functional>
 
 namespace korvane::test {
 
-// The game's board view at 70-point tiles from its origin; it records the bounce notices and puts
-// each tile's decoration and cell layer nodes into its layers, as the game's board view does.
-class RecordingBoardView : public glazons::BoardView
+// The game's board view at 70-point tiles from its origin, recording its bounce notices.
+class RecordingBoardView : public StageBoardView
 {
 public:
     static constexpr float kTile = 70.0f;
 
+    RecordingBoardView() : StageBoardView(Options{kTile, false}) {}
     static RecordingBoardView* create() { return stage::create<RecordingBoardView>(); }
-
-    bool init() override
-    {
-        m_controller = std::make_shared<levelnodes::BoardController>(this);
-        m_cellSize = kTile;
-        return glazons::BoardView::init();
-    }
-    stage::Vector2 boardTilePosition(const collapse::Point& p) override
-    {
-        return {kTile / 2 + kTile * static_cast<float>(p.x), kTile / 2 + kTile * static_cast<float>(p.y)};
-    }
-    levelnodes::BoardTile* createBoardTile(std::shared_ptr<collapse::Cell> cell) override
-    {
-        glazons::BoardTile* tile = glazons::BoardTile::createWithCell(this, std::move(cell));
-        if (tile != nullptr)
-        {
-            getLowerDecorationLayer()->addChild(tile->getCellLayerNode());
-            getUpperDecorationLayer()->addChild(tile->getDecorationNode());
-        }
-        return tile;
-    }
-    levelnodes::PieceNode* createPiece() override
-    {
-        glazons::PieceNode* node = glazons::PieceNode::create();
-        node->setBoardView(this);
-        return node;
-    }
-    void setTouchHandler() override
-    {
-        m_touchHandler = new levelnodes::TwoSwapTouchHandler(this, {});
-        m_touchHandler->setListenerOnNode(this);
-    }
-    levelnodes::SuggestionsController* createSuggestionsController() override
-    {
-        return new levelnodes::SuggestionsController();
-    }
-    void cellLocationsSelected(const std::vector<collapse::Point>&) override {}
-    std::vector<collapse::Point> getSelectedCellLocations(const stage::Vector2&) override { return {}; }
-    std::vector<collapse::Point> getSelectedCellLocations(stage::Touch*) override { return {}; }
-
-    void landedPieceBouncedBack() override { bounces.push_back(clock()); }
-
-    std::function<double()> clock;
-    std::vector<double> bounces;
 };
 
 class BoardViewLookFixture : public BoardLookFixture

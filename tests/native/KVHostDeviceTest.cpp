@@ -26,3 +26,14 @@ TEST(HostDeviceTest, thePackageAndVersionAreTheHostsWhileNoActivityAnswers)
     EXPECT_EQ(getPackageName(), "");
     EXPECT_EQ(getAppVersion(), "");
 }
+
+TEST(HostDeviceTest, theNetworkIsTheHostsWhileThereIsNoJavaSide)
+{
+    using namespace korvane::native;
+    ASSERT_TRUE(isJavaSideAbsent());
+    EXPECT_FALSE(isNetworkAvailable()) << "no network until the host says so";
+    setHostNetworkAvailable(true);
+    EXPECT_TRUE(isNetworkAvailable());
+    setHostNetworkAvailable(false);
+    EXPECT_FALSE(isNetworkAvailable());
+}

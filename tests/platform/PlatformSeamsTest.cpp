@@ -52,6 +52,25 @@ TEST(RandomTest, lrand48DrawsWhatTheCLibraryDrawsForTheSameSeed)
     }
 }
 
+TEST(RandomTest, discardingLrand48DrawsLeavesItWhereTheDrawsWould)
+{
+    // Counts of every size the composed step handles: none, single bits, runs of bits, a board's
+    // cells and beyond the 48-bit period's low words.
+    for (unsigned long count : {0ul, 1ul, 2ul, 3ul, 7ul, 8ul, 81ul, 255ul, 1024ul, 100000ul})
+    {
+        for (uint64_t seed : {0ull, 42ull, 0xFFFFFFFFull})
+        {
+            platform::random::seedAll(seed);
+            for (unsigned long i = 0; i < count; ++i)
+                platform::random::lrand48();
+            const long drawn = platform::random::lrand48();
+            platform::random::seedAll(seed);
+            platform::random::discardLrand48(count);
+            EXPECT_EQ(platform::random::lrand48(), drawn) << "seed " << seed << ", " << count << " discarded";
+        }
+    }
+}
+
 TEST(RandomTest, shuffleKeepsEveryElement)
 {
     std::vector<int> v(100);

@@ -6,6 +6,7 @@ on the command line (test values only) and must match those the client under tes
 
     kv_game_server.py --package <name> --sign-prefix <p> --sign-constant <c> --grant-constant <g>
                       [--master FILE] [--levels DIR] [--tls-dir DIR] [--strict-results]
+                      [--tournament-winnings JSON|default]
 
     --master FILE   the master configuration served at start; the "descriptor_file_url" of every
                     level is pointed at this server's /levels/<world>-<level>.json
@@ -15,6 +16,9 @@ on the command line (test values only) and must match those the client under tes
                     played level records: "start_time" and "end_time" (whole seconds, end not before
                     start), "moves_played" and "board_scrambles" (counts), the device id the user signed
                     in with, and that sign-in named this package as its "game_bundle_id"
+    --tournament-winnings JSON|default   every user starts with these unclaimed tournament winnings (a
+                    JSON list of winnings records); "default" is one prize of 50 golden glazons for rank
+                    3 of 120 in the finished "Winter Cup" (tournament 6, prize 41)
 
 When it listens it prints one line:  READY http=<port>   (with --tls-dir: READY https=<port> ca=<path>)
 
@@ -73,6 +77,10 @@ import kv_game_server_tournaments as tournaments  # noqa: E402
 LOOPBACK = "127.0.0.1"
 # JSON nested far deeper than any reader's stack allows when it recurses once per level.
 DEEP_JSON = b"[" * 150000 + b"]" * 150000
+# The winnings of --tournament-winnings default: a finished tournament that is not in the catalogue.
+DEFAULT_WINNINGS = [{"tournament_id": 6, "tournament_prize_id": 41, "total_entries": 120,
+                     "tournament_name": "Winter Cup", "tournament_prize_description": "50 Golden Glazons",
+                     "prize_code_internal": "goldenGlazons:50", "finish_rank": 2}]
 LEVEL_FILE_NAME = re.compile(r"^[0-9]{1,9}-[0-9]{1,9}\.json$")
 
 lock = threading.Lock()
@@ -393,6 +401,7 @@ def main():
     parser.add_argument("--levels")
     parser.add_argument("--tls-dir")
     parser.add_argument("--strict-results", action="store_true")
+    parser.add_argument("--tournament-winnings")
     options = parser.parse_args()
     if options.settings:
         with open(options.settings, encoding="utf-8") as settings_file:
@@ -406,6 +415,13 @@ def main():
             parser.error("--%s (or --settings) is required" % name.replace("_", "-"))
     settings.update(package=options.package, prefix=options.sign_prefix, constant=options.sign_constant,
                     grant=options.grant_constant, levels=options.levels, strict_results=options.strict_results)
+
+    if options.tournament_winnings:
+        text = options.tournament_winnings
+        winnings = DEFAULT_WINNINGS if text == "default" else json.loads(text)
+        if not isinstance(winnings, list) or not all(isinstance(w, dict) for w in winnings):
+            parser.error("--tournament-winnings takes a JSON list of winnings records")
+        tournaments.state["start_winnings"] = winnings
 
     if options.tls_dir:
         sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))

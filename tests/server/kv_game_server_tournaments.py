@@ -3,7 +3,8 @@
 The catalogue: a running tournament (id 7, stadium 1) of five levels with prizes and achievements, a
 second running tournament (id 8) that needs a newer app than the tests' ("99.0"), two stadiums with their
 next tournaments, a ticket shop of three packs, a ticket sale, and the next-tournament members. Every
-user has a ticket count (5 at first), a state per tournament and a list of unclaimed winnings.
+user has a ticket count (5 at first), a state per tournament and a list of unclaimed winnings (none at
+first, or those the server was started with: kv_game_server.py --tournament-winnings).
 
 Routes (the game URL is /games/<package>; the auth_token of a signed-in user is required):
     GET  <game>/tournaments.json                         route "tournaments": the catalogue with the
@@ -81,9 +82,9 @@ def _catalogue():
         "next_tournament_start_time": 1799400000,
         "next_tournament_type": "daily",
         "stadiums": [
-            {"id": 1, "name": "Rookie Arena", "internal_name": "rookie", "required_achievement_level": 0,
+            {"id": 1, "name": "Rookie Arena", "internal_name": "stadium_0", "required_achievement_level": 0,
              "next_tournament": _tournament(9, 1, "Summer Cup", "1.0")},
-            {"id": 2, "name": "Grand Dome", "internal_name": "dome", "required_achievement_level": 3,
+            {"id": 2, "name": "Grand Dome", "internal_name": "stadium_1", "required_achievement_level": 3,
              "next_tournament": None},
         ],
         "ticket_sale": {"ticket_sale_type": "discount", "ticket_sale_degree": 30, "ticket_sale_ends_at": 1799000000},
@@ -102,7 +103,8 @@ def _catalogue():
     }
 
 
-state = {"salt": "", "catalogue": _catalogue(), "users": {}, "answers": {}}
+# The winnings every user starts with (kv_game_server.py --tournament-winnings): none by default.
+state = {"salt": "", "catalogue": _catalogue(), "users": {}, "answers": {}, "start_winnings": []}
 
 
 def _sha1(text):
@@ -112,7 +114,7 @@ def _sha1(text):
 def _user_state(user_id):
     user = state["users"].get(user_id)
     if user is None:
-        user = {"tickets": START_TICKETS, "tournaments": {}, "winnings": []}
+        user = {"tickets": START_TICKETS, "tournaments": {}, "winnings": copy.deepcopy(state["start_winnings"])}
         state["users"][user_id] = user
     return user
 
@@ -356,7 +358,8 @@ def _command(argument):
     verb = words[0]
     rest = words[1] if len(words) > 1 else ""
     if verb == "reset":
-        state.update(salt=state["salt"], catalogue=_catalogue(), users={}, answers={})
+        state.update(salt=state["salt"], catalogue=_catalogue(), users={}, answers={},
+                     start_winnings=state["start_winnings"])
         return "OK"
     if verb == "salt":
         state["salt"] = rest

@@ -73,6 +73,9 @@ TEST_F(GameStageRunnerTest, playsTheSampleGameLevelsToTheirEndThroughTheGameCont
             EXPECT_TRUE(ended) << sample << " seed " << seed << "\n" << result.output;
             EXPECT_EQ(result.output.find("fault:"), std::string::npos) << result.output;
             EXPECT_NE(result.output.find("presentations run:"), std::string::npos) << result.output;
+            // The screens find every layout, sheet, font and sound where the app finds them.
+            EXPECT_EQ(result.output.find("not found"), std::string::npos) << result.output;
+            EXPECT_EQ(result.output.find("unknown asset"), std::string::npos) << result.output;
         }
     }
 }

@@ -2,7 +2,9 @@
 // that count as a missing asset, and the settings copy that points the app at the local server.
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
+#include "game/GZStartupSequence.h"
 #include "tools/glazons-app/KVAppChecks.h"
+#include "utility/KVSha1ContentProtector.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,74 @@ TEST(AppJournalCheck, acceptsEveryStepOnceInOrderAndNamesTheFirstFault)
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
     }
     EXPECT_NE(checkJournal(inOrder(), {}), "") << "a sequence without step names cannot pass";
+}
+
+// The app's check holds the 27 steps written out; the game's own journal names them the same, in
+// the same order.
+TEST(AppJournalCheck, theStepsWrittenOutAreTheStartupSequencesTwentySeven)
+{
+    ASSERT_EQ(startupStepsInOrder().size(), 27u);
+    EXPECT_EQ(startupStepsInOrder().front(), "removeSplashView");
+    EXPECT_EQ(startupStepsInOrder()[23], "firstScene");
+    EXPECT_EQ(startupStepsInOrder().back(), "launched");
+    EXPECT_EQ(startupStepsInOrder(), glazons::StartupSequence::stepNames());
+}
+
+// The background check reads the saved file back: the values under each key must be those the app
+// holds, and a file that is missing, damaged or sealed with another salt fails the check.
+TEST(AppSavedFileCheck, comparesTheValuesReadBackUnderEachKey)
+{
+    const std::string dir = ::testing::TempDir() + "kv_app_saved_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string salt = "salt-of-the-test";
+    auto seal = [&](const std::string& name, std::string text, const std::string& with) {
+        utility::Sha1ContentProtector(with).lock(text);
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path;
+    };
+    const std::string good = seal(
+        "good.json",
+        R"({"data": {"economy": {"resources": {"lives": 5, "goldenGlazons": 74}}, "resourceProducers": {}}})", salt);
+    data::JsonValueFormatter json;
+    const data::Value amounts = json.parseString(R"({"goldenGlazons": 74, "lives": 5})");
+    const data::Value producers(data::Value::kMap);
+    EXPECT_EQ(checkSavedValues(good, salt, {{"economy/resources", amounts}, {"resourceProducers", producers}}), "");
+
+    std::string damaged;
+    {
+        std::ifstream in(good, std::ios::binary);
+        damaged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        damaged[12] = 'X';
+    }
+    const std::string damagedPath = dir + "/damaged.json";
+    std::ofstream(damagedPath, std::ios::binary | std::ios::trunc) << damaged;
+
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        std::string salt;
+        std::vector<std::pair<std::string, data::Value>> expected;
+        const char* fault; // a part of the message
+    };
+    const std::vector<Case> cases = {
+        {"another amount", good, salt, {{"economy/resources", json.parseString(R"({"goldenGlazons": 75, "lives": 5})")}},
+         "under \"economy/resources\""},
+        {"a key never saved", good, salt, {{"resourceProducers/lives", json.parseString(R"({"producer": 1})")}},
+         "holds nothing under \"resourceProducers/lives\""},
+        {"another salt", good, "other", {{"economy/resources", amounts}}, "does not open with the data store's salt"},
+        {"a damaged file", damagedPath, salt, {{"economy/resources", amounts}}, "does not open"},
+        {"no file", dir + "/missing.json", salt, {{"economy/resources", amounts}}, "cannot be opened"},
+        {"no data map", seal("nodata.json", R"({"data": 3})", salt), salt, {{"economy/resources", amounts}},
+         "holds no \"data\" map"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string fault = checkSavedValues(c.path, c.salt, c.expected);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AppLogWatch, missingAssetLinesAreTheStagesAndTheSkeletonsNotFoundWarnings)

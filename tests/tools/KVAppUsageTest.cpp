@@ -93,5 +93,38 @@ TEST(AppUsage, aBadSettingsFileOrServerAddressIsAUsageErrorThatLeavesTheDataFold
     fs::remove_all(dir);
 }
 
+// Arguments that are refused leave no data folder behind: a certificate authority, an asset root or
+// a journal's folder that is not there is found before the data folder is made.
+TEST(AppUsage, refusedArgumentsLeaveNoDataFolderBehind)
+{
+    if (access(appPath().c_str(), X_OK) != 0)
+        GTEST_SKIP() << "glazons-app is not built";
+    namespace fs = std::filesystem;
+    const std::string dir = ::testing::TempDir() + "kv_app_refusals_" + std::to_string(::getpid());
+    fs::create_directories(dir);
+    const std::string settings = " --settings " + source("data/settings/glazons-settings.json");
+    struct Case
+    {
+        std::string arguments;
+        std::string line;
+    } cases[] = {
+        {"--ca " + dir + "/none.pem", "--ca " + dir + "/none.pem: no such file"},
+        {"--assets " + dir + "/none", "--assets " + dir + "/none: no such folder"},
+        {"--journal " + dir + "/none/journal.tsv", "--journal " + dir + "/none/journal.tsv: no such folder"},
+        {"--server ftp://127.0.0.1", "the server address is no http:// or https:// address"},
+        {"--expect nothing", "--expect takes"},
+        {"--bogus", "unknown argument --bogus"},
+    };
+    for (const Case& c : cases)
+    {
+        RunnerResult result = runApp(c.arguments + settings + " --no-jvm --data-dir " + dir + "/new/data");
+        SCOPED_TRACE(c.arguments + "\n" + result.output);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.output.find(c.line), std::string::npos);
+        EXPECT_FALSE(fs::exists(dir + "/new")) << "a refused run made the data folder";
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace korvane::test

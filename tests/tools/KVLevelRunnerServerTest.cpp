@@ -79,7 +79,7 @@ TEST_F(LevelRunnerServerTest, failsClearlyWithoutPlayingOrPostingWhenTheLevelOrT
         {"a level file answered 404", "status 404", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
         {"an HTML page with 200", "html", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
         {"a truncated level file", "truncated", nullptr, nullptr, settings(), "level 0-0 has no good level file"},
-        {"a refused sign-in", nullptr, nullptr, nullptr, settings("another constant"),
+        {"a server that cannot be reached", nullptr, nullptr, nullptr, settings("another constant"),
          "could not sign in to the game server at " + s_server->url() +
              ": HTTP status 403 (\"bad signature\"): the server refused the sign-in's signature"},
         {"a sign-in answer that is not JSON", nullptr, "malformed", nullptr, settings(),
@@ -254,4 +254,49 @@ TEST_F(LevelRunnerServerTest, theAppSettingsFileStandsInForTheEnvironment)
     EXPECT_NE(result.err.find("session_salt"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find(shortSalt), std::string::npos) << result.err;
     EXPECT_EQ(result.out.find(shortSalt), std::string::npos);
+}
+
+// A run that does not get to play leaves no data folder it made: neither a refused option nor a
+// refused sign-in or level litters the disk; a folder that was there before is kept with what it holds.
+TEST_F(LevelRunnerServerTest, aRunThatDoesNotPlayLeavesNoDataFolderItMade)
+{
+    namespace fs = std::filesystem;
+    const std::string fresh = *s_dir + "/fresh/player";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"an unreadable certificate authority",
+         {"--server", s_server->url(), "--ca", *s_dir + "/none.pem", "--world", "0", "--level-number", "0"}, 2,
+         "--ca " },
+        {"a server that cannot be reached",
+         {"--server", "https://127.0.0.1:1", "--ca", s_server->ca(), "--world", "0", "--level-number", "0"}, 3,
+         "could not sign in"},
+        {"a level outside the catalogue",
+         {"--server", s_server->url(), "--ca", s_server->ca(), "--world", "0", "--level-number", "7"}, 3,
+         "is not in the game server's catalogue"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {runner};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--data-dir", fresh, "--timeout", "20"});
+        RunResult result = run(args, settings());
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(*s_dir + "/fresh")) << "the run left the folders it made";
+    }
+
+    const std::string kept = *s_dir + "/kept";
+    fs::create_directories(kept);
+    std::ofstream(kept + "/notes.txt") << "a player's own file";
+    RunResult refused = run({runner, "--server", s_server->url(), "--ca", s_server->ca(), "--world", "0",
+                             "--level-number", "7", "--data-dir", kept, "--timeout", "20"},
+                            settings());
+    EXPECT_EQ(refused.exitCode, 3) << refused.err;
+    EXPECT_TRUE(fs::exists(kept + "/notes.txt"));
 }

@@ -74,7 +74,7 @@ TEST_F(StageRunnerTest, everySampleLevelPlaysToItsEndOnTheStage)
         std::smatch score;
         ASSERT_TRUE(std::regex_search(result.output, score, std::regex("score: ([0-9]+) \\(shown ([0-9]+)\\)")));
         EXPECT_EQ(score[1], score[2]);
-        EXPECT_TRUE(std::regex_search(result.output, std::regex("result: (won|lost|limit reached)\n")))
+        EXPECT_TRUE(std::regex_search(result.output, std::regex("result: (won|lost|out of moves) \\(")))
             << result.output;
     }
 }

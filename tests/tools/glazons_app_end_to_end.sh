@@ -1,30 +1,56 @@
 #!/usr/bin/env bash
-# The app end to end against the local game server, on a temporary data folder: a first start (level
-# 0-0 played to a win, the world map, the quit) and a second start on the same folder (the world map).
+# The app end to end against the local game server, on a temporary data folder, one scenario:
+#   start       a first start (level 0-0 played to a win, the world map, the quit) and a second start
+#               on the same folder (the world map)
+#   tournament  the server starts every player with unclaimed winnings: a first start, then on the map
+#               the winnings dialog and its claim; a later start enters the lobby's first stadium (the
+#               buy-in paid, the tournament's map); the server holds one claim and one start of the
+#               tournament; a second start shows no winnings again
+#   boxes       a first start (seed 12) whose three-star win of 0-0 opens a mystery box of character
+#               cards and runs the card reveal; a second start on the map
+#   lives       a first start, then a start on the map that loses 0-1 from its pause menu until no life
+#               is left: the out-of-lives dialog, a life from the producer, the notification
+#   purchase    a first start, then a start on the map with the HUD's gold shop: one pack bought, one
+#               cancelled, one failed; the server holds one purchase record; a further start holds the
+#               same golden glazons
 #
-#   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [APP ARGS...]
+#   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]
 #
 # Run from the repository root. Fails on any failed check of the app (an unknown asset included),
-# on its watchdog, and when the server has no accepted level result after the first run.
+# on its watchdog, and when the server's log lacks what the scenario sends (the level result of 0-0,
+# a claim).
 # KV_TEST_EMULATOR (words separated by spaces) goes before the app's path: a cross build's app runs
 # under the emulator its tests run under.
 set -euo pipefail
 app="$1"
 variant="$2"
+scenario=start
+if [ $# -ge 3 ] && [ "${3#-}" = "$3" ]; then
+  scenario="$3"
+  shift
+fi
 extra=("${@:3}")
 read -r -a emulator <<<"${KV_TEST_EMULATOR:-}"
 case "$variant" in
   jvm) jvm=(--jvm) ;;
   nojvm) jvm=(--no-jvm) ;;
-  *) echo "usage: $0 GLAZONS_APP jvm|nojvm" >&2; exit 2 ;;
+  *) echo "usage: $0 GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]" >&2; exit 2 ;;
 esac
 
+# The tests' own clock: inside the local server's running tournaments (2027-01-01 12:00 UTC).
+epoch=1798804800
 work="$(mktemp -d /tmp/glazons-app-test-XXXXXX)"
 server_args=(--settings data/settings/glazons-settings.json --master data/levels/master.json
              --levels data/levels/server --strict-results)
 if command -v openssl >/dev/null; then
   server_args+=(--tls-dir "$work/tls")
 fi
+case "$scenario" in
+  start) ;;
+  tournament) server_args+=(--tournament-winnings default) ;;
+  purchase|boxes|lives) ;;
+  *) echo "$0: no scenario $scenario" >&2; exit 2 ;;
+esac
 coproc SERVER { exec python3 tests/server/kv_game_server.py "${server_args[@]}"; }
 server_pid=$SERVER_PID
 server_in=${SERVER[1]}
@@ -57,7 +83,7 @@ run() {
   # The app's own watchdog ends it after 120 s; this one only guards against a program that hangs
   # on its way out.
   timeout 150 "${emulator[@]}" "$app" "${app_args[@]}" "${jvm[@]}" --data-dir "$work/data" --watchdog 120 \
-    --journal "$work/$name.journal" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+    --epoch "$epoch" --journal "$work/$name.journal" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   cat "$work/$name.out"
   if [ "$status" -ne 0 ]; then
     echo "--- the app's log (last 60 lines)"
@@ -71,18 +97,78 @@ run() {
   fi
 }
 
-run first --fresh --expect level
-echo log >&"$server_in"
-log=""
-read -r -t 10 -u "$server_out" log || true
-if ! printf '%s' "$log" | python3 -c '
+# The server's log: a JSON list of the requests so far.
+server_log() {
+  echo log >&"$server_in"
+  local line=""
+  read -r -t 10 -u "$server_out" line || true
+  printf '%s' "$line"
+}
+
+# Counts the logged requests of a method whose path ends with the text: server_count LOG METHOD SUFFIX
+server_count() {
+  printf '%s' "$1" | python3 -c '
 import json, sys
-entries = json.loads(sys.stdin.read())
-posted = [e for e in entries if e.get("method") == "POST" and e.get("path", "").endswith("/worlds/0/levels/0/level_results.json")]
-sys.exit(0 if posted else 1)'; then
+entries = json.loads(sys.stdin.read() or "[]")
+print(sum(1 for e in entries if e.get("method") == sys.argv[1] and e.get("path", "").endswith(sys.argv[2])))' "$2" "$3"
+}
+
+# The tournament's winnings come up on the first start's map; the other scenarios run on a later start.
+case "$scenario" in
+  start|tournament) run first --fresh --expect level --scenario "$scenario" ;;
+  # The seed whose mystery box holds character cards.
+  boxes) run first --fresh --expect level --scenario boxes --seed 12 ;;
+  *) run first --fresh --expect level ;;
+esac
+log="$(server_log)"
+if [ "$(server_count "$log" POST /worlds/0/levels/0/level_results.json)" -lt 1 ]; then
   echo "first: the server received no level result for 0-0" >&2
   exit 1
 fi
 echo "ok: the server holds the level result of 0-0"
+case "$scenario" in
+  tournament)
+    run lobby --expect map --scenario tournament
+    log="$(server_log)"
+    starts="$(server_count "$log" POST /tournaments/7/start_tournament.json)"
+    if [ "$starts" -ne 1 ]; then
+      echo "lobby: the server received $starts starts of tournament 7, expected 1" >&2
+      exit 1
+    fi
+    echo "ok: the server received the start of tournament 7 once"
+    claims="$(server_count "$log" PUT /tournament_winnings/41)"
+    if [ "$claims" -ne 1 ]; then
+      echo "first: the server received $claims claims of the winnings, expected 1" >&2
+      exit 1
+    fi
+    echo "ok: the server received the winnings' claim once" ;;
+  lives) run "$scenario" --expect map --scenario "$scenario" ;;
+  purchase)
+    run "$scenario" --expect map --scenario "$scenario"
+    log="$(server_log)"
+    records="$(server_count "$log" POST /inapp_purchases.json)"
+    if [ "$records" -ne 1 ]; then
+      echo "first: the server received $records purchase records, expected 1" >&2
+      exit 1
+    fi
+    echo "ok: the server holds one purchase record" ;;
+esac
+# A second start on the same folder: the world map, and nothing already claimed comes up again.
 run second --expect map
-echo "PASSED ($variant)"
+# The golden glazons each run held at its end: a purchase is not delivered again on the next start.
+held() { sed -n 's/^ok: background: .*(\([0-9]*\) goldenGlazons)$/\1/p' "$work/$1.out"; }
+before=first
+[ -f "$work/$scenario.out" ] && before="$scenario"
+if [ "$(held "$before")" != "$(held second)" ] || [ -z "$(held second)" ]; then
+  echo "second: the player holds $(held second) golden glazons, the run before ended with $(held "$before")" >&2
+  exit 1
+fi
+if [ "$scenario" = purchase ] && [ "$(server_count "$(server_log)" POST /inapp_purchases.json)" -ne 1 ]; then
+  echo "second: the purchase was recorded again" >&2
+  exit 1
+fi
+if [ "$scenario" = tournament ] && [ "$(server_count "$(server_log)" PUT /tournament_winnings/41)" -ne 1 ]; then
+  echo "second: the winnings were claimed again" >&2
+  exit 1
+fi
+echo "PASSED ($scenario, $variant)"

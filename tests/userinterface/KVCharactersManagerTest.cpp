@@ -3,6 +3,7 @@
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
 #include "userinterface/Character/KVCharactersManager.h"
 #include "userinterface/Character/KVProbabilityTable.h"
+#include "platform/system/Random.h"
 #include "utility/KVEventDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,27 @@ TEST_F(CharactersManagerTest, withNoUsableCharacterTheFirstIsCurrentWithoutBeing
     EXPECT_EQ(manager.getIndexForResourceName("character_b"), 1);
     give(*b.getCharacterResource(), 1);
     EXPECT_EQ(manager.getCharacterIndexForLevel(level::LevelId(2, 0)), -1); // usable ones are skipped
+}
+
+// A mystery box's or a card drop's table draws from the program's seeded randomness: the same seed
+// draws the same items again, as a replayed session needs.
+TEST(ProbabilityTableTest, aSeededProgramDrawsTheSameItemsAgain)
+{
+    auto draws = []() {
+        userinterface::ProbabilityTable<int> table(-1);
+        for (int item = 0; item < 8; ++item)
+            table.addEntry(0.125f, item);
+        std::vector<int> drawn;
+        for (int i = 0; i < 16; ++i)
+            drawn.push_back(table.getNext());
+        return drawn;
+    };
+    platform::random::seedAll(12);
+    const std::vector<int> first = draws();
+    const std::vector<int> second = draws();
+    platform::random::seedAll(12);
+    EXPECT_EQ(draws(), first);
+    EXPECT_NE(second, first) << "a second table of one run draws on from the program's generator";
 }
 
 TEST(ProbabilityTableTest, eachEntryOwnsItsRangeAndTheRestGoesToTheDefault)

@@ -32,23 +32,37 @@ if(KV_BUILD_TESTS)
       "$<JOIN:$<TARGET_PROPERTY:glazons-app,MANUALLY_ADDED_DEPENDENCIES>, >" protected_assets)
   set_tests_properties(GlazonsApp.buildingTheAppSealsItsDataFiles PROPERTIES LABELS tools)
   find_program(KV_PYTHON3 python3)
+  # The first and second starts (GlazonsApp.endToEnd_<variant>), then one test per further scenario
+  # (GlazonsApp.scenario_<name>_<variant>), each on its own temporary folder against its own server.
+  set(kv_app_scenarios start tournament purchase boxes lives)
+  # No server, or one the app cannot trust: the run fails and says why; --offline says what it skipped.
+  add_test(NAME GlazonsApp.failsWithTheCauseWhenTheServerCannotBeUsed
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_honest_results.sh $<TARGET_FILE:glazons-app>
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(GlazonsApp.failsWithTheCauseWhenTheServerCannotBeUsed PROPERTIES LABELS tools TIMEOUT 300)
   foreach(variant ${kv_app_jvm_runs})
-    add_test(NAME GlazonsApp.endToEnd_${variant}
-      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_end_to_end.sh
-        $<TARGET_FILE:glazons-app> ${variant}
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES LABELS tools TIMEOUT 300)
-    # A cross build's app runs under the emulator its tests run under (the words joined by spaces).
-    if(CMAKE_CROSSCOMPILING_EMULATOR)
-      string(JOIN " " kv_app_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
-      set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES ENVIRONMENT
-        "KV_TEST_EMULATOR=${kv_app_emulator}")
-    endif()
-    if(variant STREQUAL "jvm")
-      # The VM takes its own faults (implicit null checks) as signals: the sanitizers must let them through.
-      set_tests_properties(GlazonsApp.endToEnd_${variant} PROPERTIES ENVIRONMENT
-        "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0")
-    endif()
+    foreach(scenario ${kv_app_scenarios})
+      if(scenario STREQUAL "start")
+        set(kv_app_test GlazonsApp.endToEnd_${variant})
+      else()
+        set(kv_app_test GlazonsApp.scenario_${scenario}_${variant})
+      endif()
+      add_test(NAME ${kv_app_test}
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_end_to_end.sh
+          $<TARGET_FILE:glazons-app> ${variant} ${scenario}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+      set_tests_properties(${kv_app_test} PROPERTIES LABELS tools TIMEOUT 300)
+      # A cross build's app runs under the emulator its tests run under (the words joined by spaces).
+      if(CMAKE_CROSSCOMPILING_EMULATOR)
+        string(JOIN " " kv_app_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+        set_tests_properties(${kv_app_test} PROPERTIES ENVIRONMENT "KV_TEST_EMULATOR=${kv_app_emulator}")
+      endif()
+      if(variant STREQUAL "jvm")
+        # The VM takes its own faults (implicit null checks) as signals: the sanitizers must let them through.
+        set_tests_properties(${kv_app_test} PROPERTIES ENVIRONMENT
+          "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0")
+      endif()
+    endforeach()
   endforeach()
   # The README's and docs/'s example commands name the release tree: they run in that tree's tests.
   if(KV_PYTHON3 AND CMAKE_BINARY_DIR STREQUAL "${PROJECT_SOURCE_DIR}/build/release")

@@ -3,12 +3,59 @@
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
 #include "network/KVServerUrl.h"
+#include "utility/KVSha1ContentProtector.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace korvane::apprun {
+
+const std::vector<std::string>& startupStepsInOrder()
+{
+    static const std::vector<std::string> steps = {
+        "removeSplashView", "animationFactory", "fileUtil", "httpClient", "gameServerSession", "dataManager",
+        "levelManager", "analytics", "ads", "updateLevelData", "economy", "garden", "liveEvents",
+        "collapseServices", "userInterfaceServices", "gameEconomy", "assetManager", "audio",
+        "connectionListeners", "nodeReaders", "storeProducts", "storeManager", "achievementsQuestsABTesting",
+        "firstScene", "localNotifications", "userProperties", "launched",
+    };
+    return steps;
+}
+
+std::string checkSavedValues(const std::string& path, const std::string& salt,
+                             const std::vector<std::pair<std::string, data::Value>>& expected)
+{
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return "the saved file " + path + " cannot be opened";
+    std::ostringstream content;
+    content << file.rdbuf();
+    std::string text = content.str();
+    if (text.empty())
+        return "the saved file " + path + " is empty";
+    if (!utility::Sha1ContentProtector(salt).unlock(text))
+        return "the saved file " + path + " does not open with the data store's salt";
+    const data::Value root = data::JsonValueFormatter().parseString(text);
+    if (root.getType() != data::Value::kMap || root.at("data").getType() != data::Value::kMap)
+        return "the saved file " + path + " holds no \"data\" map";
+    for (const auto& [key, wanted] : expected)
+    {
+        const data::Value* at = &root.at("data");
+        std::istringstream parts(key);
+        std::string part;
+        while (std::getline(parts, part, '/'))
+            at = &at->at(part);
+        // Both sides as the file would hold them: an amount kept as a 64-bit count reads back as a number.
+        data::JsonValueFormatter json;
+        const data::Value asSaved = json.parseString(json.serializeToString(wanted));
+        if (!(*at == asSaved))
+            return "the saved file holds " + (at->isNull() ? std::string("nothing") : json.serializeToString(*at)) +
+                   " under \"" + key +
+                   "\", the app holds " + json.serializeToString(wanted);
+    }
+    return std::string();
+}
 
 std::string checkJournal(const std::vector<JournalLine>& journal, const std::vector<std::string>& expected)
 {

@@ -142,6 +142,30 @@ bool setActivityAnswer(const std::string& method, const std::string& value, bool
     return ok;
 }
 
+bool setStoreAnswer(const std::string& answer)
+{
+    JNIEnv* env = environment();
+    if (env == nullptr)
+        return false;
+    jclass helper = env->FindClass("com/Korvane/store/GooglePlayHelper");
+    jmethodID set =
+        helper != nullptr ? env->GetStaticMethodID(helper, "setPurchaseAnswer", "(Ljava/lang/String;)V") : nullptr;
+    if (set == nullptr)
+    {
+        env->ExceptionClear();
+        if (helper != nullptr)
+            env->DeleteLocalRef(helper);
+        return false;
+    }
+    jstring text = env->NewStringUTF(answer.c_str());
+    env->CallStaticVoidMethod(helper, set, text);
+    const bool ok = !env->ExceptionCheck();
+    env->ExceptionClear();
+    env->DeleteLocalRef(text);
+    env->DeleteLocalRef(helper);
+    return ok;
+}
+
 std::vector<std::string> takeActivityJournal()
 {
     std::vector<std::string> lines;
@@ -187,6 +211,11 @@ bool startJvm(std::string& error)
 }
 
 bool setActivityAnswer(const std::string&, const std::string&, bool)
+{
+    return false;
+}
+
+bool setStoreAnswer(const std::string&)
 {
     return false;
 }

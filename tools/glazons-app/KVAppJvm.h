@@ -16,6 +16,8 @@ bool startJvm(std::string& error);
 // What the activity answers for a method, as a device's would: a text, or a Boolean for "true"/"false"
 // when asBoolean.
 bool setActivityAnswer(const std::string& method, const std::string& value, bool asBoolean = false);
+// The answer the stand-in's store helper gives every later purchase: "approve", "cancel" or "fail".
+bool setStoreAnswer(const std::string& answer);
 // The calls the activity recorded since the last take (method name and arguments, one per line).
 std::vector<std::string> takeActivityJournal();
 

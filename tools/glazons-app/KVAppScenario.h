@@ -1,9 +1,10 @@
 // The app itself on the headless stage host: the application delegate launched as the engine would
 // launch it, then a player's session played by touches, keys and waits, each step checked. Frames
 // run in real time while the app waits for the network (the start-up, the result going out) and in
-// virtual time otherwise.
+// virtual time otherwise. A scenario names the session played (see scenarioNames).
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,7 +24,24 @@ struct AppOptions
     // The game's randomness, so that a run can be played again. The default plays 0-0 to a win whose
     // celebration ends.
     unsigned long long seed = 3;
+    // The session played: one of scenarioNames().
+    std::string scenario = "start";
+    // The checks that need the game server are skipped (and the summary says so).
+    bool offline = false;
+    // How the store answers a purchase: "approve", "cancel" or "fail".
+    std::string store = "approve";
+    // Where the host's clock starts, in microseconds since 1970 UTC; 0: the wall clock.
+    int64_t startMicros = 0;
 };
+
+// The scenarios by name, each with the line --help gives it.
+struct ScenarioInfo
+{
+    const char* name;
+    const char* what;
+};
+const std::vector<ScenarioInfo>& scenarioInfos();
+bool isScenarioName(const std::string& name);
 
 class AppScenario
 {
@@ -33,7 +51,6 @@ public:
     int run();
 
 private:
-    struct State;
     const AppOptions& m_options;
     std::ostream& m_out;
 };

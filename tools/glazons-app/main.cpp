@@ -3,13 +3,15 @@
 //
 //   glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]
 //               [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...
-//               [--watchdog S] [--seed N] [--frame-report FILE]
+//               [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]
+//               [--epoch SECONDS] [--store approve|cancel|fail]
 //
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
 // 2 bad arguments or set-up, 3 the watchdog ended the run.
 #include "tools/glazons-app/KVAppAssetRoots.h"
 #include "tools/glazons-app/KVAppChecks.h"
+#include "tools/glazons-app/KVAppHostStore.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppScenario.h"
 #include "platform/stage/FrameRecorder.h"
@@ -28,6 +30,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define KV_APP_LEAK_CHECK 1
+#endif
 
 #ifndef KV_APP_SOURCE_DIR
 #define KV_APP_SOURCE_DIR "."
@@ -48,7 +55,8 @@ void usage(std::ostream& out)
 {
     out << "usage: glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]\n"
            "                   [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...\n"
-           "                   [--watchdog S] [--seed N] [--frame-report FILE]\n"
+           "                   [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]\n"
+           "                   [--epoch SECONDS] [--store approve|cancel|fail]\n"
            "  --settings FILE  the app's settings file (default: data/settings/glazons-settings.json)\n"
            "  --server URL     the game server to use instead of the settings' \"game_server_url\"\n"
            "                   (a copy of the settings with it is written beside the data folder)\n"
@@ -65,6 +73,15 @@ void usage(std::ostream& out)
            "  --frame-report FILE  writes the CPU time of every frame by scene and the worst frames with\n"
            "                   what they did there, and their plot beside it (FILE's name with .svg)\n"
            "  --watchdog S     ends the run with exit code 3 after S seconds of real time (default 120)\n"
+           "  --scenario NAME  the session played (default \"start\"):\n";
+    for (const korvane::apprun::ScenarioInfo& scenario : korvane::apprun::scenarioInfos())
+        out << "                     " << scenario.name << ": " << scenario.what << "\n";
+    out << "  --offline        no game server is expected: the checks that need one are skipped and the\n"
+           "                   summary says so (without it an unreachable server fails the run)\n"
+           "  --epoch SECONDS  the host's clock starts there (seconds since 1970 UTC); default: the wall clock\n"
+           "  --store ANSWER   how the phone's store answers a purchase: \"approve\" (default) completes it,\n"
+           "                   \"cancel\" is the player cancelling it, \"fail\" a purchase that cannot start\n"
+           "                   (the purchase scenario sets each in turn)\n"
            "exit codes: 0 every check passed, 1 a check failed, 2 bad arguments or set-up, 3 watchdog\n";
 }
 
@@ -197,6 +214,40 @@ int main(int argc, char** argv)
                 return kExitUsage;
             }
         }
+        else if (arg == "--scenario")
+        {
+            value(options.scenario);
+            if (!korvane::apprun::isScenarioName(options.scenario))
+            {
+                std::cerr << "glazons-app: --scenario: there is no scenario \"" << options.scenario
+                          << "\" (see --help)\n";
+                return kExitUsage;
+            }
+        }
+        else if (arg == "--epoch")
+        {
+            value(text);
+            char* end = nullptr;
+            const long long seconds = std::strtoll(text.c_str(), &end, 10);
+            // From 2001 to 2100: a clock the server's times and the timers can take.
+            if (end == text.c_str() || *end != '\0' || seconds < 978307200LL || seconds > 4102444800LL)
+            {
+                std::cerr << "glazons-app: --epoch takes whole seconds since 1970 from 978307200 to 4102444800\n";
+                return kExitUsage;
+            }
+            options.startMicros = static_cast<int64_t>(seconds) * 1000000;
+        }
+        else if (arg == "--store")
+        {
+            value(options.store);
+            if (!korvane::apprun::AppHostStore::isAnswer(options.store))
+            {
+                std::cerr << "glazons-app: --store takes \"approve\", \"cancel\" or \"fail\"\n";
+                return kExitUsage;
+            }
+        }
+        else if (arg == "--offline")
+            options.offline = true;
         else if (arg == "--fresh")
             fresh = true;
         else if (arg == "--jvm")
@@ -218,7 +269,29 @@ int main(int argc, char** argv)
     options.assetRoots =
         roots.empty() ? korvane::apprun::defaultAssetRoots(KV_APP_BUILD_DIR, KV_APP_SOURCE_DIR) : roots;
 
-    // The arguments are checked before the data folder is touched: a usage error empties nothing.
+    // The arguments are checked before the data folder is touched: a usage error empties nothing and
+    // leaves no folder behind.
+    std::error_code unusable;
+    if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile, unusable))
+    {
+        std::cerr << "glazons-app: --ca " << options.caFile << ": no such file\n";
+        return kExitUsage;
+    }
+    for (const std::string& root : roots)
+        if (!std::filesystem::is_directory(root, unusable))
+        {
+            std::cerr << "glazons-app: --assets " << root << ": no such folder\n";
+            return kExitUsage;
+        }
+    if (!options.journalFile.empty())
+    {
+        const std::filesystem::path folder = std::filesystem::path(options.journalFile).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, unusable))
+        {
+            std::cerr << "glazons-app: --journal " << options.journalFile << ": no such folder\n";
+            return kExitUsage;
+        }
+    }
     std::string settingsText;
     const std::string settingsProblem = korvane::apprun::settingsFileProblem(options.settingsFile, settingsText);
     if (!settingsProblem.empty())
@@ -264,7 +337,8 @@ int main(int argc, char** argv)
 
     Watchdog watchdog(watchdogSeconds);
     std::cout << "glazons-app: data folder " << options.dataDir << (fresh ? " (fresh)" : "") << ", Java stand-in "
-              << (options.jvm ? "in a VM" : "off") << ", seed " << options.seed << "\n";
+              << (options.jvm ? "in a VM" : "off") << ", seed " << options.seed << ", scenario "
+              << options.scenario << (options.offline ? " (offline)" : "") << "\n";
     // The play driver traces every step on standard output: that goes to the log, and standard output
     // keeps only the run's own lines.
     std::ostream out(std::cout.rdbuf());
@@ -288,6 +362,16 @@ int main(int argc, char** argv)
     std::cout.flush();
     std::fflush(stdout);
     std::fflush(stderr);
+    int code = status == 0 ? 0 : kExitFailed;
+#ifdef KV_APP_LEAK_CHECK
+    // _Exit skips the leak check the sanitizer runs at exit: it runs here, and a leak fails the run.
+    if (__lsan_do_recoverable_leak_check() != 0)
+    {
+        std::fprintf(stdout, "FAILED: LeakSanitizer found leaks (see the log)\n");
+        std::fflush(stdout);
+        code = kExitFailed;
+    }
+#endif
     // The app's services and threads live until the process ends, as on a device: no destructors.
-    std::_Exit(status == 0 ? 0 : kExitFailed);
+    std::_Exit(code);
 }

@@ -180,6 +180,19 @@ public:
         discardTemporaryDir();
     }
 
+    // A --data-dir folder that this run made, removed when the run does not get to play: a refused
+    // run leaves no folder behind.
+    void discardCreatedDataDir()
+    {
+        if (createdDir.empty())
+            return;
+        if (storeConfigured)
+            data::DataManager::getInstance()->flush(true);
+        std::error_code ignored;
+        std::filesystem::remove_all(createdDir, ignored);
+        createdDir.clear();
+    }
+
     void discardTemporaryDir()
     {
         if (!temporaryDir.empty())
@@ -255,6 +268,8 @@ public:
     level::LevelResult result;
     ResultRecorder recorder{result};
     std::string temporaryDir;
+    // The outermost folder that making the --data-dir created; empty when it was there before.
+    std::string createdDir;
     bool storeConfigured = false;
     std::unique_ptr<RunnerSession> session;
     utility::CallbackList callbacks;
@@ -272,6 +287,14 @@ void ServerRun::discardTemporaryDir()
 }
 
 data::Value ServerRun::prepare()
+{
+    data::Value level = prepareLevel();
+    if (level.getType() != data::Value::kMap)
+        m_impl->discardCreatedDataDir();
+    return level;
+}
+
+data::Value ServerRun::prepareLevel()
 {
     Impl& run = *m_impl;
     ServerOptions& options = run.options;
@@ -335,7 +358,14 @@ data::Value ServerRun::prepare()
     else
     {
         std::error_code failed;
+        std::filesystem::path outermost;
+        for (std::filesystem::path missing = std::filesystem::absolute(directory, failed);
+             !missing.empty() && !std::filesystem::exists(missing, failed) && missing != missing.parent_path();
+             missing = missing.parent_path())
+            outermost = missing;
         std::filesystem::create_directories(directory, failed);
+        if (!outermost.empty() && std::filesystem::is_directory(outermost, failed))
+            run.createdDir = outermost.string();
         if (!std::filesystem::is_directory(directory))
         {
             m_error = "--data-dir " + directory + " is not a usable directory";

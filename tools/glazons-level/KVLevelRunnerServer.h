@@ -48,7 +48,7 @@ public:
     ServerRun& operator=(const ServerRun&) = delete;
 
     // Signs in, takes the configuration and refreshes the level files; the level file to play, or
-    // null with the error set.
+    // null with the error set (and the --data-dir folder removed when this run made it).
     data::Value prepare();
     // What the play tells the level result, as the level scene tells it: start, moves, scrambles, end.
     PlayRecorder* recorder();
@@ -65,6 +65,8 @@ public:
     void discardTemporaryDir();
 
 private:
+    data::Value prepareLevel();
+
     class Impl;
     std::unique_ptr<Impl> m_impl;
     std::string m_error;

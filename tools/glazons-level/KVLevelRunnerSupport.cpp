@@ -231,8 +231,9 @@ void writeCannons(std::ostream& out, LevelDataModel& level)
     }
 }
 
-// Rows from the top down: a digit for a piece's type, '*' for a piece without type, '@' for a
-// piece carrying a powerup, '.' for an empty cell, ' ' outside the board.
+// Rows from the top down, each after its number (y), the column numbers (x) below: a digit for a
+// piece's type, '*' for a piece without type (or of a type above 9), '@' for a piece carrying a
+// powerup, '.' for an empty cell, ' ' outside the board. The legend says the same.
 void drawBoard(std::ostream& out, BoardDataModel& model)
 {
     std::shared_ptr<BoardState> state = model.getState();
@@ -269,14 +270,87 @@ void drawBoard(std::ostream& out, BoardDataModel& model)
         if (used)
             out << "  " << (y < 10 ? " " : "") << y << " |" << row << "\n";
     }
+    // The column numbers under the columns, their tens above their units past column 9.
+    const int width = state->getWidth();
+    if (width > 10)
+    {
+        std::string tens;
+        for (int x = 0; x < width; ++x)
+            tens += x < 10 ? std::string("  ") : std::string(" ") + static_cast<char>('0' + (x / 10) % 10);
+        out << "      " << tens << "\n";
+    }
+    std::string units;
+    for (int x = 0; x < width; ++x)
+    {
+        units += ' ';
+        units += static_cast<char>('0' + x % 10);
+    }
+    out << "      " << units << "\n";
 }
 
-void writeStatus(std::ostream& out, LevelDataModel& level, BoardDataModel& board)
+// The highest piece type on the board (a level may place pieces of types past its type count); -1
+// for none.
+int highestType(BoardDataModel& model)
+{
+    int highest = -1;
+    std::shared_ptr<BoardState> state = model.getState();
+    if (state == nullptr)
+        return highest;
+    for (int y = 0; y < state->getHeight(); ++y)
+        for (int x = 0; x < state->getWidth(); ++x)
+            if (std::shared_ptr<Piece> piece = state->pieceAt(Point(x, y)))
+                highest = std::max(highest, std::min(piece->getType(), 9));
+    return highest;
+}
+
+// The goal with its kind: "goal "just-score": 120 / 500  (POINTS)".
+std::string goalLine(const std::string& type, const std::string& progress)
+{
+    return "goal \"" + type + "\": " + progress;
+}
+
+// What a board's digits stand for: the game's pieces by their colour (the folder of their sprite),
+// the engine's by number only.
+void writeLegend(std::ostream& out, int typeCount, bool game)
+{
+    out << "Board: one line per row from the top, after its number (y); the column numbers (x) below.\n"
+           "  x,y names a cell for --swap and --tap (0,0 is the bottom left). A digit is a piece of that type,\n"
+           "  @ a piece carrying a powerup, * a piece without a type (or of a type above 9), . a cell without\n"
+           "  a piece, a blank no cell.\n";
+    if (typeCount <= 0)
+        return;
+    if (!game)
+    {
+        out << "Piece types: 0 to " << typeCount - 1
+            << " (the engine's plain pieces; with --game the game's coloured ones)\n";
+        return;
+    }
+    out << "Piece types (the game's pieces):";
+    const auto& pieces = glazons::ProtoDataManager::instance()->pieces;
+    for (int type = 0; type < typeCount; ++type)
+    {
+        auto found = pieces.find(type);
+        std::string name = "no definition";
+        if (found != pieces.end() && found->second != nullptr)
+        {
+            const std::string& sprite = found->second->sprite;
+            const std::string folder = "pieces/";
+            size_t begin = sprite.find(folder);
+            size_t end = begin == std::string::npos ? std::string::npos : sprite.find('/', begin + folder.size());
+            name = end != std::string::npos ? sprite.substr(begin + folder.size(), end - begin - folder.size())
+                                            : sprite;
+        }
+        out << (type == 0 ? " " : ", ") << type << " " << name;
+    }
+    out << "\n";
+}
+
+void writeStatus(std::ostream& out, LevelDataModel& level, BoardDataModel& board, const std::string& goalType)
 {
     LevelLimit* limit = level.getLimit();
     out << "  score " << level.getScore() << ", moves left "
         << (limit != nullptr ? limit->formattedLimitRemaining() : std::string("(no limit)")) << ", stars "
-        << level.getStarsAchieved() << "\n  goal: " << level.goalProgress() << "\n";
+        << level.getStarsAchieved() << "\n  " << goalLine(goalType, level.goalProgress()) << "\n";
     writeCannons(out, level);
     drawBoard(out, board);
 }
@@ -503,11 +577,13 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
     driver.setDelegate(&presenter);
     level->setDelegate(&presenter);
 
+    summary.goalType = source->getGoal()->getType();
     if (out != nullptr)
     {
-        *out << "Level " << levelName << ": goal \"" << source->getGoal()->getType() << "\", "
-             << source->getTypeCount() << " piece types\n";
-        writeStatus(*out, *level, *board);
+        *out << "Level " << levelName << ": goal \"" << summary.goalType << "\", " << source->getTypeCount()
+             << " piece types\n";
+        writeLegend(*out, std::max(source->getTypeCount(), highestType(*board) + 1), engine.isGame());
+        writeStatus(*out, *level, *board, summary.goalType);
     }
 
     record.levelStarted();
@@ -647,7 +723,7 @@ RunSummary playLevel(Engine& engine, const data::Value& root, const std::string&
         }
         board->calculateAllMoves();
         if (out != nullptr)
-            writeStatus(*out, *level, *board);
+            writeStatus(*out, *level, *board, summary.goalType);
     }
 
     record.levelFinished();
@@ -695,18 +771,31 @@ std::string outcome(const RunSummary& summary)
     return "stopped";
 }
 
+// The outcome in words: won, out of moves or lost, or why the run stopped before any of them.
+std::string outcomeSentence(const RunSummary& summary)
+{
+    if (summary.goalReached)
+        return "won: the goal is reached";
+    if (summary.limitReached)
+        return "out of moves: the limit is used up before the goal, the level is lost";
+    if (summary.noMoveLeft)
+        return "lost: no move left, and the board could not be scrambled";
+    return "stopped: neither won nor lost nor out of moves, the run's plays ran out first (--moves, --auto "
+           "or the script)";
+}
+
 } // namespace
 
 std::string summaryText(const RunSummary& summary)
 {
     std::ostringstream out;
-    out << "\nRESULT: " << outcome(summary) << "\n"
+    out << "\nRESULT: " << outcomeSentence(summary) << "\n"
         << "  level " << summary.level << ", seed " << summary.seed << "\n"
         << "  plays " << summary.plays << " (refused " << summary.refusedPlays << ", scrambles " << summary.scrambles
         << "), events " << summary.events << "\n"
         << "  score " << summary.score << ", stars " << summary.stars << ", moves left "
         << (summary.hasLimit ? std::to_string(summary.movesLeft) : std::string("(no limit)")) << "\n"
-        << "  goal: " << summary.goalProgress << "\n";
+        << "  " << goalLine(summary.goalType, summary.goalProgress) << "\n";
     for (const CannonSummary& cannon : summary.cannons)
         out << "  cannon " << cannon.position << " (booster " << cannon.id << "): level " << cannon.level << ", count "
             << cannon.pieceCount << (cannon.ready ? ", ready" : ", not ready") << ", charged " << cannon.charged
@@ -734,6 +823,7 @@ std::string summaryJson(const RunSummary& summary)
     value["goal_reached"] = summary.goalReached;
     value["limit_reached"] = summary.limitReached;
     value["goal"] = summary.goalProgress;
+    value["goal_type"] = summary.goalType;
     if (!summary.cannons.empty() || summary.skippedBoosterShots > 0)
     {
         data::Value cannons(data::Value::kVector);

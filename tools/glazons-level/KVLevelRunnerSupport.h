@@ -84,6 +84,8 @@ struct RunSummary
     bool limitReached = false;
     bool noMoveLeft = false;
     std::string goalProgress;
+    // The goal's kind, as the level file names it ("just-score", "clear-honey", ...).
+    std::string goalType;
     std::vector<CannonSummary> cannons;
     int skippedBoosterShots = 0;
     // One line per scripted swap or tap the engine refused (or swapped back for having no match):

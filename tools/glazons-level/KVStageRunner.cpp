@@ -1,5 +1,7 @@
 #include "tools/glazons-level/KVStageRunner.h"
 
+#include "tools/glazons-app/KVAppAssetRoots.h"
+
 #include "collapse/DataModels/Board/KVBoardState.h"
 #include "collapse/DataModels/KVLevelDataModel.h"
 #include "collapse/DataModels/KVLevelLimit.h"
@@ -29,6 +31,7 @@
 #include "levelnodes/Scenes/KVLevelScene.h"
 #include "levelnodes/Views/KVBoardView.h"
 #include "levelnodes/Views/KVLevelView.h"
+#include "platform/files/FileLookup.h"
 #include "platform/stage/Director.h"
 #include "platform/stage/FrameRecorder.h"
 #include "platform/stage/HeadlessHost.h"
@@ -53,6 +56,13 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+
+#ifndef KV_RUNNER_SOURCE_DIR
+#define KV_RUNNER_SOURCE_DIR "."
+#endif
+#ifndef KV_RUNNER_BUILD_DIR
+#define KV_RUNNER_BUILD_DIR "."
+#endif
 
 namespace korvane::levelrunner {
 
@@ -355,6 +365,13 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
         recorder = &silent;
 
     Engine engine(game, definitionsDir);
+    // The screens find their layouts, sheets, fonts and sounds where the app finds them; a --defs
+    // folder other than the game's data folder goes first, so that its definitions are the ones read.
+    std::vector<std::string> roots = apprun::defaultAssetRoots(KV_RUNNER_BUILD_DIR, KV_RUNNER_SOURCE_DIR);
+    std::error_code different;
+    if (!definitionsDir.empty() && !std::filesystem::equivalent(definitionsDir, roots.back(), different))
+        roots.insert(roots.begin(), definitionsDir);
+    platform::files::setSearchRoots(roots);
     platform::random::seedAll(seed);
     std::mt19937_64 random(seed);
     stage::HeadlessHost host;
@@ -533,10 +550,14 @@ StageSummary playOnStage(const data::Value& root, const std::string& levelName,
             summary.movesLeft = limit->limitRemaining();
     }
     summary.shownScore = static_cast<int>(view->getScoreViewController()->getScore());
+    if (controller->getLevelDataModel() != nullptr)
+        summary.goalProgress = controller->getLevelDataModel()->goalProgress();
+    const data::Value& goalType = root.at("level").at("goal").at("type");
+    summary.goalType = goalType.getType() == data::Value::kString ? goalType.asString() : std::string();
     if (!playMode->results.empty())
         summary.result = playMode->results.back().getLevelFinishStatus() == level::kLevelFinishStatusWon ? "won" : "lost";
     else if (controller->isLimitReached())
-        summary.result = "limit reached";
+        summary.result = "out of moves";
     else
         summary.result = "stopped";
     if (counting->outstanding != 0)
@@ -563,7 +584,7 @@ RunSummary runSummaryOf(const StageSummary& summary, unsigned long long seed)
     run.hasLimit = summary.movesLeft >= 0;
     run.stars = summary.stars;
     run.goalReached = summary.result == "won";
-    run.limitReached = summary.result == "limit reached";
+    run.limitReached = summary.result == "out of moves";
     run.noMoveLeft = summary.result == "lost";
     run.error = summary.error;
     return run;
@@ -583,7 +604,18 @@ std::string stageSummaryText(const StageSummary& summary)
     out << "score: " << summary.score << " (shown " << summary.shownScore << ")\n";
     if (summary.movesLeft >= 0)
         out << "moves left: " << summary.movesLeft << "\n";
-    out << "result: " << summary.result << "\n";
+    out << "goal \"" << summary.goalType << "\": " << summary.goalProgress << "\n";
+    out << "result: " << summary.result;
+    if (summary.result == "won")
+        out << " (the goal is reached)";
+    else if (summary.result == "lost")
+        out << (summary.movesLeft == 0 ? " (out of moves: the limit is used up before the goal)"
+                                       : " (no move left, or the level was given up)");
+    else if (summary.result == "out of moves")
+        out << " (the limit is used up; the generic level scene ends no level: its goal line says how far it got)";
+    else
+        out << " (neither won nor lost nor out of moves: the turns ran out first)";
+    out << "\n";
     for (const std::string& fault : summary.faults)
         out << "fault: " << fault << "\n";
     return out.str();

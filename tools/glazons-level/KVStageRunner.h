@@ -24,8 +24,11 @@ struct StageSummary
     int stars = 0;
     int shownScore = 0;
     int movesLeft = -1;
-    // "won", "lost", "limit reached" or "stopped".
+    // "won", "lost", "out of moves" (a reached limit the generic level does not end) or "stopped".
     std::string result;
+    // The goal's kind and its progress at the end.
+    std::string goalType;
+    std::string goalProgress;
     // Presentations run, by class.
     std::map<std::string, long long> presentations;
     // Broken rules: a presentation completed twice or never, a wait of 30 simulated seconds, a

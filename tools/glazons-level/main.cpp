@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -315,6 +316,14 @@ int parseOptions(int argc, char** argv, Options& options)
             std::cerr << "glazons-level: the --server address " << problem << "\n";
             return 2;
         }
+    }
+    // A certificate authority that cannot be read would only show as a failed sign-in.
+    std::error_code unreadable;
+    if (!options.server.caFile.empty() && (!std::filesystem::is_regular_file(options.server.caFile, unreadable) ||
+                                           access(options.server.caFile.c_str(), R_OK) != 0))
+    {
+        std::cerr << "glazons-level: --ca " << options.server.caFile << ": no such readable file\n";
+        return 2;
     }
     if (options.fromServer && (options.server.world < 0 || options.server.levelNumber < 0))
     {

@@ -2,6 +2,8 @@
 // first entry whose cumulative range holds it, the default item when the weights end before d.
 #pragma once
 
+#include "platform/system/Random.h"
+
 #include <cstdint>
 #include <memory>
 #include <functional>
@@ -18,10 +20,11 @@ public:
     // The next 32-bit output of a generator; tests give their own.
     using Source = std::function<uint32_t()>;
 
+    // Its own Mersenne Twister, seeded from the program-wide generator (itself seeded from
+    // "/dev/urandom"), so that a seeded run draws the same rewards again.
     explicit ProbabilityTable(const T& defaultItem) : m_default(defaultItem)
     {
-        std::random_device device("/dev/urandom");
-        auto generator = std::make_shared<std::mt19937>(device());
+        auto generator = std::make_shared<std::mt19937>(platform::random::programGenerator()());
         m_source = [generator] { return static_cast<uint32_t>((*generator)()); };
     }
 

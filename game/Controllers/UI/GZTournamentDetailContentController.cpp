@@ -151,7 +151,8 @@ void TournamentDetailContentController::setTournament(std::shared_ptr<tournament
 
     setText(findNode("yourRankLabel"), "#" + std::to_string(m_tournament->getRank() + 1));
     showPrizeBubble();
-    showStadiumImages();
+    if (m_scene != nullptr && m_scene->isRunning())
+        showStadiumImages();
 }
 
 void TournamentDetailContentController::findPrizeBands(const std::vector<tournament::TournamentPrize>& prizes,

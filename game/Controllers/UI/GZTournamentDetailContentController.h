@@ -43,6 +43,10 @@ public:
     virtual void refreshLayout();
 
     void setTournament(std::shared_ptr<tournament::Tournament> tournament);
+    // The stadium's background, path and stadium pictures. Their frames come from the sheets the
+    // loading scene preloads for the map, so they are shown once the map runs (setTournament, made
+    // before the preload, leaves them to the map's entry).
+    void showStadiumImages();
     void setCharacterAtLevelNode(int index);
     void onMapNodeClicked(TournamentMapLevelNode* node);
     void displayNextLevelAnimation(int index, std::function<void()> completion);
@@ -75,7 +79,6 @@ private:
     stage::Node* findNode(const std::string& name) const;
     void showPrizeBubble();
     void showBand(int index, bool current, int score);
-    void showStadiumImages();
 
     TournamentMapScene* m_scene = nullptr;
     std::vector<TournamentMapLevelNode*> m_levelNodes;

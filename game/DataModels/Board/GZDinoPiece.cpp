@@ -35,6 +35,25 @@ DinoPiece::EventList DinoPiece::eventsForLaunch(const Point& at, const collapse:
         m_destroyed = true;
         events.push_back(std::make_shared<DestroyDinoPieceEvent>(at, cause));
     }
+    else if (m_powerup && !m_powerup->isUsed())
+    {
+        // A powerup handed to it (a colour bomb's combination gives one to every piece of its
+        // colour, a level file may place one) fires as every piece's does: kept unfired, it would
+        // keep the dinosaur or egg on the board for good. Its trigger launches the origin again,
+        // and that launch, the powerup used, takes the piece off. A powerup that answers no
+        // trigger leaves nothing to come back: the piece goes with this launch.
+        m_powerup->setUsed(true);
+        if (auto trigger = m_powerup->eventAt(at, nullptr))
+        {
+            m_launched = true;
+            events.push_back(trigger);
+        }
+        else if (shouldDestroyOnLaunch())
+        {
+            m_destroyed = true;
+            events.push_back(std::make_shared<DestroyDinoPieceEvent>(at, cause));
+        }
+    }
     derivedEventsForLaunch(at, cause, events);
     return events;
 }
@@ -46,9 +65,10 @@ DinoPiece::EventList DinoPiece::eventsForNeighborMatch(collapse::Match*)
 
 void DinoPiece::derivedEventsForLaunch(const Point&, const collapse::Powerup::Type* cause, EventList& events)
 {
-    // The launch of its own cell comes after the piece has gone. A dinosaur or egg that stays (an
-    // unfired powerup or the magic count keeps it) is not launched again: that launch would find
-    // it as this one did and launch it again, for ever, inside one wave.
+    // The launch of its own cell comes after the piece has gone. A dinosaur or egg that stays (the
+    // magic count keeps it, or its powerup fires first and launches it again) is not launched
+    // here: that launch would find it as this one did and launch it again, for ever, inside one
+    // wave.
     if (cause != nullptr && m_destroyed)
         events.push_back(std::make_shared<collapse::LaunchEvent>(m_location));
 }

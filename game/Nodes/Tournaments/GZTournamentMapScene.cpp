@@ -215,6 +215,8 @@ void TournamentMapScene::onEnter()
 {
     userinterface::Scene::onEnter();
     enableUpdate();
+    // The loading scene has preloaded the sheets of the stadium's pictures by now.
+    m_content->showStadiumImages();
     if (userinterface::AudioManager* audio = userinterface::AudioManager::getInstance())
         audio->playMusicGroup(AudioManager::kAudioMusicGroupWorldMap);
 

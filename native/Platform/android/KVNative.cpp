@@ -278,6 +278,8 @@ void openUrl(const std::string& url)
 }
 bool isNetworkAvailable()
 {
+    if (isJavaSideAbsent())
+        return hostNetworkAvailable();
     return callActivity(false, "isNetworkAvailable", "()Z");
 }
 void removeSplashView()

@@ -31,6 +31,7 @@
 #include "native/Ads/KVAdManager.h"
 #include "platform/system/Random.h"
 #include "tests/game/GZBoardViewFixture.h"
+#include "tests/support/GZBoardStageFixture.h"
 #include "tests/levelnodes/KVLevelPlayFixture.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
@@ -44,83 +45,24 @@
 
 namespace korvane::test {
 
-// The game's board view at 64-point tiles; a two-cell selection is a swap, and every landing
-// bounce goes to the game's board controller.
-class GameStageBoardView : public glazons::BoardView
+// The game's board view at 64-point tiles with the game's board controller: a two-cell selection
+// is a swap, and every landing bounce goes to that controller. It counts the bounces.
+class GameStageBoardView : public StageBoardView
 {
 public:
     static constexpr float kTile = 64.0f;
+
+    GameStageBoardView() : StageBoardView(Options{kTile, true}) {}
     static GameStageBoardView* create() { return stage::create<GameStageBoardView>(); }
 
-    bool init() override
-    {
-        m_controller = std::make_shared<glazons::BoardController>(this);
-        m_cellSize = kTile;
-        return glazons::BoardView::init();
-    }
-    stage::Vector2 boardTilePosition(const collapse::Point& p) override
-    {
-        return {kTile / 2 + kTile * static_cast<float>(p.x), kTile / 2 + kTile * static_cast<float>(p.y)};
-    }
-    levelnodes::BoardTile* createBoardTile(std::shared_ptr<collapse::Cell> cell) override
-    {
-        glazons::BoardTile* tile = glazons::BoardTile::createWithCell(this, std::move(cell));
-        if (tile != nullptr)
-        {
-            getLowerDecorationLayer()->addChild(tile->getCellLayerNode());
-            getUpperDecorationLayer()->addChild(tile->getDecorationNode());
-        }
-        return tile;
-    }
-    levelnodes::PieceNode* createPiece() override
-    {
-        glazons::PieceNode* node = glazons::PieceNode::create();
-        node->setBoardView(this);
-        return node;
-    }
-    void setTouchHandler() override
-    {
-        m_touchHandler = new levelnodes::TwoSwapTouchHandler(this, {});
-        m_touchHandler->setListenerOnNode(this);
-    }
-    levelnodes::SuggestionsController* createSuggestionsController() override
-    {
-        return new levelnodes::SuggestionsController();
-    }
-    void cellLocationsSelected(const std::vector<collapse::Point>& cells) override
-    {
-        if (cells.size() == 2)
-            swapPieces(cells[0], cells[1], [this]() { ++swapsDone; });
-    }
-    std::vector<collapse::Point> getSelectedCellLocations(const stage::Vector2& point) override { return cellsAt(point); }
-    std::vector<collapse::Point> getSelectedCellLocations(stage::Touch* touch) override
-    {
-        return cellsAt(touch->getLocation());
-    }
     void landedPieceBouncedBack() override
     {
         ++bounces;
-        if (auto controller = std::dynamic_pointer_cast<glazons::BoardController>(m_controller))
-            controller->landedPieceBouncedBack();
+        StageBoardView::landedPieceBouncedBack();
     }
 
-    glazons::BoardController* gameController() const
-    {
-        return dynamic_cast<glazons::BoardController*>(m_controller.get());
-    }
-
-    int swapsDone = 0;
+    // How many bounces the board has heard of (the base keeps their times).
     int bounces = 0;
-
-private:
-    std::vector<collapse::Point> cellsAt(const stage::Vector2& world)
-    {
-        stage::Vector2 local = getTileLayer()->convertToNode(world);
-        for (const auto& entry : getBoardTiles())
-            if (entry.second->containsTouchPoint(local))
-                return {entry.first};
-        return {};
-    }
 };
 
 // An ad manager whose eligibility and loaded video the test sets; a video it shows answers when the
@@ -197,17 +139,23 @@ private:
 
 // The generic level view around the game's board view and level controller, with a moves button
 // in a bar of its own and the celebrations recorded.
-class GameStageLevelView : public levelnodes::LevelView
+class GameStageLevelView : public StageLevelView<GameStageBoardView, RecordingGameLevelController>
 {
 public:
-    GameStageLevelView(std::shared_ptr<levelnodes::PlayModeController> playMode, const stage::HeadlessHost& host)
-        : LevelView(std::move(playMode)), m_host(host)
+    using StageLevelView::StageLevelView;
+
+    void celebrateWaggle() override { celebrations.push_back("waggle"); }
+    void celebrateWaggleMoves() override { celebrations.push_back("waggle moves"); }
+    void exclaimPraise() override { ++praises; }
+
+    stage::Node* topBar = nullptr;
+    stage::Node* movesButton = nullptr;
+    std::vector<std::string> celebrations;
+    int praises = 0;
+
+protected:
+    void addHud() override
     {
-    }
-    bool init() override
-    {
-        if (!LevelView::init())
-            return false;
         topBar = stage::Node::create();
         topBar->setName("topBar");
         addChild(topBar);
@@ -215,28 +163,7 @@ public:
         movesButton->setName(glazons::LevelController::kMovesButtonName);
         movesButton->setPosition(120.0f, 900.0f);
         topBar->addChild(movesButton);
-        board = GameStageBoardView::create();
-        if (board == nullptr)
-            return false;
-        addChild(board);
-        setBoardView(board);
-        controller = new RecordingGameLevelController(this, getPlayMode(), m_host);
-        setController(controller);
-        return true;
     }
-    void celebrateWaggle() override { celebrations.push_back("waggle"); }
-    void celebrateWaggleMoves() override { celebrations.push_back("waggle moves"); }
-    void exclaimPraise() override { ++praises; }
-
-    GameStageBoardView* board = nullptr;
-    RecordingGameLevelController* controller = nullptr;
-    stage::Node* topBar = nullptr;
-    stage::Node* movesButton = nullptr;
-    std::vector<std::string> celebrations;
-    int praises = 0;
-
-private:
-    const stage::HeadlessHost& m_host;
 };
 
 class GameStageLevelScene : public levelnodes::LevelScene

@@ -62,6 +62,7 @@
 #include "game/Nodes/GZYetiAwakeEvent.h"
 #include "game/Nodes/GZYetiPostPlayEvent.h"
 #include "game/Nodes/GZUIEventFactory.h"
+#include "platform/stage/AudioPlayer.h"
 #include "tests/game/GZBoardViewFixture.h"
 #include "tests/levelnodes/KVLevelPlayFixture.h"
 
@@ -119,36 +120,15 @@ private:
     const stage::HeadlessHost& m_host;
 };
 
-class BlastTestLevelView : public levelnodes::LevelView
+class BlastTestLevelView : public StageLevelView<RecordingBoardView, BlastCountingLevelController>
 {
 public:
-    BlastTestLevelView(std::shared_ptr<levelnodes::PlayModeController> playMode, const stage::HeadlessHost& host)
-        : LevelView(std::move(playMode)), m_host(host)
-    {
-    }
+    using StageLevelView::StageLevelView;
     static BlastTestLevelView* create(std::shared_ptr<levelnodes::PlayModeController> playMode,
-                                 const stage::HeadlessHost& host)
+                                      const stage::HeadlessHost& host)
     {
         return stage::create<BlastTestLevelView>(std::move(playMode), host);
     }
-    bool init() override
-    {
-        if (!LevelView::init())
-            return false;
-        board = RecordingBoardView::create();
-        board->clock = [this]() { return m_host.getElapsed(); };
-        addChild(board);
-        setBoardView(board);
-        controller = new BlastCountingLevelController(this, getPlayMode(), m_host);
-        setController(controller);
-        return true;
-    }
-
-    RecordingBoardView* board = nullptr;
-    BlastCountingLevelController* controller = nullptr;
-
-private:
-    const stage::HeadlessHost& m_host;
 };
 
 class BoardPresentationFixture : public BoardLookFixture
@@ -243,6 +223,23 @@ protected:
     {
         const auto* fired = firingOf(event);
         return fired != nullptr ? controller()->counter.firings()[fired->firing].completedAt : -1.0;
+    }
+
+    // Forgets the sounds played so far; a sound is not played again within a tenth of a second of
+    // its last start, so the clock moves on first.
+    void clearSounds()
+    {
+        host.advance(0.2);
+        stage::AudioPlayer::getInstance().clearJournal();
+    }
+
+    // How often the sound of the key was started since the sounds were last cleared.
+    int playCount(const std::string& effect) const
+    {
+        int count = 0;
+        for (const std::string& file : effectsPlayed())
+            count += file.find("/" + effect + ".") != std::string::npos ? 1 : 0;
+        return count;
     }
 
     // Frames of slack around an expected time.

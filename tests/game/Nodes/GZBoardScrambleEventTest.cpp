@@ -3,7 +3,9 @@
 #include "game/Nodes/GZBoardScrambleEvent.h"
 
 #include "collapse/KVBoardScrambleEvent.h"
+#include "collapse/KVLinearPowerup.h"
 #include "collapse/KVPieceMovement.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 #include "tests/game/Nodes/GZPresentationFixture.h"
 #include "tests/support/KVEventTrees.h"
 
@@ -86,6 +88,28 @@ TEST_F(BoardScrambleEventTest, theShuffleExclaimsAtOnceAndCompletesOnceWhenTheLa
         EXPECT_EQ(levelView->scrambleExclamations, 1);
         releaseEventTree(scramble);
     }
+}
+
+TEST_F(BoardScrambleEventTest, aShuffledLineBlasterFlipsToItsLookAgainWithItsSound)
+{
+    const c::Point blaster(0, 0);
+    board.model->getState()->pieceAt(blaster)->setPowerup(std::make_shared<c::LinearPowerup>(0u));
+    glazons::PieceNode* node = pieceNode(blaster);
+    ASSERT_NE(node, nullptr);
+    node->setPiece(board.model->getState()->pieceAt(blaster));
+    host.advance(2.0);
+    clearSounds();
+    stage::Node* lookBefore = node->getDisplayNode();
+    auto scramble = scrambleOf({{{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}});
+    fire(scramble, "the shuffle");
+    EXPECT_EQ(timesPlayed("stinger_created"), 1);
+    auto* flip = dynamic_cast<skeleton::SkeletonAnimation*>(node->getDisplayNode());
+    ASSERT_NE(flip, nullptr) << "the blaster flips to its look as it hops";
+    EXPECT_NE(node->getDisplayNode(), lookBefore);
+    EXPECT_EQ(flip->getSkin(), "vertical");
+    advanceUntil(host, [this]() { return counter().outstanding() == 0; }, "the shuffle");
+    counter().expectEachOnce();
+    releaseEventTree(scramble);
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "game/GZStartupBoosterPlay.h"
 #include "game/Nodes/GZBoosterBarUpdateEvent.h"
 #include "game/Nodes/GZBoosterPlayUpdateEvent.h"
+#include "game/Nodes/GZBoosterShotSupport.h"
 #include "game/Nodes/GZUIPauseMovesBoosterEvent.h"
 #include "game/Nodes/GZUIPausePiecesBoosterEvent.h"
 #include "game/Nodes/GZUIPointMultiplierBoosterEvent.h"
 #include "game/Nodes/GZUIStartupBoosterPlay.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/stage/ParticleSystem.h"
 #include "platform/stage/Sprite.h"
 #include "tests/game/Nodes/GZBoosterShotFixture.h"
 
@@ -382,6 +385,40 @@ TEST_F(BoosterBarPresentationsTest, theMultiplierCompletesAtOnceAndItsLabelGrows
     EXPECT_NEAR(label->getPosition().distance(stage::Vector2(300, 1000)), 0.0f, 0.5f);
     host.advance(0.6);
     EXPECT_EQ(label->getParent(), nullptr);
+}
+
+TEST_F(BoosterBarPresentationsTest, theMultipliersDipsterFliesToTheCentreWhereItsStarsBurstOnArrival)
+{
+    present<g::PointMultiplierBoosterEvent>(
+        std::make_shared<AimedPresentation<g::UIPointMultiplierBoosterEvent>>(std::vector<stage::Vector2>{{100, 100}}));
+    auto booster = cannon(definition(1, 3, 5), 0);
+    auto event = std::make_shared<g::PointMultiplierBoosterEvent>(booster.get(), booster->getState());
+    fire(event, "multiplier");
+    const stage::Vector2 centre(levelView->getContentSize().width / 2, levelView->getContentSize().height / 2);
+    skeleton::SkeletonAnimation* dipster = nullptr;
+    stage::Handle<stage::ParticleSystem> stars;
+    for (stage::Node* child : levelView->getChildren())
+    {
+        if (auto* animation = dynamic_cast<skeleton::SkeletonAnimation*>(child))
+            if (animation->getSkeletonFile() == g::presentation::kFlyingDipsterSkeleton)
+                dipster = animation;
+        if (auto* system = dynamic_cast<stage::ParticleSystem*>(child))
+            stars = system;
+    }
+    ASSERT_NE(dipster, nullptr);
+    EXPECT_EQ(dipster->getSkin(), "Defalt");
+    EXPECT_EQ(current(dipster), "DipFire");
+    EXPECT_EQ(dipster->getPosition(), stage::Vector2(100, 100));
+    ASSERT_TRUE(stars);
+    EXPECT_FLOAT_EQ(stars->getScale(), 5.0f);
+    EXPECT_EQ(stars->getPosition(), centre);
+    EXPECT_FALSE(stars->isActive()) << "the stars wait for the dipster";
+    host.advance(0.85);
+    EXPECT_FALSE(stars->isActive());
+    host.advance(0.1);
+    EXPECT_TRUE(stars->isActive()) << "they burst as it arrives, 0.9 s after the firing";
+    host.advance(5.0);
+    EXPECT_EQ(stars->getParent(), nullptr);
 }
 
 } // namespace

@@ -224,6 +224,42 @@ TEST_F(DestroyPieceEventTest, aPieceFreedFromAPunkCubeSendsTheCoffeeCupBesideThe
     controller()->counter.expectEachOnce();
 }
 
+TEST_F(DestroyPieceEventTest, theMagicPoppersCupRingsGrowsAndFliesToTheCentreOfTheHudBackgroundThenGoes)
+{
+    const Point at(3, 3);
+    showLevel(diagonalRows(), {}, [at](BoardScenario& s) {
+        data::Value description(data::Value::kMap);
+        description["magic"] = 1;
+        s.model->getState()->setPieceAt(std::make_shared<glazons::Piece>(collapse::PieceDescription(description), 1), at);
+    });
+    // The level's HUD, somewhere above the board.
+    stage::Node* hud = stage::Node::create();
+    hud->setName("hud_background");
+    hud->setContentSize(stage::Size(300.0f, 120.0f));
+    hud->setPosition(150.0f, 900.0f);
+    levelView->addChild(hud);
+    const stage::Vector2 target = board()->convertToNode(hud->convertToWorld(stage::Vector2(150.0f, 60.0f)));
+    clearSounds();
+    auto destroy = std::make_shared<collapse::DestroyPieceEvent>(at);
+    ASSERT_TRUE(playThrough({destroy}, "the freed piece"));
+    stage::Handle<stage::Node> cup;
+    for (stage::Node* child : board()->getChildren())
+        if (child->getLocalZOrder() == 101)
+            cup = child;
+    ASSERT_TRUE(cup);
+    EXPECT_TRUE(played("coffee_found"));
+    EXPECT_EQ(cup->getPosition(), board()->boardTilePosition(at)) << "the cup waits on the freed cell";
+    // Grown to full size, then on its way: 0.5 + 0.75 + 0.5 s, then 0.75 s of flight.
+    host.advance(1.9 - (completedAt(destroy) - firedAt(destroy)));
+    EXPECT_NEAR(cup->getScaleX(), 1.0f, 1e-3f);
+    host.advance(0.8);
+    EXPECT_NEAR(cup->getPosition().x, target.x, 0.5f);
+    EXPECT_NEAR(cup->getPosition().y, target.y, 0.5f);
+    host.advance(0.5);
+    EXPECT_EQ(cup->getParent(), nullptr) << "the cup shrinks away at the HUD";
+    controller()->counter.expectEachOnce();
+}
+
 TEST(SuctionSourceTest, fallsBackToTheParentThenToTheEventItself)
 {
     auto own = std::make_shared<collapse::DestroyPieceEvent>(Point(1, 1));

@@ -210,6 +210,149 @@ TEST_F(ObstacleEventsTest, aMoleHoleGoesOnAfterItsHitAndAStillShuffleAfterAFifth
     controller()->counter.expectEachOnce();
 }
 
+// The effect skeleton of the file on the tile, null when none.
+skeleton::SkeletonAnimation* effectOn(stage::Node* tile, const std::string& file)
+{
+    for (stage::Node* child : tile->getChildren())
+        if (auto* animation = dynamic_cast<skeleton::SkeletonAnimation*>(child))
+            if (animation->getSkeletonFile() == file)
+                return animation;
+    return nullptr;
+}
+
+std::string colourName(const stage::Node* node)
+{
+    if (node == nullptr)
+        return "gone";
+    const stage::Rgb& c = node->getColor();
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+TEST_F(ObstacleEventsTest, eachObstacleHitShowsItsTilesReactionPlaysItsSoundAndPopsItsScoreInItsColour)
+{
+    const Point at(2, 3);
+    const stage::Rgb white{255, 255, 255};
+    const stage::Rgb red{255, 0, 0};
+    const stage::Rgb blue{0, 0, 255};
+    const stage::Rgb orange{255, 127, 0};
+    using Make = std::function<Event(Cell*)>;
+    using Look = std::function<std::string(glazons::BoardTile*)>;
+    const Look bear = [](glazons::BoardTile* t) { return current(t->getBearAnimation()); };
+    const Look ladybug = [](glazons::BoardTile* t) { return current(t->getLadybugAnimation()); };
+    const Look honey = [](glazons::BoardTile* t) {
+        return current(effectOn(t, glazons::HoneyCellDecrementedEvent::kBreakSkeleton));
+    };
+    const Look freeze = [](glazons::BoardTile* t) { return current(effectOn(t, glazons::UICellDefreezeEvent::kBreakSkeleton)); };
+    const Look yeti = [](glazons::BoardTile* t) {
+        return colourName(t->getDecorationNode()->getChildByName(glazons::BoardTile::kYetiNodeName));
+    };
+    const Look punk = [](glazons::BoardTile* t) {
+        stage::Node* node = t->getDecorationNode()->getChildByName(glazons::BoardTile::kPunkNodeName);
+        return node != nullptr && !node->getChildren().empty()
+                   ? current(dynamic_cast<skeleton::SkeletonAnimation*>(node->getChildren()[0]))
+                   : std::string("gone");
+    };
+    const Look mole = [](glazons::BoardTile* t) { return current(t->getMoleAnimation()); };
+    struct Case
+    {
+        const char* what;
+        std::string key;
+        int before;
+        Make hit;
+        Look look;
+        std::string shown;
+        const char* sound;
+        stage::Rgb colour;
+    };
+    const std::vector<Case> cases = {
+        {"a bear with a hit left", Cell::kCellAttributeBear, 2,
+         [](Cell* c) { return std::make_shared<collapse::HitBearEvent>(c); }, bear, "hit", "pig_hit", white},
+        {"a bear's last hit", Cell::kCellAttributeBear, 1,
+         [](Cell* c) { return std::make_shared<collapse::HitBearEvent>(c); }, bear, "destroy", "pig_explode", white},
+        {"a ladybug cage", Cell::kCellAttributeLadybug, 3,
+         [](Cell* c) { return std::make_shared<collapse::HitLadybugEvent>(c); }, ladybug, "CageState03", "jail_hit", red},
+        {"a ladybug cage's last hit", Cell::kCellAttributeLadybug, 1,
+         [](Cell* c) { return std::make_shared<collapse::HitLadybugEvent>(c); }, ladybug, "CageState05", "jail_remove",
+         red},
+        {"a yeti", Cell::kCellAttributeYeti, 2, [](Cell* c) { return std::make_shared<collapse::HitYetiEvent>(c); },
+         yeti, "255,0,0", nullptr, blue},
+        {"honey", Cell::kCellAttributeHoney, 2,
+         [](Cell* c) { return std::make_shared<collapse::HoneyDecrementEvent>(c); }, honey, "Purple", "frosting", orange},
+        {"a punk cube", Cell::kCellAttributePunk, 2,
+         [](Cell* c) { return std::make_shared<collapse::PunkDecrementEvent>(c); }, punk, "cube_break_hat", "sugarcube",
+         white},
+        {"a frozen cell thawing", Cell::kCellAttributeFreeze, 1,
+         [](Cell* c) { return std::make_shared<collapse::CellDefreezeEvent>(c); }, freeze, "FreezeBreak", "frozen", blue},
+        {"a mole hole", Cell::kCellAttributeMoleHole, 1,
+         [](Cell* c) { return std::make_shared<collapse::MoleHoleDecrementEvent>(c); }, mole, "hole_close", nullptr, red},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        showWith(at, c.key, c.before);
+        clearSounds();
+        Event hit = c.hit(cellAt(at));
+        ASSERT_TRUE(playThrough({hit}, c.what));
+        EXPECT_EQ(c.look(tile(at)), c.shown);
+        EXPECT_EQ(board()->colourPopsOf(hit), std::vector<stage::Rgb>{c.colour});
+        if (c.sound != nullptr)
+        {
+            EXPECT_TRUE(played(c.sound)) << c.sound;
+        }
+        controller()->counter.expectEachOnce();
+    }
+}
+
+TEST_F(ObstacleEventsTest, iceThatStaysShowsNoBreakNoSoundAndNoScore)
+{
+    const Point at(3, 1);
+    showWith(at, Cell::kCellAttributeFreeze, 2);
+    clearSounds();
+    auto stays = std::make_shared<collapse::CellDefreezeEvent>(cellAt(at));
+    ASSERT_TRUE(playThrough({stays}, "the first thaw"));
+    EXPECT_EQ(effectOn(tile(at), glazons::UICellDefreezeEvent::kBreakSkeleton), nullptr);
+    EXPECT_FALSE(played("frozen"));
+    EXPECT_TRUE(board()->colourPopsOf(stays).empty());
+    controller()->counter.expectEachOnce();
+}
+
+TEST_F(ObstacleEventsTest, aMoleThatMovesGoesDownInItsOldHoleAndComesUpInTheNewOneBeforeTheShuffleCompletes)
+{
+    const Point first(1, 1);
+    const Point second(3, 3);
+    showLevel(rows5(), {}, [&](BoardScenario& s) {
+        setUp(s, first, Cell::kCellAttributeMoleHole, 1);
+        setUp(s, second, Cell::kCellAttributeMoleHole, 1);
+        s.model->getState()->cellAt(first)->setCountForKey(Cell::kCellAttributeMole, 1);
+    });
+    // The mole is up in its first hole (and not yet idling).
+    host.advance(0.8);
+    ASSERT_EQ(current(tile(first)->getMoleAnimation()), "in");
+    // Where the mole goes is drawn at random: shuffle until it has moved once.
+    bool moved = false;
+    for (int attempt = 0; attempt < 30 && !moved; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        auto shuffle = std::make_shared<collapse::MoleShuffleEvent>();
+        ASSERT_TRUE(playThrough({shuffle}, "the shuffle"));
+        ASSERT_EQ(shuffle->getMolesLeft().size(), 1u);
+        ASSERT_EQ(shuffle->getMolesEntered().size(), 1u);
+        const Point from = shuffle->getMolesLeft()[0];
+        const Point to = shuffle->getMolesEntered()[0];
+        if (from == to)
+        {
+            EXPECT_NEAR(took(shuffle), 0.2, kSlack);
+            continue;
+        }
+        moved = true;
+        EXPECT_NEAR(took(shuffle), 1.2, kSlack);
+        EXPECT_EQ(current(tile(from)->getMoleAnimation()), "out");
+        EXPECT_EQ(current(tile(to)->getMoleAnimation()), "in") << "up a second after the shuffle began";
+    }
+    EXPECT_TRUE(moved);
+    controller()->counter.expectEachOnce();
+}
+
 TEST(MovedMolesTest, molesInBothListsStayAndTheRestAreSorted)
 {
     using Shuffle = glazons::UIMoleShuffleEvent;

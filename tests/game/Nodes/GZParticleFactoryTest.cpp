@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace korvane;
 using glazons::ParticleFactory;
@@ -142,6 +143,62 @@ TEST_F(GameLookFactoriesTest, theFileEffectsTakeOnlyTheirColoursFromTheCaller)
     EXPECT_NE(stage::TextureCache::getInstance().findTexture("Glazons/effects/cannon_star-emitter_02.png"), nullptr);
     EXPECT_NE(stage::TextureCache::getInstance().findTexture("Glazons/level/pieces/starParticle.png"), nullptr);
     EXPECT_NE(stage::TextureCache::getInstance().findTexture("Glazons/effects/sprinkle.png"), nullptr);
+}
+
+// Every emitter setting of two systems, as one comparable row.
+std::vector<float> emitterSettings(const stage::ParticleSystem& p)
+{
+    std::vector<float> row = {static_cast<float>(p.getTotalParticles()), p.getDuration(), p.getLife(), p.getLifeVar(),
+                              p.getEmissionRate(), static_cast<float>(p.getEmitterMode()), p.getGravity().x,
+                              p.getGravity().y, p.getSpeed(), p.getSpeedVar(), p.getRadialAccel(),
+                              p.getRadialAccelVar(), p.getAngle(), p.getAngleVar(), p.getStartSize(),
+                              p.getStartSizeVar(), p.getEndSize(), p.getEndSizeVar(), p.getStartSpin(),
+                              p.getStartSpinVar(), p.getEndSpin(), p.getEndSpinVar(), p.getPosVar().x, p.getPosVar().y,
+                              static_cast<float>(p.isBlendAdditive()), p.getPosition().x, p.getPosition().y,
+                              static_cast<float>(p.isActive())};
+    for (const stage::RgbaF& c : {p.getStartColorVar(), p.getEndColorVar()})
+        row.insert(row.end(), {c.r, c.g, c.b, c.a});
+    return row;
+}
+
+TEST_F(GameLookFactoriesTest, everyFileEffectOfAFrameCarriesTheWholeFileAndItsTexture)
+{
+    const stage::RgbaF colour{0.9f, 0.1f, 0.3f, 1.0f};
+    struct Case
+    {
+        const char* file;
+        std::function<stage::ParticleSystem*(const stage::RgbaF&)> create;
+    };
+    const Case cases[] = {{"particles/sprinkleRain.plist", ParticleFactory::createSprinkleRain},
+                          {"particles/SprinkleFireworks.plist", ParticleFactory::createSprinkleFireworks}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        stage::Handle<stage::ParticleSystem> plain(stage::ParticleSystem::create(c.file));
+        ASSERT_TRUE(plain);
+        ASSERT_NE(plain->getTexture(), nullptr);
+        // The first reads the file; the later ones, as a praise's thirty in one frame, must not differ.
+        for (int i = 0; i < 3; ++i)
+        {
+            stage::Handle<stage::ParticleSystem> system(c.create(colour));
+            ASSERT_TRUE(system);
+            EXPECT_EQ(emitterSettings(*system), emitterSettings(*plain)) << "system " << i;
+            EXPECT_EQ(system->getTexture(), plain->getTexture()) << "system " << i;
+            EXPECT_EQ(rgba(system->getStartColor()), rgba(colour));
+            EXPECT_EQ(rgba(system->getEndColor()), rgba(colour));
+        }
+        // Dropped from the texture cache since: the next one loads the texture again, as the file's
+        // reading would.
+        stage::TextureCache::getInstance().removeAll();
+        stage::Handle<stage::ParticleSystem> reloaded(c.create(colour));
+        ASSERT_TRUE(reloaded);
+        EXPECT_NE(reloaded->getTexture(), nullptr);
+        EXPECT_NE(stage::TextureCache::getInstance().findTexture(reloaded->getTexture()->getKey()), nullptr);
+    }
+    // Asset roots without the files: no effect, however often they were read before.
+    platform::files::setSearchRoots({std::string(KV_TEST_SOURCE_DIR) + "/data/assets"});
+    EXPECT_EQ(ParticleFactory::createSprinkleFireworks(colour), nullptr);
+    EXPECT_EQ(ParticleFactory::createSprinkleRain(colour), nullptr);
 }
 
 TEST_F(GameLookFactoriesTest, backgroundsAreNamedByWorldAndStretchedToTheDesignWidth)

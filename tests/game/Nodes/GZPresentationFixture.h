@@ -9,17 +9,14 @@
 #include "game/Controllers/GZLevelController.h"
 #include "game/DataModels/Board/GZBoardDataModel.h"
 #include "game/DataModels/Board/GZPiece.h"
-#include "game/Nodes/GZBoardTile.h"
 #include "game/Nodes/GZBoardView.h"
 #include "game/Nodes/GZPieceNode.h"
 #include "game/Nodes/GZUIEventFactory.h"
-#include "levelnodes/Controllers/KVBoardController.h"
-#include "levelnodes/Controllers/KVSuggestionsController.h"
-#include "levelnodes/Controllers/KVTwoSwapTouchHandler.h"
 #include "levelnodes/Events/KVUIEvent.h"
 #include "levelnodes/Views/KVLevelView.h"
 #include "tests/game/GZBoardLookFixture.h"
 #include "tests/levelnodes/KVLevelPlayFixture.h"
+#include "tests/support/GZBoardStageFixture.h"
 
 #include <functional>
 #include <memory>
@@ -28,106 +25,14 @@
 
 namespace korvane::test {
 
-// The game's tile, recording every flash it is asked for.
-class FlashRecordingTile : public glazons::BoardTile
-{
-public:
-    struct Flash
-    {
-        collapse::Point location;
-        stage::Rgb colour;
-        float duration;
-        float strength;
-    };
-
-    static FlashRecordingTile* create(levelnodes::BoardView* view, std::shared_ptr<collapse::Cell> cell,
-                                      std::vector<Flash>* flashes)
-    {
-        if (!cell)
-            return nullptr;
-        auto* tile = new (std::nothrow) FlashRecordingTile();
-        if (tile == nullptr)
-            return nullptr;
-        tile->m_flashes = flashes;
-        if (!tile->initWithCell(view, cell->getLocation(), cell))
-        {
-            delete tile;
-            return nullptr;
-        }
-        tile->autorelease();
-        return tile;
-    }
-
-    void throb(const stage::Rgb& colour, float duration, float strength) override
-    {
-        m_flashes->push_back({getBoardLocation(), colour, duration, strength});
-        glazons::BoardTile::throb(colour, duration, strength);
-    }
-
-private:
-    std::vector<Flash>* m_flashes = nullptr;
-};
-
-// The game's board view at 100-point tiles from its origin; it records the score pops.
-class PresentationBoardView : public glazons::BoardView
+// The game's board view at 100-point tiles from its origin; it records the flashes and score pops.
+class PresentationBoardView : public StageBoardView
 {
 public:
     static constexpr float kTile = 100.0f;
 
-    struct Pop
-    {
-        std::shared_ptr<collapse::BoardEvent> event;
-        int colour;
-    };
-
+    PresentationBoardView() : StageBoardView(Options{kTile, false, true}) {}
     static PresentationBoardView* create() { return stage::create<PresentationBoardView>(); }
-
-    bool init() override
-    {
-        m_controller = std::make_shared<levelnodes::BoardController>(this);
-        m_cellSize = kTile;
-        return glazons::BoardView::init();
-    }
-    stage::Vector2 boardTilePosition(const collapse::Point& p) override
-    {
-        return {kTile / 2 + kTile * static_cast<float>(p.x), kTile / 2 + kTile * static_cast<float>(p.y)};
-    }
-    levelnodes::BoardTile* createBoardTile(std::shared_ptr<collapse::Cell> cell) override
-    {
-        FlashRecordingTile* tile = FlashRecordingTile::create(this, std::move(cell), &flashes);
-        if (tile != nullptr)
-        {
-            getLowerDecorationLayer()->addChild(tile->getCellLayerNode());
-            getUpperDecorationLayer()->addChild(tile->getDecorationNode());
-        }
-        return tile;
-    }
-    levelnodes::PieceNode* createPiece() override
-    {
-        glazons::PieceNode* node = glazons::PieceNode::create();
-        node->setBoardView(this);
-        return node;
-    }
-    void setTouchHandler() override
-    {
-        m_touchHandler = new levelnodes::TwoSwapTouchHandler(this, {});
-        m_touchHandler->setListenerOnNode(this);
-    }
-    levelnodes::SuggestionsController* createSuggestionsController() override
-    {
-        return new levelnodes::SuggestionsController();
-    }
-    void cellLocationsSelected(const std::vector<collapse::Point>&) override {}
-    std::vector<collapse::Point> getSelectedCellLocations(const stage::Vector2&) override { return {}; }
-    std::vector<collapse::Point> getSelectedCellLocations(stage::Touch*) override { return {}; }
-
-    void popScore(std::shared_ptr<collapse::BoardEvent> event, int colour) override
-    {
-        pops.push_back({std::move(event), colour});
-    }
-
-    std::vector<FlashRecordingTile::Flash> flashes;
-    std::vector<Pop> pops;
 };
 
 // The game's level controller with the game's table, every completion counted per firing.
@@ -164,37 +69,18 @@ public:
 };
 
 // The generic level view around the test board view and controller, counting the exclamations.
-class PresentationLevelView : public levelnodes::LevelView
+class PresentationLevelView : public StageLevelView<PresentationBoardView, PresentationLevelController>
 {
 public:
-    PresentationLevelView(std::shared_ptr<levelnodes::PlayModeController> playMode, const stage::HeadlessHost& host)
-        : LevelView(std::move(playMode)), m_host(host)
-    {
-    }
+    using StageLevelView::StageLevelView;
     static PresentationLevelView* create(std::shared_ptr<levelnodes::PlayModeController> playMode,
                                          const stage::HeadlessHost& host)
     {
         return stage::create<PresentationLevelView>(std::move(playMode), host);
     }
-    bool init() override
-    {
-        if (!LevelView::init())
-            return false;
-        board = PresentationBoardView::create();
-        addChild(board);
-        setBoardView(board);
-        controller = new PresentationLevelController(this, getPlayMode(), m_host);
-        setController(controller);
-        return true;
-    }
     void exclaimScramble() override { ++scrambleExclamations; }
 
-    PresentationBoardView* board = nullptr;
-    PresentationLevelController* controller = nullptr;
     int scrambleExclamations = 0;
-
-private:
-    const stage::HeadlessHost& m_host;
 };
 
 // A board of the game from text: the engine installed, the game's board model, a game piece for

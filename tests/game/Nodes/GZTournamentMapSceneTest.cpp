@@ -22,7 +22,9 @@
 #include "game/Nodes/Tournaments/GZTournamentMapScene.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "platform/stage/Button.h"
+#include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Input.h"
+#include "platform/stage/SpriteFrames.h"
 #include "platform/stage/Widgets.h"
 #include "platform/system/Clock.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
@@ -226,6 +228,31 @@ TEST_F(TournamentMapSceneTest, theScreenShowsItsStadiumAndTournamentAndPreloadsI
     EXPECT_EQ(unknown->getStadiumDefinition(), nullptr);
     EXPECT_FALSE(unknown->isStarterStadium());
     EXPECT_EQ(unknown->getTutorialListener(), nullptr);
+}
+
+// The map is made before the loading scene preloads its sheets: the stadium's pictures, frames of
+// those sheets, are put up once it runs, and then they show.
+TEST_F(TournamentMapSceneTest, theStadiumsPicturesShowFromTheSheetsPreloadedBeforeItRuns)
+{
+    stage::SpriteFrameCache& frames = stage::SpriteFrameCache::getInstance();
+    TestMapScene* scene = build(tournamentOf(kFirstStadium, 5, 0));
+    for (const userinterface::AtlasFiles& atlas : scene->getAtlasesToPreload())
+        frames.removeFramesOfSheet(atlas.first);
+    scene->setTournament(scene->getTournament());
+    stage::Node* path = find(scene, "pathAnchor");
+    stage::Node* stadium = find(scene, "stadiumAnchor");
+    ASSERT_NE(path, nullptr);
+    ASSERT_NE(stadium, nullptr);
+    EXPECT_TRUE(path->getChildren().empty()) << "asked for before its sheet was there";
+    for (const userinterface::AtlasFiles& atlas : scene->getAtlasesToPreload())
+        ASSERT_TRUE(frames.addFramesFromSheet(atlas.first, atlas.second)) << atlas.first;
+    show(scene);
+    ASSERT_EQ(path->getChildren().size(), 1u);
+    EXPECT_NE(stage::HeadlessHost::dumpTree(path).find("stadium0_path.png"), std::string::npos)
+        << stage::HeadlessHost::dumpTree(path);
+    ASSERT_EQ(stadium->getChildren().size(), 1u);
+    EXPECT_NE(stage::HeadlessHost::dumpTree(stadium).find("stadium0_stadium.png"), std::string::npos)
+        << stage::HeadlessHost::dumpTree(stadium);
 }
 
 TEST_F(TournamentMapSceneTest, aWonLevelWalksOnIntoTheNextLevel)

@@ -308,6 +308,74 @@ TEST_F(TriggerPowerupEventsTest, anAreaBlastersStarsFlyAtFourHundredPointsASecon
     expectImmediateAndStepHeld(boxer, children);
 }
 
+TEST_F(TriggerPowerupEventsTest, eachBlastSoundsItsOwnKeyAndShowsItsEffectOnTheBoard)
+{
+    using Make = std::function<Event(const std::shared_ptr<collapse::BoardState>&)>;
+    struct Case
+    {
+        const char* what;
+        Make trigger;
+        const char* sound;
+        // The effect skeleton the blast adds to the board view, empty for none of its own.
+        std::string effect;
+    };
+    const Case cases[] = {
+        {"area blaster", [](const auto&) { return std::make_shared<collapse::TriggerBoxerPowerupEvent>(Point(4, 4), nullptr, 1); },
+         "exploder", ""},
+        {"colour bomb", [](const auto&) { return std::make_shared<collapse::TriggerColorBombPowerupEvent>(Point(4, 4)); },
+         "colorbomb", ""},
+        {"double colour bomb",
+         [](const auto& state) {
+             return std::make_shared<collapse::TriggerDoubleColorBombPowerupEvent>(state->pieceAt(Point(2, 4)),
+                                                                                  state->pieceAt(Point(3, 4)));
+         },
+         "double_colorbomb", ""},
+        {"line", [](const auto&) { return std::make_shared<collapse::TriggerLinearPowerupEvent>(Point(2, 4), 0, nullptr); },
+         "stinger", glazons::TriggerLinearPowerupEvent::kStripesSkeleton},
+        {"wide line",
+         [](const auto& state) {
+             return std::make_shared<collapse::TriggerFatLinearPowerupEvent>(state->pieceAt(Point(3, 4)),
+                                                                            state->pieceAt(Point(2, 4)));
+         },
+         "stinger_exploder", glazons::UITriggerFatLinearPowerupEvent::kStarSkeleton},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        showLevel(diagonalRows());
+        clearSounds();
+        Event trigger = c.trigger(scenario->model->getState());
+        const Point o = trigger->getLocation();
+        // What the board shows as the first child goes on: the effect skeletons, and whether the
+        // blast's own piece runs a pulse.
+        bool pulsing = false;
+        bool first = true;
+        size_t effects = 0;
+        controller()->holdEvent = [&](const Event& event) {
+            if (event->getParent() == trigger && first)
+            {
+                first = false;
+                if (glazons::PieceNode* node = pieceNode(o))
+                    pulsing = node->getTemporalAction() != nullptr && node->getTemporalAction()->getTarget() == node &&
+                              node->getNumberOfRunningActions() > 0;
+                effects = c.effect.empty() ? 0 : skeletonsOf(c.effect).size();
+            }
+            return false;
+        };
+        playTrigger(trigger);
+        EXPECT_EQ(playCount(c.sound), 1) << c.sound;
+        if (!c.effect.empty())
+        {
+            EXPECT_GE(effects, 2u) << c.effect;
+        }
+        if (std::string(c.what) == "area blaster")
+        {
+            EXPECT_TRUE(pulsing) << "the area blaster's piece pulses while its stars fly";
+        }
+        controller()->counter.expectEachOnce();
+    }
+}
+
 TEST_F(TriggerPowerupEventsTest, aChildWithoutACellIsHandedOnAsOneAtDistanceZeroByTheBlastsThatTimeByDistance)
 {
     struct Case

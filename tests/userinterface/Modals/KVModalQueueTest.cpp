@@ -5,6 +5,7 @@
 #include "utility/KVAssertException.h"
 
 #include <functional>
+#include <string>
 
 namespace korvane::test {
 namespace {
@@ -303,6 +304,85 @@ TEST_F(ModalQueueScenarioTest, aDestroyedContextLeavesTheQueueAndDisposesItsModa
     }
     EXPECT_EQ(queue().getActiveContext(), nullptr);
     EXPECT_EQ(w.journal.text(), "A show|passing any|A hideNow|A dispose");
+}
+
+// Keeps itself alive until it is disposed, as the engine's dialogs do; it may own another modal,
+// which goes with it.
+class SelfOwnedModal : public RecordingModal
+{
+public:
+    SelfOwnedModal(std::string name, Journal& journal, int& alive)
+        : RecordingModal(std::move(name), journal), m_alive(alive)
+    {
+        ++m_alive;
+    }
+    ~SelfOwnedModal() override
+    {
+        --m_alive;
+        delete owned;
+    }
+    void onDispose() override
+    {
+        RecordingModal::onDispose();
+        delete this;
+    }
+    SelfOwnedModal* owned = nullptr;
+
+private:
+    int& m_alive;
+};
+
+TEST_F(ModalQueueScenarioTest, aResetDisposesEveryModalStillListedOnceAndNoneThatWentAway)
+{
+    World w;
+    int alive = 0;
+    queue().activateContext(&w.screen);
+    auto* shown = new SelfOwnedModal("S", w.journal, alive);
+    auto* waiting = new SelfOwnedModal("W", w.journal, alive);
+    queue().enqueueModal(shown);
+    queue().enqueueModal(waiting);
+    queue().enqueueModal(waiting);
+    // The shown one owns a pending one: disposing it takes that one along, which then is not
+    // disposed again.
+    shown->owned = new SelfOwnedModal("O", w.journal, alive);
+    queue().enqueueModal(shown->owned);
+    queue().enqueueModal(&w.a);
+    {
+        RecordingModal gone("G", w.journal);
+        queue().enqueueModal(&gone);
+    }
+    ASSERT_EQ(alive, 3);
+    w.journal.clear();
+
+    queue().reset();
+    EXPECT_EQ(w.journal.text(), "S dispose|W dispose|A dispose");
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(queue().getPendingModals().empty());
+    EXPECT_TRUE(queue().getShownModals(&w.screen).empty());
+    EXPECT_EQ(queue().getActiveContext(), nullptr);
+    // A fresh queue: the next context shows the next modal.
+    queue().activateContext(&w.other);
+    w.journal.clear();
+    queue().enqueueModal(&w.b);
+    EXPECT_EQ(w.journal.text(), "B show|other any");
+}
+
+TEST_F(ModalQueueScenarioTest, aModalThatGoesAwayLeavesThePendingAndShownLists)
+{
+    World w;
+    queue().activateContext(&w.screen);
+    {
+        RecordingModal shown("S", w.journal);
+        RecordingModal waiting("W", w.journal);
+        queue().enqueueModal(&shown);
+        queue().enqueueModal(&waiting);
+        queue().enqueueModal(&w.a);
+        ASSERT_EQ(queue().getShownModals(&w.screen).size(), 1u);
+        ASSERT_EQ(queue().getPendingModals().size(), 2u);
+    }
+    EXPECT_TRUE(queue().getShownModals(&w.screen).empty());
+    ASSERT_EQ(queue().getPendingModals().size(), 1u);
+    EXPECT_EQ(queue().getPendingModals().front(), &w.a);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ int fits(const Modal& modal, const ModalContext* context)
 }
 } // namespace
 
-Modal::~Modal() = default;
+Modal::~Modal() { ModalQueue::getInstance()->forgetModal(this); }
 
 int Modal::wantPromote(ModalContext* context) const { return fits(*this, context); }
 

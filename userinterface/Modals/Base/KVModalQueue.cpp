@@ -22,9 +22,38 @@ void ModalQueue::reset()
     m_enabled = true;
     m_paused = false;
     m_activeContext = nullptr;
+    // A dialog keeps a reference on itself until it is disposed, and the queue is often the last
+    // to know of it: every one still listed is disposed once, or it would live on unseen. A dialog
+    // that went away meanwhile has left the lists already (forgetModal), so none named here is
+    // gone; one that a disposal takes along with it leaves the list still to go.
+    std::vector<Modal*> listed;
+    for (auto& entry : m_shown)
+        listed.insert(listed.end(), entry.second.begin(), entry.second.end());
+    listed.insert(listed.end(), m_pending.begin(), m_pending.end());
+    m_shown.clear();
+    m_pending.clear();
+    for (Modal* modal : listed)
+        if (std::find(m_disposing.begin(), m_disposing.end(), modal) == m_disposing.end())
+            m_disposing.push_back(modal);
+    while (!m_disposing.empty())
+    {
+        Modal* modal = m_disposing.front();
+        m_disposing.erase(m_disposing.begin());
+        modal->onDispose();
+    }
+    // Whatever the disposals enqueued or showed belongs to no screen any more.
+    m_activeContext = nullptr;
     m_shown.clear();
     m_pending.clear();
     noteShown();
+}
+
+void ModalQueue::forgetModal(Modal* modal)
+{
+    m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), modal), m_pending.end());
+    for (auto& entry : m_shown)
+        entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), modal), entry.second.end());
+    m_disposing.erase(std::remove(m_disposing.begin(), m_disposing.end(), modal), m_disposing.end());
 }
 
 void ModalQueue::noteShown() const

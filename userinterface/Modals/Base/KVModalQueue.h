@@ -58,9 +58,11 @@ public:
     // The modals the context shows, bottom first.
     std::vector<Modal*> getShownModals(ModalContext* context) const;
 
-    // Back to the state of a new queue (nothing pending, shown or active), without calling any
-    // modal: a fresh program state between tests.
+    // Back to the state of a new queue (nothing pending, shown or active): a fresh program state
+    // between tests. Every modal still pending or shown is disposed once, without a hide.
     void reset();
+    // A modal that goes away leaves every list, so that nothing names it any more.
+    void forgetModal(Modal* modal);
 
 private:
     ModalQueue();
@@ -75,6 +77,8 @@ private:
     ModalContext* m_activeContext = nullptr;
     std::unordered_map<ModalContext*, std::vector<Modal*>> m_shown;
     std::vector<Modal*> m_pending;
+    // The modals a reset has still to dispose.
+    std::vector<Modal*> m_disposing;
 };
 
 } // namespace korvane::userinterface

@@ -1,6 +1,7 @@
 // The HUD's counters and buttons on the headless stage: the counters' background rule, the lives
 // clock and its blink on the virtual clock, the social button's click guard, message and badge,
 // the game-services buttons, the sale button's visibility and the dialogs each button asks for.
+#include "game/Controllers/UI/GZCharactersViewController.h"
 #include "game/Controllers/UI/GZFacebookViewController.h"
 #include "game/Controllers/UI/GZGoldenGlazonsViewController.h"
 #include "game/Controllers/UI/GZGooglePlayViewController.h"
@@ -10,12 +11,16 @@
 #include "game/Controllers/UI/GZSettingsViewController.h"
 #include "game/Controllers/UI/GZTicketsViewController.h"
 #include "game/Nodes/GZModalFactory.h"
+#include "economy/KVEconomy.h"
 #include "native/KVSocialManager.h"
 #include "platform/layout/Loader.h"
 #include "platform/stage/Button.h"
+#include "platform/stage/Director.h"
 #include "platform/stage/Widgets.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
+#include "userinterface/Character/KVCharactersManager.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "utility/KVLocalize.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,9 @@ const char* const kLivesLayout = R"({"name": "lives", "children": [
 ]})";
 
 const char* const kButtonsLayout = R"({"name": "buttons", "children": [
+  {"name": "characters", "children": [
+    {"reader": "ButtonReader", "name": "characterSelection", "properties": {"size": [80, 80], "position": [100, 800]}}]},
+  {"name": "notificationNode", "children": [{"reader": "TextReader", "name": "unlockedLabel"}]},
   {"reader": "ButtonReader", "name": "facebookButton", "properties": {"size": [80, 80], "position": [100, 300]}},
   {"reader": "ButtonReader", "name": "facebookOverlay", "properties": {"size": [80, 80], "position": [200, 300]}},
   {"reader": "ButtonReader", "name": "googlePlayButton", "properties": {"size": [80, 80], "position": [100, 400]}},
@@ -181,6 +189,7 @@ protected:
         glazons::HudDialogs::resourceSale = [this](const data::Value& event) {
             return note("sale " + event.at("id").asString());
         };
+        glazons::HudDialogs::openCharacterSelection = [this] { note("character selection"); };
     }
 
     ~HudControllersTest() override
@@ -290,7 +299,38 @@ TEST_F(HudControllersTest, counterButtonsOpenTheirShopsAndFollowEnabling)
     WithAmount<glazons::TicketsViewController> tickets;
     tickets.setNode(load(counterLayout("ticketButton", "ticketsLabel")));
     press(tickets.getButton());
+    tickets.setEnabled(false);
+    press(tickets.getButton());
     EXPECT_EQ(factory->made, (Made{"gold shop", "ticket shop"}));
+}
+
+TEST_F(HudControllersTest, anAutoRefreshedGoldenCounterFollowsTheAmountEachFrameUntilSwitchedOffOrGone)
+{
+    auto golden = std::make_unique<WithAmount<glazons::GoldenGlazonsViewController>>();
+    golden->setNode(load(counterLayout("goldenGlazon", "goldenGlazonText")));
+    struct Step
+    {
+        bool autoRefreshed;
+        uint64_t amount;
+        std::string shown; // after the next frame
+    };
+    const Step steps[] = {
+        {false, 7, "0"}, {true, 7, "7"}, {true, 1234, "1234"}, {true, 1234, "1234"}, {false, 55, "1234"}, {true, 55, "55"},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.amount);
+        golden->setAutoRefreshed(s.autoRefreshed);
+        EXPECT_EQ(golden->isAutoRefreshed(), s.autoRefreshed);
+        golden->amount = s.amount;
+        host.step();
+        EXPECT_EQ(textOf(golden->getText()), s.shown);
+    }
+    void* owner = golden.get();
+    EXPECT_TRUE(stage::Director::getInstance().getScheduler().isScheduled("update", owner));
+    golden.reset();
+    EXPECT_FALSE(stage::Director::getInstance().getScheduler().isScheduled("update", owner));
+    host.step(); // a frame after the counter is gone runs nothing of it
 }
 
 // -- lives --------------------------------------------------------------------------------------
@@ -416,6 +456,23 @@ TEST_F(LivesTest, unlimitedLivesShowTheirTimeLeftOnGreen)
     EXPECT_EQ(text(timer(), "hourMinuteSecond/hourLabel"), "02");
     EXPECT_EQ(text(timer(), "hourMinuteSecond/minutesLabel"), "30");
     EXPECT_TRUE(lives.isBlinking());
+}
+
+TEST_F(LivesTest, theClocksCaptionIsInThePlayersLanguage)
+{
+    utility::Localize::destroy();
+    utility::Localize::init({});
+    for (std::string line : {std::string("\"NEXT LIFE IN:\" = \"VIE DANS :\";"),
+                             std::string("\"UNLIMITED!\" = \"ILLIMITE !\";")})
+        utility::Localize::getInstance()->addKeyValueLine(line);
+    lives.nextLife = 90 * kSecond;
+    lives.setNode(root);
+    EXPECT_EQ(text(root, "nextLifeText"), "VIE DANS :");
+    lives.unlimited = true;
+    lives.unlimitedLeft = 600 * kSecond;
+    lives.refreshUI();
+    EXPECT_EQ(text(root, "nextLifeText"), "ILLIMITE !");
+    utility::Localize::destroy();
 }
 
 TEST_F(LivesTest, theButtonAsksFriendsWhenConnectedAndOffersLivesWhenOut)
@@ -636,6 +693,64 @@ TEST_F(HudControllersTest, theSaleButtonShowsOnlyWithRefreshedProductsAndAtLeast
     EXPECT_EQ(textOf(timeNode->getChildByName("secondLabel")), "03");
     press(sales.getButton());
     EXPECT_EQ(factory->made, (Made{"sale spring"}));
+}
+
+// -- character selection --------------------------------------------------------------------------
+
+TEST_F(HudControllersTest, theCharacterBadgeCountsCharactersWonButNotYetSeenAndTheButtonOpensTheSelection)
+{
+    economy::Economy::init();
+    userinterface::CharactersManager characters;
+    for (const char* name : {"sprinkles", "royal", "punk"})
+        characters.addCharacter(userinterface::CharacterInfo(
+            name, userinterface::CharacterUIInfo("a.atlas", "a.json", "skin", "", "", "", name)));
+    characters.initCustomResources();
+    // Held once: won but not yet shown; held twice: already seen on the selection screen.
+    auto hold = [&](int index, uint64_t amount) {
+        const economy::Resource& resource = *characters.getCharacterAtIndex(index).getCharacterResource();
+        economy::Economy::getInstance()->getResourceStorage()->getStorage()->set(
+            economy::ResourceAmount(resource, amount));
+    };
+
+    stage::Node* root = load(kButtonsLayout);
+    glazons::CharactersViewController controller(&characters);
+    stage::Node* badge = root->getChildByName("notificationNode");
+    struct Case
+    {
+        std::vector<uint64_t> held;
+        bool shown;
+        std::string count;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false, ""}, {{1, 0, 0}, true, "1"}, {{1, 2, 1}, true, "2"},
+        {{1, 1, 1}, true, "3"}, {{2, 2, 0}, false, ""},
+    };
+    bool first = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.held));
+        for (int i = 0; i < 3; ++i)
+            hold(i, c.held[static_cast<size_t>(i)]);
+        if (first)
+            controller.setNode(root); // the first refresh is setNode's own
+        else
+            controller.refreshNotifications();
+        first = false;
+        EXPECT_EQ(controller.getNotificationNode(), badge);
+        EXPECT_EQ(badge->isVisible(), c.shown);
+        if (c.shown)
+        {
+            EXPECT_EQ(text(root, "notificationNode/unlockedLabel"), c.count);
+        }
+    }
+
+    // The button is found below another node, opens the selection and follows enabling.
+    ASSERT_EQ(controller.getButton(), root->getChildByName("characters")->getChildByName("characterSelection"));
+    press(controller.getButton());
+    controller.setEnabled(false);
+    press(controller.getButton());
+    EXPECT_EQ(factory->made, (Made{"character selection"}));
+    economy::Economy::destroy();
 }
 
 } // namespace

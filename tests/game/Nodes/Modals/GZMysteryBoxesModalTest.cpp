@@ -10,6 +10,7 @@
 #include "game/Nodes/GZCardsRevealNode.h"
 #include "game/Nodes/Modals/GZMysteryBoxesModal.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/stage/AudioPlayer.h"
 #include "tests/game/Nodes/Modals/GZGameModalFixture.h"
 #include "tournament/KVResources.h"
 #include "userinterface/Character/KVCharactersManager.h"
@@ -204,6 +205,31 @@ TEST_F(MysteryBoxesModalTest, theBubbleShowsOnTheFirstBoxEverAndAGoldBoxOpensAnd
     EXPECT_FALSE(second->isTutorialShown());
     tapBox(second);
     EXPECT_EQ(second->getBoxAnimation()->getSkin(), "bowlingBalls:1");
+    settle(1.1);
+    EXPECT_EQ(closes, 1);
+}
+
+// The effects played so far whose file names one of the box's sounds.
+std::vector<std::string> boxSounds()
+{
+    std::vector<std::string> sounds;
+    for (const std::string& line : stage::AudioPlayer::getInstance().getJournal())
+        for (const char* sound : {"mystery_appear", "mystery_break4"})
+            if (line.rfind("playEffect ", 0) == 0 && line.find(std::string("/") + sound + ".") != std::string::npos)
+                sounds.push_back(sound);
+    return sounds;
+}
+
+TEST_F(MysteryBoxesModalTest, theBoxSoundsAsItSmashesInAndAgainWhenTappedOpen)
+{
+    settle(); // past the guard against an effect repeated at once, which counts from the clock's start
+    stage::AudioPlayer::getInstance().clearJournal();
+    MysteryBoxesModal* dialog = open(ResourceAmount(Resources::s_goldenGlazons, 5));
+    EXPECT_EQ(boxSounds(), std::vector<std::string>({"mystery_appear"}));
+    settle(1.1);
+    EXPECT_EQ(boxSounds(), std::vector<std::string>({"mystery_appear"})) << "nothing more until the tap";
+    tapBox(dialog);
+    EXPECT_EQ(boxSounds(), std::vector<std::string>({"mystery_appear", "mystery_break4"}));
     settle(1.1);
     EXPECT_EQ(closes, 1);
 }

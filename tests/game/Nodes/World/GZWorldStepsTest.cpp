@@ -32,6 +32,7 @@
 #include "tournament/KVTournamentManager.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 #include "userinterface/Scenes/Base/KVWorldLevelLoaded.h"
+#include "utility/KVLocalize.h"
 #include "userinterface/Utility/KVAssetConfig.h"
 #include "utility/KVAssertException.h"
 #include "utility/KVSha1ContentProtector.h"
@@ -412,6 +413,35 @@ TEST_F(WorldStepsTest, aGateMadePlayablePlaysItsOpeningOnceThenWalksToItsFirstLe
     EXPECT_FALSE(gate->getSkeleton()->isVisible());
     EXPECT_TRUE(gate->getPlayableImage()->isVisible());
     EXPECT_FALSE(gate->isEnabled());
+}
+
+TEST_F(WorldStepsTest, aLockedGateTappedSaysNiceTryInThePlayersLanguageForTwoSeconds)
+{
+    // The texts come from the player's language, not as the code writes them.
+    utility::Localize::destroy();
+    utility::Localize::init({});
+    for (std::string line : {std::string("\"NICE TRY\" = \"BIEN ESSAYE\";"),
+                             std::string("\"You'll have to finish all the levels first.\" = \"Finis d'abord tous les niveaux.\";")})
+        utility::Localize::getInstance()->addKeyValueLine(line);
+
+    glazons::SinglePlayerMapScene* map = openMap();
+    ASSERT_EQ(levels()->getWorldStatus(1), level::WorldStatus::Locked);
+    auto* gate = stepOf<glazons::WorldGateStep>(map, "gate_1");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(gate->getExclaimNode(), nullptr);
+    EXPECT_FALSE(showsText(gate, "BIEN ESSAYE"));
+    gate->onStepClicked(gate);
+    EXPECT_TRUE(gate->getExclaimNode()->isVisible());
+    EXPECT_TRUE(showsText(gate, "BIEN ESSAYE"));
+    EXPECT_TRUE(showsText(gate, "Finis d'abord tous les niveaux."));
+    EXPECT_EQ(levels()->getWorldStatus(1), level::WorldStatus::Locked);
+    EXPECT_TRUE(userinterface::ModalQueue::getInstance()->getShownModals(map).empty()) << "a locked gate only exclaims";
+    EXPECT_TRUE(userinterface::ModalQueue::getInstance()->getPendingModals().empty());
+    host().advance(1.9);
+    EXPECT_TRUE(gate->getExclaimNode()->isVisible());
+    host().advance(0.2);
+    EXPECT_FALSE(gate->getExclaimNode()->isVisible());
+    utility::Localize::destroy();
 }
 
 TEST_F(WorldStepsTest, aGateFoundPlayableShowsItsImageAndStaysDisabled)

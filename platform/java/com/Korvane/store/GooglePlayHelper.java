@@ -6,11 +6,19 @@ import com.android.iabhelper.Purchase;
 /**
  * The store helper's static methods. Answers are scripted: a refresh reports the registered products
  * back through the native entry points, a purchase of a product id starting with "fail." fails to
- * start, one starting with "cancel." is cancelled by the player (error 2).
+ * start, one starting with "cancel." is cancelled by the player (error 2); any other purchase is
+ * answered as setPurchaseAnswer says: "approve" (the default) completes it under an order id of its
+ * own, "cancel" and "fail" answer as for those prefixes.
  */
 public class GooglePlayHelper {
     private static final java.util.List<String> products = new java.util.ArrayList<>();
     private static boolean purchaseAvailable = true;
+    private static String purchaseAnswer = "approve";
+    private static final java.util.Map<String, Integer> orders = new java.util.HashMap<>();
+
+    public static synchronized void setPurchaseAnswer(String answer) {
+        purchaseAnswer = answer;
+    }
 
     public static synchronized void setPurchaseAvailable(boolean available) {
         purchaseAvailable = available;
@@ -40,15 +48,23 @@ public class GooglePlayHelper {
 
     public static void purchaseProductStatic(String productId) {
         KorvaneGameActivity.record("purchaseProductStatic " + productId);
-        if (productId.startsWith("fail.")) {
+        String answer;
+        int order;
+        synchronized (GooglePlayHelper.class) {
+            answer = purchaseAnswer;
+            order = orders.merge(productId, 1, Integer::sum);
+        }
+        if (productId.startsWith("fail.") || answer.equals("fail")) {
             onProductPurchaseStartFailedNative(productId, 7);
             return;
         }
-        if (productId.startsWith("cancel.")) {
+        if (productId.startsWith("cancel.") || answer.equals("cancel")) {
             onProductPurchaseFailedNative(productId, "", null, 2);
             return;
         }
-        String orderId = "order-" + productId;
+        // The first order of a product is "order-" and the id; later ones are numbered, as a store's
+        // order ids are unique.
+        String orderId = order == 1 ? "order-" + productId : "order-" + productId + "-" + order;
         onProductPurchasedNative(productId, orderId, new Purchase(productId, orderId));
     }
 

@@ -1,0 +1,16 @@
+// Stars and boxes: on a first start level 0-0 is won with three stars for the first time, which
+// awards a mystery box; the player opens it and, for character cards, turns the three cards of the
+// card reveal; then the world map and the quit.
+#pragma once
+
+namespace korvane::apprun {
+
+class AppSession;
+
+class AppBoxesScenario
+{
+public:
+    static bool play(AppSession& session);
+};
+
+} // namespace korvane::apprun

@@ -1,0 +1,177 @@
+#include "tools/glazons-app/KVAppLivesScenario.h"
+
+#include "collapse/KVResources.h"
+#include "game/GZResourceProducers.h"
+#include "game/Nodes/GZLevelScene.h"
+#include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
+#include "game/Nodes/Modals/GZLevelLostModal.h"
+#include "game/Nodes/Modals/GZLevelOutOfLivesModal.h"
+#include "game/Nodes/Modals/GZLevelPauseModal.h"
+#include "game/Nodes/World/GZSinglePlayerMapScene.h"
+#include "platform/stage/HeadlessHost.h"
+#include "platform/stage/Scene.h"
+#include "platform/stage/Widget.h"
+#include "tools/glazons-app/KVAppJvm.h"
+#include "tools/glazons-app/KVAppSession.h"
+#include "userinterface/Modals/Base/KVModal.h"
+#include "userinterface/Modals/Base/KVModalQueue.h"
+
+namespace korvane::apprun {
+
+namespace {
+
+unsigned long long lives()
+{
+    return AppSession::amountOf(collapse::Resources::s_lives.getId());
+}
+
+// Taps the named button of the shown dialog of that class once it takes taps.
+template <class T>
+bool tapIn(AppSession& s, const std::string& name, const std::string& what)
+{
+    stage::Widget* button = nullptr;
+    std::string seen;
+    if (!s.waitVirtual(
+            [&]() {
+                auto* node = dynamic_cast<stage::Node*>(s.shown<T>());
+                seen = s.shownNames();
+                button = dynamic_cast<stage::Widget*>(AppSession::findNamed(node, name));
+                return button != nullptr && button->isVisible() && button->isEnabled() &&
+                       s.shownModals().back() == static_cast<userinterface::Modal*>(s.shown<T>());
+            },
+            AppSession::kScreenSeconds, "the " + what + " taking taps"))
+    {
+        s.failure += " (dialogs up: " + seen + ")";
+        return false;
+    }
+    return s.tapWhenSettled(button, what);
+}
+
+// Taps the map's step of the level once the map is idle.
+bool tapStep(AppSession& s, const std::string& step)
+{
+    stage::Node* node = nullptr;
+    if (!s.waitVirtual(
+            [&]() {
+                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
+                node = map != nullptr && s.queue().getActiveContext() == map && s.shownModals().empty()
+                           ? AppSession::findNamed(map, step)
+                           : nullptr;
+                auto* counter = dynamic_cast<stage::Widget*>(AppSession::findNamed(s.running(), "goldenGlazon"));
+                return node != nullptr && counter != nullptr && counter->isEnabled();
+            },
+            AppSession::kScreenSeconds, "an idle world map with the step " + step))
+        return false;
+    return s.tapWhenSettled(node, "map's step " + step);
+}
+
+// From the map into the level and out of it again through its pause menu: one life spent.
+bool loseOnce(AppSession& s, int attempt)
+{
+    const std::string which = "attempt " + std::to_string(attempt);
+    if (!tapStep(s, "level_0_1"))
+        return false;
+    if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1 for " + which))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
+                       AppSession::kScreenSeconds, "the level's intro on " + which))
+        return false;
+    if (!tapIn<glazons::LevelGoalExclaimModal>(s, "touchPanel", "intro's touch panel"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kScreenSeconds,
+                       "the intro's closing on " + which))
+        return false;
+    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
+        return false;
+    if (!tapIn<glazons::LevelPauseModal>(s, "homeButton", "pause menu's home button"))
+        return false;
+    if (!tapIn<glazons::LevelLostModal>(s, "homeButton", "level-lost dialog's home button"))
+        return false;
+    return s.waitReal(
+        [&]() {
+            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
+            return map != nullptr && s.queue().getActiveContext() == map;
+        },
+                      AppSession::kScreenSeconds, "the world map after leaving the level on " + which);
+}
+
+} // namespace
+
+bool AppLivesScenario::play(AppSession& s)
+{
+    if (s.onLevel())
+        return s.fail("the lives scenario starts on the world map: play a first start before it");
+    if (!s.settleOnMap())
+        return false;
+    glazons::ResourceProducers* producers = glazons::ResourceProducers::getInstance();
+    const unsigned long long full = lives();
+    if (full == 0)
+        return s.fail("the player starts the lives scenario without lives");
+    takeActivityJournal();
+    for (unsigned long long attempt = 1; attempt <= full; ++attempt)
+    {
+        const unsigned long long before = lives();
+        if (!loseOnce(s, static_cast<int>(attempt)))
+            return false;
+        if (lives() != before - 1)
+            return s.fail("leaving level 0-1 from its pause menu took " + std::to_string(before - lives()) +
+                          " lives, expected one");
+    }
+    s.ok("lost 0-1 " + std::to_string(full) + " times from its pause menu: no life left, lives in production");
+    if (!producers->isProducingLives())
+        return s.fail("no life is in production after the lives ran out");
+
+    // The next try: the out-of-lives dialog, counting down to the next life.
+    if (!tapStep(s, "level_0_1"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() != nullptr; },
+                       AppSession::kScreenSeconds, "the out-of-lives dialog"))
+        return false;
+    auto* dialog = s.shown<glazons::LevelOutOfLivesModal>();
+    s.host->step();
+    const long long remaining = producers->getTimeForNextLive() / 1000000;
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "%02lld%02lld", remaining / 60, remaining % 60);
+    const std::string shown = AppSession::textOf(dialog->getRoot(), "digit4") + AppSession::textOf(dialog->getRoot(), "digit3") +
+                              AppSession::textOf(dialog->getRoot(), "digit2") + AppSession::textOf(dialog->getRoot(), "digit1");
+    if (s.onLevel())
+        return s.fail("the level opened without a life");
+    // The countdown moves on each frame: a second either way.
+    const long long shownSeconds = shown.size() == 4 ? std::stoll(shown.substr(0, 2)) * 60 + std::stoll(shown.substr(2)) : -1;
+    if (shownSeconds < remaining - 1 || shownSeconds > remaining + 1)
+        return s.fail("the out-of-lives dialog counts down \"" + shown + "\", the next life comes in " + expected);
+    s.ok("the out-of-lives dialog counts down " + shown.substr(0, 2) + ":" + shown.substr(2) + " to the next life");
+    if (!tapIn<glazons::LevelOutOfLivesModal>(s, "closeButton", "out-of-lives dialog's close button"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() == nullptr; }, AppSession::kScreenSeconds,
+                       "the out-of-lives dialog's closing"))
+        return false;
+
+    // A life from the producer once its time has passed on the host's clock.
+    const double wait = static_cast<double>(producers->getTimeForNextLive()) / 1e6;
+    s.host->advance(wait - 1.0);
+    if (lives() != 0)
+        return s.fail("a life arrived a second before its time");
+    s.host->advance(2.0);
+    if (lives() != 1)
+        return s.fail("no life arrived " + std::to_string(static_cast<long long>(wait)) +
+                      " s after they ran out (the producer's time)");
+    s.ok("a life arrived from the producer after " + std::to_string(static_cast<long long>(wait)) +
+         " s on the host's clock");
+
+    // The notification that says the lives are full again.
+    if (s.jvmRunning)
+    {
+        bool scheduled = false;
+        for (const std::string& line : takeActivityJournal())
+            scheduled = scheduled || line.rfind("scheduleLocalNotification ", 0) == 0;
+        if (!scheduled)
+            return s.fail("no local notification was scheduled while the lives were refilling");
+        s.ok("a local notification is scheduled for full lives");
+    }
+    else
+        s.ok("the local notifications are the platform's (no Java side): not checked");
+    return s.quitFromMap() && s.background();
+}
+
+} // namespace korvane::apprun
