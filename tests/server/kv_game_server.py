@@ -6,7 +6,7 @@ on the command line (test values only) and must match those the client under tes
 
     kv_game_server.py --package <name> --sign-prefix <p> --sign-constant <c> --grant-constant <g>
                       [--master FILE] [--levels DIR] [--tls-dir DIR] [--strict-results]
-                      [--tournament-winnings JSON|default]
+                      [--tournament-winnings JSON|default] [--score-salt TEXT]
 
     --master FILE   the master configuration served at start; the "descriptor_file_url" of every
                     level is pointed at this server's /levels/<world>-<level>.json
@@ -19,6 +19,8 @@ on the command line (test values only) and must match those the client under tes
     --tournament-winnings JSON|default   every user starts with these unclaimed tournament winnings (a
                     JSON list of winnings records); "default" is one prize of 50 golden glazons for rank
                     3 of 120 in the finished "Winter Cup" (tournament 6, prize 41)
+    --score-salt TEXT  the salt of the tournament scores' signature (with --settings: the file's
+                    "tournament_score_salt", the one the app signs with; otherwise none)
 
 When it listens it prints one line:  READY http=<port>   (with --tls-dir: READY https=<port> ca=<path>)
 
@@ -402,6 +404,7 @@ def main():
     parser.add_argument("--tls-dir")
     parser.add_argument("--strict-results", action="store_true")
     parser.add_argument("--tournament-winnings")
+    parser.add_argument("--score-salt")
     options = parser.parse_args()
     if options.settings:
         with open(options.settings, encoding="utf-8") as settings_file:
@@ -410,11 +413,16 @@ def main():
         options.sign_prefix = options.sign_prefix or app.get("sign_in_prefix")
         options.sign_constant = options.sign_constant or app.get("sign_in_constant")
         options.grant_constant = options.grant_constant or app.get("resource_grant_constant")
+        if options.score_salt is None:
+            options.score_salt = app.get("tournament_score_salt")
     for name in ("package", "sign_prefix", "sign_constant", "grant_constant"):
         if not getattr(options, name):
             parser.error("--%s (or --settings) is required" % name.replace("_", "-"))
     settings.update(package=options.package, prefix=options.sign_prefix, constant=options.sign_constant,
                     grant=options.grant_constant, levels=options.levels, strict_results=options.strict_results)
+
+    if options.score_salt:
+        tournaments.state["salt"] = options.score_salt
 
     if options.tournament_winnings:
         text = options.tournament_winnings

@@ -18,7 +18,9 @@ Routes (the game URL is /games/<package>; the auth_token of a signed-in user is 
     POST <game>/tournaments/<id>/tournament_entries      route "tournament_entries": "score_key" must be
                                                          sha1(auth_token|id|v1|v2|...| + salt), the values
                                                          in body order, then the user's state and the
-                                                         newly awarded achievements
+                                                         newly awarded achievements; a level's pairs
+                                                         are score[n] and stars[n], or the game's
+                                                         level_scores[n] and level_stars[n]
     POST <game>/tournaments/<id>/claim_achievements.json route "claim_achievements"
     PUT  <game>/tournament_winnings/<id>                 route "claim_winnings": {"claimed": true|false}
 
@@ -227,6 +229,8 @@ def _post_entries(user, token, tournament_id, raw_body):
             number = int(value)
         except ValueError:
             return 422, {"error": "bad pair " + name}
+        # The game's play mode posts a level's result as level_scores[n] and level_stars[n].
+        field = {"level_scores": "score", "level_stars": "stars"}.get(field, field)
         levels.setdefault(level, {})[field] = number
     scores = entry["level_scores"]
     awarded = []

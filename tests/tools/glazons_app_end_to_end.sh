@@ -4,8 +4,10 @@
 #               on the same folder (the world map)
 #   tournament  the server starts every player with unclaimed winnings: a first start, then on the map
 #               the winnings dialog and its claim; a later start enters the lobby's first stadium (the
-#               buy-in paid, the tournament's map); the server holds one claim and one start of the
-#               tournament; a second start shows no winnings again
+#               buy-in paid, the tournament's map), plays its first level to a win and is back on its
+#               map with the rank the server gives; the server holds one claim, one start of the
+#               tournament, one start of its first level and the score posted once; a second start
+#               shows no winnings again
 #   boxes       a first start (seed 12) whose three-star win of 0-0 opens a mystery box of character
 #               cards and runs the card reveal; a second start on the map
 #   lives       a first start, then a start on the map that loses 0-1 from its pause menu until no life
@@ -136,6 +138,24 @@ case "$scenario" in
       exit 1
     fi
     echo "ok: the server received the start of tournament 7 once"
+    level_starts="$(server_count "$log" POST /tournaments/7/start_level/0.json)"
+    posts="$(server_count "$log" POST /tournaments/7/tournament_entries)"
+    if [ "$level_starts" -ne 1 ] || [ "$posts" -ne 1 ]; then
+      echo "lobby: the server received $level_starts starts of the first level and $posts posted scores, expected 1 each" >&2
+      exit 1
+    fi
+    # The score the server holds for the first level is the one the app says it posted.
+    posted="$(sed -n 's/^ok: the score of \([0-9]*\) posted.*/\1/p' "$work/lobby.out")"
+    held_score="$(printf '%s' "$log" | python3 -c '
+import json, sys, urllib.parse
+for e in json.loads(sys.stdin.read() or "[]"):
+    if e.get("method") == "POST" and e.get("path", "").endswith("/tournaments/7/tournament_entries"):
+        print(dict(urllib.parse.parse_qsl(e.get("body", ""))).get("level_scores[0]", ""))')"
+    if [ -z "$posted" ] || [ "$posted" != "$held_score" ]; then
+      echo "lobby: the server holds the score \"$held_score\" for the first level, the app posted \"$posted\"" >&2
+      exit 1
+    fi
+    echo "ok: the server received the first level's start and its score of $posted once"
     claims="$(server_count "$log" PUT /tournament_winnings/41)"
     if [ "$claims" -ne 1 ]; then
       echo "first: the server received $claims claims of the winnings, expected 1" >&2

@@ -30,7 +30,7 @@ const std::vector<Scenario>& scenarios()
     static const std::vector<Scenario> all = {
         {{"start", "a first start plays 0-0 and reaches the map, a later one opens on the map; the quit"},
          &AppStartScenario::play},
-        {{"tournament", "as start with the map's winnings dialog claimed; a later start enters the lobby"},
+        {{"tournament", "as start with the winnings dialog claimed; a later start enters the lobby, wins its first level"},
          &AppTournamentScenario::play},
         {{"purchase", "as start, and the HUD's gold shop: a pack bought, one cancelled, one failed"},
          &AppPurchaseScenario::play},

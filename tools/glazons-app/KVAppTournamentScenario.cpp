@@ -1,5 +1,8 @@
 #include "tools/glazons-app/KVAppTournamentScenario.h"
 
+#include "game/Controllers/UI/GZTournamentDetailContentController.h"
+#include "game/Nodes/GZLevelScene.h"
+#include "game/Nodes/Tournaments/GZTournamentMapLevelNode.h"
 #include "game/Nodes/Tournaments/GZTournamentMapScene.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "platform/stage/HeadlessHost.h"
@@ -8,6 +11,7 @@
 #include "tools/glazons-app/KVAppSession.h"
 #include "tournament/DataModels/KVTournament.h"
 #include "tournament/KVTournamentManager.h"
+#include "level/KVLevelId.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 
 namespace korvane::apprun {
@@ -72,6 +76,71 @@ bool enterFromLobby(AppSession& s)
     return true;
 }
 
+// The tournament map's node of a level, or null.
+glazons::TournamentMapLevelNode* mapLevelNode(glazons::TournamentMapScene* map, int index)
+{
+    if (map == nullptr || map->getContent() == nullptr)
+        return nullptr;
+    for (glazons::TournamentMapLevelNode* node : map->getContent()->getLevelNodes())
+        if (node != nullptr && node->getLevelIndex() == index)
+            return node;
+    return nullptr;
+}
+
+// The tournament's first level from its map: the server starts it, it is played to a win, the
+// score goes to the server, and the map the result dialog leads back to shows the new rank.
+bool playFirstLevel(AppSession& s)
+{
+    tournament::TournamentManager* tournaments = tournament::TournamentManager::getInstance();
+    std::shared_ptr<tournament::Tournament> cup = tournaments->getTournament(kTournamentId);
+    const std::vector<tournament::TournamentLevel>& levels = cup->getLevels();
+    if (levels.empty())
+        return s.fail("the tournament has no levels");
+    const level::LevelId first(levels[0].getWorldNumber(), levels[0].getLevelNumber());
+    auto map = [&s]() { return dynamic_cast<glazons::TournamentMapScene*>(s.running()); };
+    // The map's own animations and prompts settle first; a prompt (the Facebook one) is closed.
+    glazons::TournamentMapLevelNode* node = nullptr;
+    if (!s.waitVirtual([&]() { return (node = mapLevelNode(map(), 0)) != nullptr && node->isPlayable(); },
+                       AppSession::kScreenSeconds, "the tournament map's first level playable"))
+        return false;
+    auto nodeRoot = [&]() { return static_cast<stage::Node*>(mapLevelNode(map(), 0)); };
+    if (!tapWhenUsable(s, nodeRoot, "Button", "tournament map's first level"))
+        return false;
+    if (!s.waitReal([&]() { return dynamic_cast<glazons::LevelScene*>(s.running()) != nullptr; },
+                    AppSession::kScreenSeconds, "the tournament's first level after the server's start"))
+        return false;
+    if (!s.playLevel(first, true))
+        return false;
+    if (!s.leaveWonLevel())
+        return false;
+    if (!s.waitReal(
+            [&]() {
+                glazons::TournamentMapScene* shown = map();
+                return shown != nullptr && s.queue().getActiveContext() == shown;
+            },
+            AppSession::kScreenSeconds, "the tournament map after the level"))
+        return false;
+    // The posted score's answer carries the player's new state: the level completed, the total and the rank.
+    if (!s.waitReal([&]() { return cup->getIsLevelCompleted(0); }, AppSession::kScreenSeconds,
+                    "the server's answer to the posted score"))
+        return false;
+    // The celebration after the goal turns the moves left into points: the score posted is at least
+    // the one the goal was reached with, and the server's total is that level's score.
+    const std::string posted = cup->getScoreForLevel(0);
+    if (posted.empty() || std::stoll(posted) < s.lastScore || cup->getScore() != posted)
+        return s.fail("the server holds the score " + posted + " for the first level and a total of " + cup->getScore() +
+                      "; the goal was reached with " + std::to_string(s.lastScore));
+    const std::string rank = "#" + std::to_string(cup->getRank() + 1);
+    if (cup->getRank() < 0)
+        return s.fail("the server gave no rank after the posted score");
+    if (!s.waitVirtual([&]() { return AppSession::textOf(map(), "yourRankLabel") == rank; }, AppSession::kScreenSeconds,
+                       "the tournament map's rank label showing " + rank + " (it shows \"" +
+                           AppSession::textOf(map(), "yourRankLabel") + "\")"))
+        return false;
+    s.ok("the score of " + posted + " posted; the tournament map shows the rank " + rank);
+    return true;
+}
+
 } // namespace
 
 bool AppTournamentScenario::play(AppSession& s)
@@ -91,6 +160,8 @@ bool AppTournamentScenario::play(AppSession& s)
     if (!s.online("the tournament entered from the lobby"))
         return s.quitFromMap() && s.background();
     if (!enterFromLobby(s))
+        return false;
+    if (!playFirstLevel(s))
         return false;
     // The quit and the save from the tournament's map: the back key there leads back to the world map.
     s.host->enterBackground();
