@@ -21,11 +21,11 @@ constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 void Bone::setToSetupPose()
 {
-    x_ = data_.x;
-    y_ = data_.y;
-    rotation_ = data_.rotation;
-    scaleX_ = data_.scaleX;
-    scaleY_ = data_.scaleY;
+    x_ = data_->x;
+    y_ = data_->y;
+    rotation_ = data_->rotation;
+    scaleX_ = data_->scaleX;
+    scaleY_ = data_->scaleY;
 }
 
 // The bone's frame in the skeleton's coordinates: the matrix (a b / c d) and the origin.
@@ -95,15 +95,15 @@ bool SkeletonAnimation::init()
 {
     if (!Node::init())
         return false;
-    data_ = SkeletonData::load(skeletonFile_, scale_);
-    bones_.reserve(data_.bones.size());
-    for (const BoneData& bone : data_.bones)
+    data_ = SkeletonData::loadShared(skeletonFile_, scale_);
+    bones_.reserve(data_->bones.size());
+    for (const BoneData& bone : data_->bones)
     {
         Bone* parent = bone.parent >= 0 ? bones_[static_cast<std::size_t>(bone.parent)].get() : nullptr;
         bones_.emplace_back(new Bone(bone, parent));
     }
-    slots_.reserve(data_.slots.size());
-    for (const SlotData& slot : data_.slots)
+    slots_.reserve(data_->slots.size());
+    for (const SlotData& slot : data_->slots)
     {
         Bone* bone = slot.bone >= 0 ? bones_[static_cast<std::size_t>(slot.bone)].get() : nullptr;
         slots_.emplace_back(new Slot(slot, bone));
@@ -120,7 +120,7 @@ void SkeletonAnimation::onEnter()
 
 bool SkeletonAnimation::setSkin(const std::string& name)
 {
-    if (!data_.hasSkin(name))
+    if (!data_->hasSkin(name))
     {
         logWarning("%s: unknown skin \"%s\"", skeletonFile_.c_str(), name.c_str());
         return false;
@@ -138,7 +138,7 @@ std::shared_ptr<TrackEntry> SkeletonAnimation::makeEntry(int trackIndex, const s
     entry->loop_ = loop;
     entry->delay_ = std::isfinite(delay) ? std::max(0.0, delay) : 0.0;
     entry->freshIn_ = updating_ ? updateSerial_ : 0;
-    if (const AnimationData* animation = data_.findAnimation(name))
+    if (const AnimationData* animation = data_->findAnimation(name))
     {
         entry->duration_ = animation->duration;
         entry->attachments_ = &animation->attachments;
@@ -207,7 +207,7 @@ void SkeletonAnimation::setToSetupPose()
     for (auto& bone : bones_)
         bone->setToSetupPose();
     for (auto& slot : slots_)
-        slot->attachment_ = slot->data_.attachment;
+        slot->attachment_ = slot->data_->attachment;
 }
 
 Bone* SkeletonAnimation::findBone(const std::string& name) const

@@ -60,7 +60,7 @@ private:
 class Bone
 {
 public:
-    const std::string& getName() const { return data_.name; }
+    const std::string& getName() const { return data_->name; }
     Bone* getParent() const { return parent_; }
     // Local pose, in the parent bone's frame.
     float getX() const { return x_; }
@@ -78,11 +78,12 @@ public:
 
 private:
     friend class SkeletonAnimation;
-    explicit Bone(const BoneData& data, Bone* parent) : data_(data), parent_(parent) { setToSetupPose(); }
+    // The data belongs to the skeleton's shared file data, which outlives its bones.
+    explicit Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) { setToSetupPose(); }
     void setToSetupPose();
     void worldTransform(float& a, float& b, float& c, float& d, float& wx, float& wy) const;
 
-    BoneData data_;
+    const BoneData* data_;
     Bone* parent_;
     float x_ = 0.0f;
     float y_ = 0.0f;
@@ -94,16 +95,16 @@ private:
 class Slot
 {
 public:
-    const std::string& getName() const { return data_.name; }
+    const std::string& getName() const { return data_->name; }
     Bone* getBone() const { return bone_; }
     // The name of the attachment shown in the slot; empty when it shows none.
     const std::string& getAttachmentName() const { return attachment_; }
 
 private:
     friend class SkeletonAnimation;
-    Slot(const SlotData& data, Bone* bone) : data_(data), bone_(bone), attachment_(data.attachment) {}
+    Slot(const SlotData& data, Bone* bone) : data_(&data), bone_(bone), attachment_(data.attachment) {}
 
-    SlotData data_;
+    const SlotData* data_;
     Bone* bone_;
     std::string attachment_;
 };
@@ -129,7 +130,7 @@ public:
     const std::string& getSkeletonFile() const { return skeletonFile_; }
     const std::string& getAtlasFile() const { return atlasFile_; }
     float getSkeletonScale() const { return scale_; }
-    bool hasAnimation(const std::string& name) const { return data_.findAnimation(name) != nullptr; }
+    bool hasAnimation(const std::string& name) const { return data_->findAnimation(name) != nullptr; }
 
     // False, with a warning, for a skin the file does not list (the skin in use stays).
     bool setSkin(const std::string& name);
@@ -185,7 +186,8 @@ private:
     std::string skeletonFile_;
     std::string atlasFile_;
     float scale_;
-    SkeletonData data_;
+    // Shared by every skeleton of the same file and scale; never changed once loaded.
+    std::shared_ptr<const SkeletonData> data_;
     std::string skin_;
     std::vector<std::unique_ptr<Bone>> bones_;
     std::vector<std::unique_ptr<Slot>> slots_;

@@ -227,7 +227,7 @@ struct FileStamp
 struct CachedSkeleton
 {
     FileStamp stamp;
-    SkeletonData data;
+    std::shared_ptr<const SkeletonData> data;
 };
 
 std::mutex s_cacheMutex;
@@ -293,6 +293,11 @@ SkeletonData SkeletonData::parse(const std::string& text, const std::string& sou
 
 SkeletonData SkeletonData::load(const std::string& skeletonFile, float scale)
 {
+    return *loadShared(skeletonFile, scale);
+}
+
+std::shared_ptr<const SkeletonData> SkeletonData::loadShared(const std::string& skeletonFile, float scale)
+{
     std::string path = platform::files::fullPathForName(skeletonFile);
     struct stat info;
     const bool stamped = !path.empty() && ::stat(path.c_str(), &info) == 0;
@@ -314,11 +319,11 @@ SkeletonData SkeletonData::load(const std::string& skeletonFile, float scale)
     if (text.empty())
     {
         logWarning("skeleton file \"%s\" not found or empty; no animations", skeletonFile.c_str());
-        SkeletonData data;
-        data.skins.emplace_back(kDefaultSkin);
+        auto data = std::make_shared<SkeletonData>();
+        data->skins.emplace_back(kDefaultSkin);
         return data;
     }
-    SkeletonData data = parse(text, skeletonFile, scale);
+    std::shared_ptr<const SkeletonData> data = std::make_shared<const SkeletonData>(parse(text, skeletonFile, scale));
     std::lock_guard<std::mutex> lock(s_cacheMutex);
     ++s_parseCount;
     if (stamped)

@@ -4,6 +4,7 @@
 // with a warning, so a broken asset never stops a screen.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,8 @@ struct SkeletonData
     // file is missing or unreadable. A file is parsed once per scale and kept while it stays the
     // same file (inode, size and times): effects make many skeletons of one file in one frame.
     static SkeletonData load(const std::string& skeletonFile, float scale);
+    // The same, shared rather than copied: what the cache keeps, for skeletons made by the dozen.
+    static std::shared_ptr<const SkeletonData> loadShared(const std::string& skeletonFile, float scale);
     // Files parsed by load since the last clearCache (kept or not).
     static std::size_t loadParseCount();
     static void clearCache();

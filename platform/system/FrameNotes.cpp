@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace platform::frames {
 
@@ -40,7 +42,9 @@ void setState(const std::string& key, const std::string& value)
         listener->onState(key, value);
 }
 
-std::string shortTypeName(const std::type_info& type)
+namespace {
+
+std::string demangledShortName(const std::type_info& type)
 {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -50,6 +54,21 @@ std::string shortTypeName(const std::type_info& type)
     const std::size_t open = name.find('<');
     const std::size_t cut = name.rfind("::", open == std::string::npos ? std::string::npos : open);
     return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+// Demangling allocates and walks the mangled name; a frame names the same few classes dozens of times.
+std::mutex s_namesMutex;
+std::unordered_map<std::type_index, std::string> s_names;
+
+} // namespace
+
+std::string shortTypeName(const std::type_info& type)
+{
+    std::lock_guard<std::mutex> lock(s_namesMutex);
+    auto found = s_names.find(std::type_index(type));
+    if (found == s_names.end())
+        found = s_names.emplace(std::type_index(type), demangledShortName(type)).first;
+    return found->second;
 }
 
 } // namespace platform::frames

@@ -53,7 +53,9 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #ifndef KV_RUNNER_SOURCE_DIR
 #define KV_RUNNER_SOURCE_DIR "."
@@ -71,7 +73,7 @@ namespace ln = korvane::levelnodes;
 
 constexpr double kWatchdogSeconds = 30.0;
 
-std::string className(const std::type_info& type)
+std::string demangledClassName(const std::type_info& type)
 {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -79,6 +81,16 @@ std::string className(const std::type_info& type)
     std::free(name);
     size_t colon = text.rfind("::");
     return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// Counted once per presentation run, inside the frame: each class is demangled once (main thread).
+const std::string& className(const std::type_info& type)
+{
+    static std::unordered_map<std::type_index, std::string> names;
+    auto found = names.find(std::type_index(type));
+    if (found == names.end())
+        found = names.emplace(std::type_index(type), demangledClassName(type)).first;
+    return found->second;
 }
 
 // Tiles at a fixed pitch from the view's origin; a selection of two cells is a swap. By the game's

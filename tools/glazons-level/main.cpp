@@ -569,10 +569,15 @@ int main(int argc, char** argv)
         platform::log::setSink([](int priority, const std::string& tag, const std::string& text) {
             if (priority < platform::log::kWarn)
                 return;
-            std::string line = text;
-            if (line.empty() || line.back() != '\n')
+            // One write per line: standard error is unbuffered, and a frame may warn hundreds of times.
+            std::string line = priority == platform::log::kWarn ? "W/" : "E/";
+            line += tag;
+            line += ": ";
+            line += text;
+            if (text.empty() || text.back() != '\n')
                 line += '\n';
-            std::cerr << (priority == platform::log::kWarn ? "W/" : "E/") << tag << ": " << line << std::flush;
+            std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
+            std::cerr.flush();
         });
     if (options.game && options.definitions.empty())
         options.definitions = defaultPath(kDefaultDefinitions);

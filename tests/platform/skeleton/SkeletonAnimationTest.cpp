@@ -581,3 +581,51 @@ TEST_F(SkeletonAnimationTest, skeletonsOfOneFileAreParsedOnceUntilTheFileChanges
     skeleton::SkeletonData::clearCache();
     std::filesystem::remove_all(folder);
 }
+
+TEST_F(SkeletonAnimationTest, skeletonsShareTheKeptDataAndAnEarlierOneKeepsItsFileAfterAChange)
+{
+    const std::string folder = std::string(::testing::TempDir()) + "skeleton-share-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder + "/spine");
+    platform::files::setSearchRoots({folder + "/"});
+    auto write = [&](const std::string& bone, const std::string& animation) {
+        std::ofstream out(folder + "/spine/shared.json", std::ios::trunc);
+        out << R"({"bones": [{"name": "root"}, {"name": ")" << bone << R"(", "parent": "root", "x": 4}],)"
+            << R"( "slots": [{"name": "s", "bone": ")" << bone << R"(", "attachment": "a"}],)"
+            << R"( "animations": {")" << animation << R"(": 0.5}})";
+    };
+    skeleton::SkeletonData::clearCache();
+    write("arm", "wave");
+    EXPECT_EQ(skeleton::SkeletonData::loadShared("spine/shared.json", 1.0f).get(),
+              skeleton::SkeletonData::loadShared("spine/shared.json", 1.0f).get());
+    stage::Handle<SkeletonAnimation> first(SkeletonAnimation::create("spine/shared.json", kAtlas, 1.0f));
+    stage::Handle<SkeletonAnimation> second(SkeletonAnimation::create("spine/shared.json", kAtlas, 1.0f));
+    EXPECT_EQ(skeleton::SkeletonData::loadParseCount(), 1u);
+
+    write("leg", "kick");
+    std::filesystem::last_write_time(folder + "/spine/shared.json",
+                                     std::filesystem::last_write_time(folder + "/spine/shared.json") +
+                                         std::chrono::seconds(2));
+    stage::Handle<SkeletonAnimation> later(SkeletonAnimation::create("spine/shared.json", kAtlas, 1.0f));
+    skeleton::SkeletonData::clearCache();  // the cache lets go of both versions
+    struct Case
+    {
+        SkeletonAnimation* node;
+        const char* bone;
+        const char* animation;
+    };
+    for (const Case& c : std::vector<Case>{{first.get(), "arm", "wave"}, {second.get(), "arm", "wave"},
+                                           {later.get(), "leg", "kick"}})
+    {
+        EXPECT_TRUE(c.node->hasAnimation(c.animation)) << c.bone;
+        ASSERT_NE(c.node->findBone(c.bone), nullptr) << c.bone;
+        EXPECT_EQ(c.node->findBone(c.bone)->getName(), c.bone);
+        EXPECT_FLOAT_EQ(c.node->findBone(c.bone)->getWorldX(), 4.0f);
+        ASSERT_NE(c.node->findSlot("s"), nullptr);
+        EXPECT_EQ(c.node->findSlot("s")->getBone(), c.node->findBone(c.bone));
+        c.node->setAnimation(0, c.animation, false);
+        c.node->update(1.0f);
+        c.node->setToSetupPose();
+        EXPECT_EQ(c.node->findSlot("s")->getAttachmentName(), "a");
+    }
+    std::filesystem::remove_all(folder);
+}
