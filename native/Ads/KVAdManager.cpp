@@ -238,6 +238,11 @@ bool AdManager::showIncentivizedVideo(VideoCallback callback)
     return native::showIncentivizedVideo();
 }
 
+void AdManager::keepVideoCallback(VideoCallback callback)
+{
+    m_videoCallback = std::move(callback);
+}
+
 void AdManager::didCompleteIncentivizedVideo(bool completed, int amount)
 {
     m_videoCallback(completed, amount);

@@ -70,6 +70,10 @@ public:
     static bool validateAdConfigs(const data::Value& masterConfig, std::string& error);
 
 protected:
+    // Keeps the callback for the next report without asking the Java side to show anything: for a
+    // manager whose videos are shown by other means.
+    void keepVideoCallback(VideoCallback callback);
+
     // What the policy reads of the player: the in-app purchases, the server account's age in seconds
     // and the absolute number of the highest completed level.
     virtual int32_t purchaseCount() const;

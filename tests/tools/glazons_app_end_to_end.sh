@@ -15,6 +15,9 @@
 #   purchase    a first start, then a start on the map with the HUD's gold shop: one pack bought, one
 #               cancelled, one failed; the server holds one purchase record; a further start holds the
 #               same golden glazons
+#   video       a first start, then a start on the map that plays 0-1 until its moves run out: the
+#               out-of-moves dialog's video refused (nothing given, the dialog stays), then watched
+#               (its moves once, play goes on)
 #
 #   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]
 #
@@ -50,7 +53,7 @@ fi
 case "$scenario" in
   start) ;;
   tournament) server_args+=(--tournament-winnings default) ;;
-  purchase|boxes|lives) ;;
+  purchase|boxes|lives|video) ;;
   *) echo "$0: no scenario $scenario" >&2; exit 2 ;;
 esac
 coproc SERVER { exec python3 tests/server/kv_game_server.py "${server_args[@]}"; }
@@ -162,7 +165,7 @@ for e in json.loads(sys.stdin.read() or "[]"):
       exit 1
     fi
     echo "ok: the server received the winnings' claim once" ;;
-  lives) run "$scenario" --expect map --scenario "$scenario" ;;
+  lives|video) run "$scenario" --expect map --scenario "$scenario" ;;
   purchase)
     run "$scenario" --expect map --scenario "$scenario"
     log="$(server_log)"

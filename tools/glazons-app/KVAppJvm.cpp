@@ -166,6 +166,30 @@ bool setStoreAnswer(const std::string& answer)
     return ok;
 }
 
+bool setVideoAnswer(const std::string& answer)
+{
+    JNIEnv* env = environment();
+    if (env == nullptr)
+        return false;
+    jclass activity = env->FindClass("com/Korvane/KorvaneGameActivity");
+    jmethodID set =
+        activity != nullptr ? env->GetStaticMethodID(activity, "setVideoAnswer", "(Ljava/lang/String;)V") : nullptr;
+    if (set == nullptr)
+    {
+        env->ExceptionClear();
+        if (activity != nullptr)
+            env->DeleteLocalRef(activity);
+        return false;
+    }
+    jstring text = env->NewStringUTF(answer.c_str());
+    env->CallStaticVoidMethod(activity, set, text);
+    const bool ok = !env->ExceptionCheck();
+    env->ExceptionClear();
+    env->DeleteLocalRef(text);
+    env->DeleteLocalRef(activity);
+    return ok;
+}
+
 std::vector<std::string> takeActivityJournal()
 {
     std::vector<std::string> lines;
@@ -216,6 +240,11 @@ bool setActivityAnswer(const std::string&, const std::string&, bool)
 }
 
 bool setStoreAnswer(const std::string&)
+{
+    return false;
+}
+
+bool setVideoAnswer(const std::string&)
 {
     return false;
 }

@@ -18,6 +18,8 @@ bool startJvm(std::string& error);
 bool setActivityAnswer(const std::string& method, const std::string& value, bool asBoolean = false);
 // The answer the stand-in's store helper gives every later purchase: "approve", "cancel" or "fail".
 bool setStoreAnswer(const std::string& answer);
+// The answer the stand-in's video helper gives every later incentivised video: "complete" or "refuse".
+bool setVideoAnswer(const std::string& answer);
 // The calls the activity recorded since the last take (method name and arguments, one per line).
 std::vector<std::string> takeActivityJournal();
 

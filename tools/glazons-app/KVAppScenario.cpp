@@ -10,6 +10,7 @@
 #include "tools/glazons-app/KVAppSession.h"
 #include "tools/glazons-app/KVAppStartScenario.h"
 #include "tools/glazons-app/KVAppTournamentScenario.h"
+#include "tools/glazons-app/KVAppVideoScenario.h"
 
 #include <filesystem>
 
@@ -38,6 +39,8 @@ const std::vector<Scenario>& scenarios()
          &AppBoxesScenario::play},
         {{"lives", "a later start: lives lost from 0-1's pause menu, the out-of-lives dialog, a life produced"},
          &AppLivesScenario::play},
+        {{"video", "a later start: 0-1 out of moves, the dialog's video refused, then watched for its moves"},
+         &AppVideoScenario::play},
     };
     return all;
 }

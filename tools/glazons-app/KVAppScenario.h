@@ -30,6 +30,8 @@ struct AppOptions
     bool offline = false;
     // How the store answers a purchase: "approve", "cancel" or "fail".
     std::string store = "approve";
+    // How an incentivised video ends: "complete" (its reward arrives) or "refuse" (it does not start).
+    std::string video = "complete";
     // Where the host's clock starts, in microseconds since 1970 UTC; 0: the wall clock.
     int64_t startMicros = 0;
 };

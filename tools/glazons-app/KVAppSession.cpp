@@ -44,6 +44,7 @@
 #include "platform/system/Random.h"
 #include "tools/glazons-app/KVAppChecks.h"
 #include "tools/glazons-app/KVAppHostStore.h"
+#include "tools/glazons-app/KVAppHostVideo.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
@@ -311,7 +312,10 @@ bool AppSession::start()
 {
     // Without the Java side the host answers as a phone's store does.
     if (!options.jvm)
+    {
         AppHostStore::install();
+        AppHostVideo::install();
+    }
     glazons::AppSettings settings;
     settings.load(options.settingsFile);
     const std::string packageName = settings.get(glazons::AppSettings::kPackageName);
@@ -339,6 +343,8 @@ bool AppSession::start()
     }
     if (!AppHostStore::setAnswer(options.store, jvmRunning))
         return fail("the store did not take its answer \"" + options.store + "\"");
+    if (!AppHostVideo::setAnswer(options.video, jvmRunning))
+        return fail("the videos did not take their answer \"" + options.video + "\"");
     return launch() && signedIn() && checkFirstScene();
 }
 

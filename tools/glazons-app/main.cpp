@@ -4,7 +4,7 @@
 //   glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]
 //               [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...
 //               [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]
-//               [--epoch SECONDS] [--store approve|cancel|fail]
+//               [--epoch SECONDS] [--store approve|cancel|fail] [--video complete|refuse]
 //
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
@@ -12,6 +12,7 @@
 #include "tools/glazons-app/KVAppAssetRoots.h"
 #include "tools/glazons-app/KVAppChecks.h"
 #include "tools/glazons-app/KVAppHostStore.h"
+#include "tools/glazons-app/KVAppHostVideo.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppScenario.h"
 #include "platform/stage/FrameRecorder.h"
@@ -56,7 +57,7 @@ void usage(std::ostream& out)
     out << "usage: glazons-app [--settings FILE] [--server URL] [--ca FILE] [--data-dir DIR] [--fresh]\n"
            "                   [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...\n"
            "                   [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]\n"
-           "                   [--epoch SECONDS] [--store approve|cancel|fail]\n"
+           "                   [--epoch SECONDS] [--store approve|cancel|fail] [--video complete|refuse]\n"
            "  --settings FILE  the app's settings file (default: data/settings/glazons-settings.json)\n"
            "  --server URL     the game server to use instead of the settings' \"game_server_url\"\n"
            "                   (a copy of the settings with it is written beside the data folder)\n"
@@ -82,6 +83,8 @@ void usage(std::ostream& out)
            "  --store ANSWER   how the phone's store answers a purchase: \"approve\" (default) completes it,\n"
            "                   \"cancel\" is the player cancelling it, \"fail\" a purchase that cannot start\n"
            "                   (the purchase scenario sets each in turn)\n"
+           "  --video ANSWER   how an incentivised video ends: \"complete\" (default) plays it and its reward\n"
+           "                   arrives, \"refuse\" is a video that does not start (the video scenario sets each)\n"
            "exit codes: 0 every check passed, 1 a check failed, 2 bad arguments or set-up, 3 watchdog\n";
 }
 
@@ -243,6 +246,15 @@ int main(int argc, char** argv)
             if (!korvane::apprun::AppHostStore::isAnswer(options.store))
             {
                 std::cerr << "glazons-app: --store takes \"approve\", \"cancel\" or \"fail\"\n";
+                return kExitUsage;
+            }
+        }
+        else if (arg == "--video")
+        {
+            value(options.video);
+            if (!korvane::apprun::AppHostVideo::isAnswer(options.video))
+            {
+                std::cerr << "glazons-app: --video takes \"complete\" or \"refuse\"\n";
                 return kExitUsage;
             }
         }

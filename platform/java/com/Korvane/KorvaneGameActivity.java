@@ -17,6 +17,10 @@ import java.util.Map;
  * "socialSendRequests" (a String) is reported as the requests' result JSON, the empty text as a
  * device failure; a sync reports "socialSyncError" (a String) as an error, or else delivers
  * "socialFriends" and then "socialUser" (JSON texts), each when present.
+ *
+ * The incentivised videos answer from the table too, until setVideoAnswer scripts them: then a video
+ * is always loaded, and one shown either completes ("complete": reported back with a reward of 1) or
+ * is refused (it does not start).
  */
 public class KorvaneGameActivity extends Context {
     private static final Object ABSENT = new Object();
@@ -25,6 +29,16 @@ public class KorvaneGameActivity extends Context {
 
     public static synchronized void setAnswer(String method, Object value) {
         answers.put(method, value);
+    }
+
+    private static String videoAnswer = null;
+
+    public static synchronized void setVideoAnswer(String answer) {
+        videoAnswer = answer;
+    }
+
+    private static synchronized String videoAnswer() {
+        return videoAnswer;
     }
 
     public static synchronized void clearAnswers() {
@@ -126,12 +140,21 @@ public class KorvaneGameActivity extends Context {
 
     public boolean isIncentivizedVideoLoaded(boolean flag) {
         record("isIncentivizedVideoLoaded" + " " + flag);
+        if (videoAnswer() != null)
+            return true;
         Object a = answer("isIncentivizedVideoLoaded", null);
         return a == ABSENT ? false : (Boolean) a;
     }
 
     public boolean showIncentivizedVideo() {
         record("showIncentivizedVideo");
+        String scripted = videoAnswer();
+        if (scripted != null) {
+            if (!scripted.equals("complete"))
+                return false;
+            incentivizedVideoCompleted(true, 1);
+            return true;
+        }
         Object a = answer("showIncentivizedVideo", null);
         return a == ABSENT ? false : (Boolean) a;
     }
