@@ -1,6 +1,7 @@
 // The game's dialogs speak the player's language: the texts of their layouts go through the table of
 // localized texts when they open (here a table that knows no key, so each looked-up text shows the
 // table's marker for a missing translation).
+#include "game/GZLocalNotificationHelper.h"
 #include "game/Nodes/Modals/GZAskForLivesSentModal.h"
 #include "game/Nodes/Modals/GZAskForNotificationsModal.h"
 #include "game/Nodes/Modals/GZGlazonKeyRewardModal.h"
@@ -26,8 +27,15 @@ protected:
         utility::Localize::destroy();
         utility::Localize::init({});
         utility::Localize::getInstance()->setShowErrorUntranslated(true);
+        // The notifications question tells the notification helper it was asked, as the start-up
+        // makes one before any dialog shows.
+        glazons::LocalNotificationHelper::init();
     }
-    ~DialogLanguageTest() override { utility::Localize::destroy(); }
+    ~DialogLanguageTest() override
+    {
+        glazons::LocalNotificationHelper::destroy();
+        utility::Localize::destroy();
+    }
 
     static void textsBelow(stage::Node* node, std::vector<std::string>& texts)
     {
