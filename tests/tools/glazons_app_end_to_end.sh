@@ -18,12 +18,14 @@
 #   video       a first start, then a start on the map that plays 0-1 until its moves run out: the
 #               out-of-moves dialog's video refused (nothing given, the dialog stays), then watched
 #               (its moves once, play goes on)
-#   social      a first start, then a start on the map whose social button first finds no account
-#               (nothing changes), then connects the phone's account: the first-connection gift, the
-#               data store synced up (the server holds 0-0's stars and the golden glazons), connected
-#               again from the settings without a gift, all friends asked for a life (the server holds
-#               the request and its recipients), a friend's life accepted; a restart connects again
-#               without a gift; a fresh data folder connects the same account and gets its progress back
+#   social      a first start; a start on the map with --social none (its social button's connection
+#               fails, nothing changes); a start whose social button finds no account, then connects
+#               the phone's: the first-connection gift, the data store synced up (the server holds
+#               0-0's stars and the golden glazons), connected again from the settings without a gift,
+#               all friends asked for a life (the server holds the request and its recipients); a
+#               friend accepts it; a restart connects again without a gift and takes that life (claimed
+#               once on the server); a fresh data folder connects the same account and gets its
+#               progress back
 #
 #   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]
 #
@@ -191,6 +193,10 @@ for e in json.loads(sys.stdin.read() or "[]"):
     echo "ok: the server received the winnings' claim once" ;;
   lives|video) run "$scenario" --expect map --scenario "$scenario" ;;
   social)
+    # A phone without an account first: its connection fails and changes nothing.
+    run none --expect map --scenario social --social none
+    grep -q "^ok: without an account the social button's connection failed: nothing shown, nothing changed" "$work/none.out" ||
+      { echo "none: the connection without an account was not checked" >&2; exit 1; }
     run social --expect map --scenario social
     grep -q "^ok: the account .* the first-connection gift of [0-9]* goldenGlazons given" "$work/social.out" ||
       { echo "social: the first connection gave no gift" >&2; exit 1; }
