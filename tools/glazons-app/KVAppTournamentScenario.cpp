@@ -10,6 +10,9 @@
 #include "game/Nodes/Tournaments/GZTournamentMapScene.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "network/KVGameServerSessionManager.h"
+#include "network/KVHttpClient.h"
+#include "network/KVHttpRequest.h"
+#include "network/KVHttpResponse.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Label.h"
 #include "platform/stage/Scene.h"
@@ -89,6 +92,57 @@ bool enterFromLobby(AppSession& s)
          " tickets paid, its map shown");
     return true;
 }
+
+// The tournament's answers as they come back to the app (on the main thread), in order: "score" for
+// the posted score, "leaderboard " and the query (without the auth parameter) for each leaderboard.
+class TournamentTraffic
+{
+public:
+    TournamentTraffic()
+    {
+        network::HttpClient::getInstance()->setResponseObserver(
+            [this](const network::HttpResponse& response) { observe(response); });
+    }
+    ~TournamentTraffic() { network::HttpClient::getInstance()->setResponseObserver({}); }
+    TournamentTraffic(const TournamentTraffic&) = delete;
+    TournamentTraffic& operator=(const TournamentTraffic&) = delete;
+
+    std::vector<std::string> seen;
+
+private:
+    void observe(const network::HttpResponse& response)
+    {
+        const network::HttpRequest* request = response.getRequest();
+        if (request == nullptr)
+            return;
+        const std::string& url = request->getUrl();
+        const size_t mark = url.find('?');
+        const std::string path = url.substr(0, mark);
+        const std::string tournament = "/tournaments/" + std::to_string(kTournamentId);
+        auto endsWith = [&path](const std::string& end) {
+            return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+        };
+        if (request->getMethod() == network::HttpRequest::POST && endsWith(tournament + "/tournament_entries"))
+            seen.push_back("score");
+        if (request->getMethod() != network::HttpRequest::GET || !endsWith(tournament + ".json") ||
+            mark == std::string::npos)
+            return;
+        std::string query;
+        size_t start = mark + 1;
+        while (start <= url.size())
+        {
+            size_t end = url.find('&', start);
+            if (end == std::string::npos)
+                end = url.size();
+            const std::string pair = url.substr(start, end - start);
+            if (!pair.empty() && pair.rfind("auth_token=", 0) != 0)
+                query += (query.empty() ? "" : "&") + pair;
+            start = end + 1;
+        }
+        if (query.find("fields=entries") != std::string::npos)
+            seen.push_back("leaderboard " + query);
+    }
+};
 
 // One row of the leaderboard drawer as the player reads it.
 struct ShownRow
@@ -222,6 +276,7 @@ bool serverEntries(AppSession& s, data::Value& entries)
 struct LeaderboardExpectation
 {
     std::string when;
+    bool afterScore = false;
     long long ownScore = 0;
     // The player's place as the map shows it ("#6" is 6); 0 when the player is not ranked yet.
     int ownPlace = 0;
@@ -230,7 +285,7 @@ struct LeaderboardExpectation
 // Opens the leaderboard drawer from the map's button, as a player does, and reads it: the rows of
 // the server's entries in the server's order, each as the drawer shows it, the player's own among
 // them; then closes it with its close button.
-bool checkLeaderboard(AppSession& s, const LeaderboardExpectation& expected)
+bool checkLeaderboard(AppSession& s, const TournamentTraffic& traffic, const LeaderboardExpectation& expected)
 {
     auto map = [&s]() { return shownMap(s); };
     auto layout = [&]() { return map() != nullptr ? map()->getLayout() : nullptr; };
@@ -262,6 +317,22 @@ bool checkLeaderboard(AppSession& s, const LeaderboardExpectation& expected)
         return false;
     s.host->step();
     const std::vector<ShownRow> rows = shownRows(map());
+    // The rows are those of the map's own request around the player, answered after the score's post
+    // (or before any).
+    const std::vector<std::string> seen = traffic.seen;
+    const auto lastLeaderboard = std::find_if(seen.rbegin(), seen.rend(), [](const std::string& answer) {
+        return answer.rfind("leaderboard ", 0) == 0;
+    });
+    const auto score = std::find(seen.begin(), seen.end(), "score");
+    const std::string around = "leaderboard fields=entries&show_current_user=1";
+    if (lastLeaderboard == seen.rend() || *lastLeaderboard != around)
+        return s.fail("the leaderboard's rows " + expected.when + " came without an answer to \"" + around +
+                      "\" (the last leaderboard asked: \"" +
+                      (lastLeaderboard == seen.rend() ? std::string("none") : *lastLeaderboard) + "\")");
+    if (expected.afterScore && (score == seen.end() || std::distance(score, lastLeaderboard.base()) <= 1))
+        return s.fail("the leaderboard's rows " + expected.when + " were not asked for again after the score's post");
+    if (!expected.afterScore && score != seen.end())
+        return s.fail("a score was posted before the leaderboard " + expected.when);
 
     data::Value entries;
     if (!serverEntries(s, entries))
@@ -310,8 +381,9 @@ bool checkLeaderboard(AppSession& s, const LeaderboardExpectation& expected)
                                                             "rankLabel") == nullptr)
         return s.fail("the leaderboard's " + std::to_string(rows.size()) + " rows come with " +
                       std::to_string(list->getItemCount() - rows.size()) + " separators, not one between each two");
-    s.ok("the leaderboard " + expected.when + " shows the server's " + std::to_string(rows.size()) +
-         " rows in its order: " + describe(rows));
+    s.ok("the leaderboard " + expected.when + " (asked around the player" +
+         (expected.afterScore ? std::string(" after the score's post") : std::string()) + ") shows the server's " +
+         std::to_string(rows.size()) + " rows in its order: " + describe(rows));
 
     auto drawerRoot = [&]() { return leaderboardDrawer(map()); };
     if (!tapWhenUsable(s, drawerRoot, "closeButton", "leaderboard's close button"))
@@ -412,6 +484,12 @@ bool reopenFromLobby(AppSession& s)
         stage::Node* rank = AppSession::findNamed(AppSession::findNamed(s.running(), "Stadium0Node"), "yourRankLabel");
         return rank != nullptr ? rank->getParent() : nullptr;
     };
+    // The bubble shows the place the map showed.
+    const std::string place = "#" + std::to_string(
+                                        tournament::TournamentManager::getInstance()->getTournament(kTournamentId)->getRank() + 1);
+    if (!s.waitVirtual([&]() { return bubble() != nullptr && AppSession::textOf(bubble(), "yourRankLabel") == place; },
+                       AppSession::kScreenSeconds, "the entered stadium's bubble showing the rank " + place))
+        return false;
     if (!tapWhenUsable(s, bubble, "playButton", "entered stadium bubble's play button"))
         return false;
     if (!s.waitReal([&]() { return shownMap(s) != nullptr; }, AppSession::kScreenSeconds,
@@ -420,7 +498,8 @@ bool reopenFromLobby(AppSession& s)
     glazons::TournamentMapScene* map = shownMap(s);
     if (!map->getTournament() || map->getTournament()->getId() != kTournamentId || map->getAdvance())
         return s.fail("the lobby's entered stadium opened another tournament or a map that walks on");
-    s.ok("back to the world map and through the lobby's entered stadium to the tournament's map");
+    s.ok("back to the world map and through the lobby's entered stadium (the rank " + place +
+         " in its bubble) to the tournament's map");
     return true;
 }
 
@@ -442,10 +521,11 @@ bool AppTournamentScenario::play(AppSession& s)
         return false;
     if (!s.online("the tournament entered from the lobby"))
         return s.quitFromMap() && s.background();
+    TournamentTraffic traffic;
     if (!enterFromLobby(s))
         return false;
     // Before a score the player is shown around, unranked, with nothing scored.
-    if (!checkLeaderboard(s, {"before the score", 0, 0}))
+    if (!checkLeaderboard(s, traffic, {"before the score", false, 0, 0}))
         return false;
     long long posted = 0;
     if (!playFirstLevel(s, posted))
@@ -455,7 +535,7 @@ bool AppTournamentScenario::play(AppSession& s)
     if (!reopenFromLobby(s))
         return false;
     std::shared_ptr<tournament::Tournament> cup = tournament::TournamentManager::getInstance()->getTournament(kTournamentId);
-    if (!checkLeaderboard(s, {"after the score", posted, cup->getRank() + 1}))
+    if (!checkLeaderboard(s, traffic, {"after the score", true, posted, cup->getRank() + 1}))
         return false;
     // The quit and the save from the tournament's map: the back key there leads back to the world map.
     s.host->enterBackground();
