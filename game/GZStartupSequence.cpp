@@ -10,6 +10,7 @@
 #include "economy/Transactions/KVTransactionManager.h"
 #include "game/Controllers/GZLevelResultInterpreter.h"
 #include "game/Controllers/GZSinglePlayModeController.h"
+#include "game/GZAnswerPacer.h"
 #include "game/GZAppDelegate.h"
 #include "game/GZCellUtility.h"
 #include "game/GZCharacterManager.h"
@@ -133,6 +134,8 @@ StartupSequence::~StartupSequence()
 {
     // The shared services hold what this object made by plain pointer; a sequence that goes (in a
     // test: with its delegate) takes them back so nothing points at freed objects.
+    if (m_answers)
+        m_answers->setHeld(false);
     if (m_animations && levelnodes::AnimationFactory::factory == m_animations.get())
         levelnodes::AnimationFactory::factory = nullptr;
     collapse::CollapseServiceLocator* engine = collapse::CollapseServiceLocator::peekInstance();
@@ -150,20 +153,38 @@ void StartupSequence::journal(int step, double seconds)
         function(JournalEntry{step, stepNames()[static_cast<size_t>(step - 1)], seconds});
 }
 
+bool StartupSequence::beginsFrame(int step)
+{
+    for (int first : kFrameFirstSteps)
+        if (first == step)
+            return true;
+    return false;
+}
+
 void StartupSequence::onFrame(float)
 {
     if (m_finished)
         return;
+    // The answer that lets the first scene be chosen was completed in this frame: the scene is
+    // built in the next one.
+    const bool answeredThisFrame = m_refreshAnswered && !m_refreshSeen;
+    m_refreshSeen = m_refreshAnswered;
+    bool first = true;
     while (m_next <= kStepCount)
     {
-        if (m_next == kFirstSceneStep && !mayChooseFirstScene())
+        if (!first && beginsFrame(m_next))
             return;
+        if (m_next == kFirstSceneStep && (!mayChooseFirstScene() || answeredThisFrame))
+            return;
+        first = false;
         const int step = m_next++;
         if (platform::frames::listening())
             platform::frames::note("start-up step " + std::to_string(step) + " " + stepNames()[static_cast<size_t>(step - 1)]);
         const auto start = std::chrono::steady_clock::now();
         runStep(step);
         journal(step, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (step == kFirstSceneStep - 1 && m_answers)
+            m_answers->setHeld(false);
     }
     m_finished = true;
 }
@@ -190,14 +211,14 @@ void StartupSequence::runStep(int step)
     case 4:
     {
         network::HttpClient* http = network::HttpClient::getInstance();
-        // Every finished response is completed on the main thread, at the start of a frame. Each
-        // post completes all that have finished, so an answer never waits for the next one.
-        http->setResposeCallbackDispatcher([](network::HttpClient* client) {
-            stage::Director::getInstance().getScheduler().runOnMainThread([client]() {
-                while (client->pendingResponseCount() > 0)
-                    client->dispatchResponseCallbacks();
-            });
-        });
+        // Every finished response is completed on the main thread, at the start of a frame, one a
+        // frame: a level file's completion alone can take a millisecond. Until the services an
+        // answer may reach are all made (step 23) the answers wait.
+        m_answers = AnswerPacer::create(
+            m_director->getScheduler(), [http]() { return http->pendingResponseCount(); },
+            [http]() { http->dispatchResponseCallbacks(); }, true);
+        std::shared_ptr<AnswerPacer> answers = m_answers;
+        http->setResposeCallbackDispatcher([answers](network::HttpClient*) { answers->onFinished(); });
         m_httpToken = http->configure();
         break;
     }

@@ -3,9 +3,15 @@
 // order, installs the game's factories, registers the store products, chooses the first scene and
 // marks the delegate launched. Each step is journalled with its number, name and time taken.
 //
+// The steps are spread over the first frames, a new frame beginning at each step of
+// kFrameFirstSteps, so that no frame of the splash does all of them. The network client's answers
+// wait until step 23 has run (an answer may reach any service the steps make) and are then
+// completed one a frame.
+//
 // The first scene is chosen only once the level catalogue has answered its first refresh (or gave
 // up, or 10 s of the clock passed): until then the splash stays and the schedule keeps coming back,
-// so a fresh install finds its first level file in the cache.
+// so a fresh install finds its first level file in the cache. The scene is built in the frame after
+// the one that completed that answer.
 #pragma once
 
 #include "utility/KVConfigToken.h"
@@ -48,6 +54,7 @@ class LevelResultInterpreter;
 
 namespace korvane::glazons {
 
+class AnswerPacer;
 class AppDelegate;
 
 class StartupSequence
@@ -66,6 +73,12 @@ public:
     static constexpr int64_t kFirstSceneWaitMicros = 10000000;
     static constexpr int kStepCount = 27;
     static constexpr int kFirstSceneStep = 24;
+    // The steps that begin a frame of their own (step 1 begins the first): the network client's
+    // set-up, the data store's load, the level catalogue, the economies, the screens' services and
+    // the first scene.
+    static constexpr int kFrameFirstSteps[] = {4, 6, 7, 11, 16, 18, kFirstSceneStep};
+    // Whether a step begins a frame.
+    static bool beginsFrame(int step);
 
     // The names of the 27 steps in their order.
     static const std::vector<std::string>& stepNames();
@@ -101,8 +114,11 @@ private:
     bool m_finished = false;
     int m_next = 1;
     bool m_refreshAnswered = false;
+    // The answer was there at an earlier frame.
+    bool m_refreshSeen = false;
     int64_t m_waitStartMicros = 0;
     utility::EventListenerList m_refreshListeners;
+    std::shared_ptr<AnswerPacer> m_answers;
     utility::ConfigToken<utility::FileUtil> m_fileToken;
     utility::ConfigToken<network::HttpClient> m_httpToken;
     utility::ConfigToken<data::DataManager> m_dataToken;

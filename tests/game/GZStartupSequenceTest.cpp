@@ -5,15 +5,18 @@
 #include "game/GZResources.h"
 #include "game/GZStoreProducts.h"
 #include "level/KVLevelId.h"
+#include "level/KVLevelManager.h"
 #include "native/KVAnalyticsManager.h"
 #include "native/KVSocialManager.h"
 #include "native/Store/KVStoreManager.h"
 #include "network/KVGameServerSessionManager.h"
+#include "platform/stage/Director.h"
 #include "platform/stage/Label.h"
 #include "tests/game/support/GZSpyDataManager.h"
 #include "tests/game/support/GZStartupFixture.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "utility/KVEventDispatcher.h"
+#include "utility/KVEventListenerList.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,73 @@ TEST_F(StartupSequenceTest, withoutAServerEveryStepRunsOnceInOrderAndTheWorldMap
     // A later frame runs nothing again.
     host().advance(0.5);
     EXPECT_EQ(journal.size(), 27u);
+}
+
+// The steps run over the first frames, each group in a frame of its own, in their order.
+TEST_F(StartupSequenceTest, theStepsAreSpreadOverTheFirstFramesInTheirOrder)
+{
+    std::vector<uint64_t> frameOfStep;
+    glazons::StartupSequence::setJournal([&](const glazons::StartupSequence::JournalEntry& entry) {
+        journal.push_back(entry);
+        frameOfStep.push_back(stage::Director::getInstance().getFrameCount());
+    });
+    launch();
+    ASSERT_TRUE(runUntilLaunched());
+    ASSERT_EQ(journalledSteps(), oneToTwentySeven());
+    // One frame for each group up to step 23; the first scene waits for the catalogue's (failed)
+    // refresh and comes in a later frame.
+    const std::vector<std::vector<int>> groups = {{1, 2, 3}, {4, 5}, {6}, {7, 8, 9, 10}, {11, 12, 13, 14, 15},
+                                                  {16, 17}, {18, 19, 20, 21, 22, 23}, {24, 25, 26, 27}};
+    std::vector<std::vector<int>> seen;
+    for (size_t i = 0; i < frameOfStep.size(); ++i)
+    {
+        if (i == 0 || frameOfStep[i] != frameOfStep[i - 1])
+        {
+            seen.emplace_back();
+            if (i > 0 && i + 1 < static_cast<size_t>(glazons::StartupSequence::kFirstSceneStep))
+            {
+                EXPECT_EQ(frameOfStep[i], frameOfStep[i - 1] + 1) << "step " << i + 1 << " waited a frame more";
+            }
+        }
+        seen.back().push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(seen, groups);
+    EXPECT_GT(frameOfStep[glazons::StartupSequence::kFirstSceneStep - 1], frameOfStep[22]);
+}
+
+// The answers of the game server wait until every service the steps make is there: the first
+// connection is heard by the listener of step 19, and the first level is built in a frame after the
+// one that completed the catalogue's answer.
+TEST_F(StartupSequenceTest, theServersAnswersWaitForTheStepsAndTheFirstLevelIsBuiltAFrameLater)
+{
+    LocalGameServer server;
+    if (!server.running())
+        GTEST_SKIP() << "python3 is not available";
+    writeSettings({{glazons::AppSettings::kGameServerUrl, server.baseUrl()}});
+    std::vector<size_t> stepsAtConnection;
+    uint64_t answerFrame = 0;
+    uint64_t sceneFrame = 0;
+    utility::EventListenerList listeners;
+    utility::EventDispatcher* bus = utility::EventDispatcher::getInstance();
+    bus->addListener(listeners.create([&](const std::string&, const data::Value&) { stepsAtConnection.push_back(journal.size()); }),
+                     network::GameServerSessionManager::kEventKeyGameServerConnected);
+    bus->addListener(listeners.create([&](const std::string&, const data::Value&) {
+                         if (answerFrame == 0)
+                             answerFrame = stage::Director::getInstance().getFrameCount();
+                     }),
+                     level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
+    glazons::StartupSequence::setJournal([&](const glazons::StartupSequence::JournalEntry& entry) {
+        journal.push_back(entry);
+        if (entry.step == glazons::StartupSequence::kFirstSceneStep)
+            sceneFrame = stage::Director::getInstance().getFrameCount();
+    });
+    launch();
+    ASSERT_TRUE(runUntilLaunched(30.0));
+    EXPECT_EQ(runningSceneClass(), "glazons::LevelScene");
+    ASSERT_FALSE(stepsAtConnection.empty()) << "the connection was not heard";
+    EXPECT_EQ(stepsAtConnection.front(), 23u);
+    ASSERT_NE(answerFrame, 0u);
+    EXPECT_GT(sceneFrame, answerFrame);
 }
 
 // Each service, looked at after every step: it must come to be in its own step and not before.
