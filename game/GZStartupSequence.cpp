@@ -183,10 +183,23 @@ void StartupSequence::onFrame(float)
         const auto start = std::chrono::steady_clock::now();
         runStep(step);
         journal(step, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (step == kFirstSceneStep - 1 && m_answers)
+        // An answer that came before (none without a server) keeps the rest waiting until the
+        // first scene is built.
+        if (step == kFirstSceneStep - 1 && m_answers && !m_refreshAnswered)
             m_answers->setHeld(false);
     }
     m_finished = true;
+    if (m_answers)
+        m_answers->setHeld(false);
+}
+
+void StartupSequence::onRefreshAnswered()
+{
+    m_refreshAnswered = true;
+    // The first scene is built in the next frame: the answers that follow wait for the frame after,
+    // so that frame builds the scene alone.
+    if (!m_finished && m_answers)
+        m_answers->setHeld(true);
 }
 
 bool StartupSequence::mayChooseFirstScene() const
@@ -277,7 +290,7 @@ void StartupSequence::runStep(int step)
     {
         // The catalogue refreshes its level files when the configuration arrives; the first scene
         // waits for that refresh to answer.
-        auto answered = [this](const std::string&, const data::Value&) { m_refreshAnswered = true; };
+        auto answered = [this](const std::string&, const data::Value&) { onRefreshAnswered(); };
         utility::EventDispatcher* bus = utility::EventDispatcher::getInstance();
         bus->addListener(m_refreshListeners.create(answered), level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
         bus->addListener(m_refreshListeners.create(answered), level::LevelManager::kEventKeyRefreshAllLevelDataNotRequired);
@@ -287,7 +300,7 @@ void StartupSequence::runStep(int step)
             m_refreshAnswered = true;
         m_delegate.updateLevelData([this](bool success) {
             if (!success)
-                m_refreshAnswered = true;
+                onRefreshAnswered();
         });
         break;
     }

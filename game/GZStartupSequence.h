@@ -6,7 +6,8 @@
 // The steps are spread over the first frames, a new frame beginning at each step of
 // kFrameFirstSteps, so that no frame of the splash does all of them. The network client's answers
 // wait until step 23 has run (an answer may reach any service the steps make) and are then
-// completed one a frame.
+// completed one a frame; those that follow the catalogue's answer wait again until the first scene
+// is built.
 //
 // The first scene is chosen only once the level catalogue has answered its first refresh (or gave
 // up, or 10 s of the clock passed): until then the splash stays and the schedule keeps coming back,
@@ -105,6 +106,7 @@ public:
 private:
     void runStep(int step);
     void journal(int step, double seconds);
+    void onRefreshAnswered();
     bool mayChooseFirstScene() const;
     void chooseFirstScene();
 

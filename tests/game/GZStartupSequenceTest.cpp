@@ -11,6 +11,7 @@
 #include "native/Store/KVStoreManager.h"
 #include "network/KVGameServerSessionManager.h"
 #include "platform/stage/Director.h"
+#include "platform/stage/FrameRecorder.h"
 #include "platform/stage/Label.h"
 #include "tests/game/support/GZSpyDataManager.h"
 #include "tests/game/support/GZStartupFixture.h"
@@ -148,9 +149,31 @@ TEST_F(StartupSequenceTest, theServersAnswersWaitForTheStepsAndTheFirstLevelIsBu
         if (entry.step == glazons::StartupSequence::kFirstSceneStep)
             sceneFrame = stage::Director::getInstance().getFrameCount();
     });
+    stage::FrameRecorder frames;
+    frames.start();
     launch();
     ASSERT_TRUE(runUntilLaunched(30.0));
+    frames.stop();
     EXPECT_EQ(runningSceneClass(), "glazons::LevelScene");
+    // One answer a frame at most, and none in the frame that builds the first scene.
+    auto count = [](const stage::FrameRecord& frame, const std::string& prefix) {
+        return std::count_if(frame.notes.begin(), frame.notes.end(),
+                             [&](const std::string& note) { return note.rfind(prefix, 0) == 0; });
+    };
+    int answers = 0;
+    bool sceneFrameSeen = false;
+    for (const stage::FrameRecord& frame : frames.frames())
+    {
+        answers += static_cast<int>(count(frame, "HTTP answer"));
+        EXPECT_LE(count(frame, "HTTP answer"), 1) << "frame " << frame.index;
+        if (count(frame, "start-up step 24") > 0)
+        {
+            sceneFrameSeen = true;
+            EXPECT_EQ(count(frame, "HTTP answer"), 0) << "frame " << frame.index;
+        }
+    }
+    EXPECT_TRUE(sceneFrameSeen);
+    EXPECT_GE(answers, 3) << "the connection, the configuration and the first level file";
     ASSERT_FALSE(stepsAtConnection.empty()) << "the connection was not heard";
     EXPECT_EQ(stepsAtConnection.front(), 23u);
     ASSERT_NE(answerFrame, 0u);
