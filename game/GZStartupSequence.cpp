@@ -51,12 +51,15 @@
 #include "userinterface/Audio/KVAudioManager.h"
 #include "userinterface/KVStartupBoosterInformer.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Scenes/Base/KVScene.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 #include "userinterface/Utility/KVAssetManager.h"
+#include "userinterface/Utility/KVAssetsPreloader.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVFileUtil.h"
 #include "utility/KVLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -174,12 +177,18 @@ void StartupSequence::onFrame(float)
     {
         if (!first && beginsFrame(m_next))
             return;
-        if (m_next == kFirstSceneStep && (!mayChooseFirstScene() || answeredThisFrame))
-            return;
+        if (m_next == kFirstSceneStep)
+        {
+            if (!m_firstSceneChosen && (!mayChooseFirstScene() || answeredThisFrame))
+                return;
+            if (!runFirstSceneStep())
+                return;
+            first = false;
+            continue;
+        }
         first = false;
         const int step = m_next++;
-        if (platform::frames::listening())
-            platform::frames::note("start-up step " + std::to_string(step) + " " + stepNames()[static_cast<size_t>(step - 1)]);
+        noteStep(step);
         const auto start = std::chrono::steady_clock::now();
         runStep(step);
         journal(step, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -191,6 +200,61 @@ void StartupSequence::onFrame(float)
     m_finished = true;
     if (m_answers)
         m_answers->setHeld(false);
+}
+
+void StartupSequence::noteStep(int step)
+{
+    if (platform::frames::listening())
+        platform::frames::note("start-up step " + std::to_string(step) + " " + stepNames()[static_cast<size_t>(step - 1)]);
+}
+
+bool StartupSequence::runFirstSceneStep()
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&start]() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    if (!m_firstSceneChosen)
+    {
+        // This frame makes the scene; its sprite sheets and textures are loaded over the next
+        // frames, and the frame after them puts it on stage.
+        noteStep(kFirstSceneStep);
+        m_firstSceneChosen = true;
+        chooseFirstScene();
+        m_firstSceneSeconds += spent();
+        if (m_firstScene)
+            return false;
+    }
+    else if (!m_firstScenePreload.empty())
+    {
+        preloadFirstScene();
+        m_firstSceneSeconds += spent();
+        return false;
+    }
+    else if (m_firstScene)
+    {
+        m_director->replaceScene(m_firstScene.get());
+        m_firstScene.reset();
+        m_firstSceneSeconds += spent();
+    }
+    ++m_next;
+    journal(kFirstSceneStep, m_firstSceneSeconds);
+    return true;
+}
+
+void StartupSequence::preloadFirstScene()
+{
+    userinterface::AssetsPreloader& preloader = userinterface::Scene::s_assetsPreloader;
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::microseconds(kPreloadMicrosPerFrame);
+    // At least one a frame, then as many as the frame's share allows.
+    do
+    {
+        const PreloadItem item = m_firstScenePreload.front();
+        m_firstScenePreload.erase(m_firstScenePreload.begin());
+        if (item.texture.empty())
+            preloader.loadAtlas(item.atlas);
+        else
+            preloader.loadTexture(item.texture);
+    } while (!m_firstScenePreload.empty() && std::chrono::steady_clock::now() - start < budget);
 }
 
 void StartupSequence::onRefreshAnswered()
@@ -381,7 +445,7 @@ void StartupSequence::runStep(int step)
         m_delegate.registerABTesting();
         break;
     case 24:
-        chooseFirstScene();
+        // Over several frames: runFirstSceneStep.
         break;
     case 25:
         LocalNotificationHelper::init();
@@ -402,7 +466,7 @@ void StartupSequence::chooseFirstScene()
 {
     const level::LevelId first(0, 0);
     level::LevelManager* levels = level::LevelManager::getInstance();
-    stage::Scene* scene = nullptr;
+    userinterface::Scene* scene = nullptr;
     // A first level whose file never arrived would open on an error; the map is the way in then.
     if (levels->getStarsAchieved(first) < 1 && levels->getLevelData(first).getType() == data::Value::kMap)
     {
@@ -417,7 +481,32 @@ void StartupSequence::chooseFirstScene()
         utility::kverror("No first scene could be made");
         return;
     }
-    m_director->replaceScene(scene);
+    m_firstScene = stage::Handle<userinterface::Scene>(scene);
+    // What the scene's load would read in its one frame and nobody has loaded yet. A description
+    // loaded with another texture is left to the scene's load, which replaces its frames.
+    const userinterface::AssetsPreloader& preloader = userinterface::Scene::s_assetsPreloader;
+    const std::vector<userinterface::AtlasFiles>& loadedAtlases = preloader.getLoadedAtlases();
+    const std::vector<std::string>& loadedTextures = preloader.getLoadedTextures();
+    auto planned = [this](const PreloadItem& item) {
+        return std::any_of(m_firstScenePreload.begin(), m_firstScenePreload.end(), [&](const PreloadItem& other) {
+            return other.texture == item.texture && other.atlas == item.atlas;
+        });
+    };
+    for (const userinterface::AtlasFiles& atlas : scene->getAtlasesToPreload())
+    {
+        const bool described = std::any_of(loadedAtlases.begin(), loadedAtlases.end(),
+                                           [&](const userinterface::AtlasFiles& loaded) { return loaded.first == atlas.first; });
+        PreloadItem item{atlas, std::string()};
+        if (!described && !planned(item))
+            m_firstScenePreload.push_back(item);
+    }
+    for (const std::string& texture : scene->getTexturesToPreload())
+    {
+        PreloadItem item{userinterface::AtlasFiles(), texture};
+        if (!texture.empty() && std::find(loadedTextures.begin(), loadedTextures.end(), texture) == loadedTextures.end() &&
+            !planned(item))
+            m_firstScenePreload.push_back(item);
+    }
 }
 
 void StartupSequence::onGameServerConnected(const std::string& tournamentScoreSalt)

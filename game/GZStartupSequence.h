@@ -11,10 +11,13 @@
 //
 // The first scene is chosen only once the level catalogue has answered its first refresh (or gave
 // up, or 10 s of the clock passed): until then the splash stays and the schedule keeps coming back,
-// so a fresh install finds its first level file in the cache. The scene is built in the frame after
-// the one that completed that answer.
+// so a fresh install finds its first level file in the cache. The scene is made in the frame after
+// the one that completed that answer; the sprite sheets and textures its load reads are loaded over
+// the following frames (a share of each frame), and the frame after them puts it on stage. The
+// splash stays meanwhile: the first scene comes straight after it.
 #pragma once
 
+#include "platform/stage/Counted.h"
 #include "utility/KVConfigToken.h"
 #include "utility/KVEventListenerList.h"
 
@@ -22,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stage {
@@ -30,6 +34,7 @@ class Director;
 
 namespace korvane::userinterface {
 class ResolutionManager;
+class Scene;
 }
 
 namespace korvane::utility {
@@ -78,6 +83,8 @@ public:
     // set-up, the data store's load, the level catalogue, the economies, the screens' services and
     // the first scene.
     static constexpr int kFrameFirstSteps[] = {4, 6, 7, 11, 16, 18, kFirstSceneStep};
+    // The share of a frame that loads the first scene's sheets and textures (at least one a frame).
+    static constexpr int kPreloadMicrosPerFrame = 500;
     // Whether a step begins a frame.
     static bool beginsFrame(int step);
 
@@ -106,6 +113,16 @@ public:
 private:
     void runStep(int step);
     void journal(int step, double seconds);
+    struct PreloadItem
+    {
+        std::pair<std::string, std::string> atlas; // description and texture, or empty
+        std::string texture;                       // a single texture, or empty
+    };
+
+    void noteStep(int step);
+    // Step 24 over its frames; true once it is done.
+    bool runFirstSceneStep();
+    void preloadFirstScene();
     void onRefreshAnswered();
     bool mayChooseFirstScene() const;
     void chooseFirstScene();
@@ -121,6 +138,10 @@ private:
     int64_t m_waitStartMicros = 0;
     utility::EventListenerList m_refreshListeners;
     std::shared_ptr<AnswerPacer> m_answers;
+    bool m_firstSceneChosen = false;
+    stage::Handle<userinterface::Scene> m_firstScene;
+    std::vector<PreloadItem> m_firstScenePreload;
+    double m_firstSceneSeconds = 0.0;
     utility::ConfigToken<utility::FileUtil> m_fileToken;
     utility::ConfigToken<network::HttpClient> m_httpToken;
     utility::ConfigToken<data::DataManager> m_dataToken;

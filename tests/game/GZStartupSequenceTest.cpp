@@ -124,8 +124,8 @@ TEST_F(StartupSequenceTest, theStepsAreSpreadOverTheFirstFramesInTheirOrder)
 }
 
 // The answers of the game server wait until every service the steps make is there: the first
-// connection is heard by the listener of step 19, and the first level is built in a frame after the
-// one that completed the catalogue's answer.
+// connection is heard by the listener of step 19, and the first level is made in a frame after the
+// one that completed the catalogue's answer, its sheets loaded under the splash before its load.
 TEST_F(StartupSequenceTest, theServersAnswersWaitForTheStepsAndTheFirstLevelIsBuiltAFrameLater)
 {
     LocalGameServer server;
@@ -173,6 +173,26 @@ TEST_F(StartupSequenceTest, theServersAnswersWaitForTheStepsAndTheFirstLevelIsBu
         }
     }
     EXPECT_TRUE(sceneFrameSeen);
+    // The level's sheets are loaded while the splash shows, before the frame that loads the level
+    // scene, which then reads none of them.
+    bool sheetsBefore = false;
+    bool loadSeen = false;
+    for (const stage::FrameRecord& frame : frames.frames())
+    {
+        if (count(frame, "load LevelScene") > 0)
+        {
+            loadSeen = true;
+            EXPECT_EQ(count(frame, "sheet "), 0) << "frame " << frame.index;
+            break;
+        }
+        if (count(frame, "sheet Glazons/level/pieces/pieces.plist") > 0)
+        {
+            sheetsBefore = true;
+            EXPECT_EQ(frame.scene, "SplashScene");
+        }
+    }
+    EXPECT_TRUE(loadSeen);
+    EXPECT_TRUE(sheetsBefore);
     EXPECT_GE(answers, 3) << "the connection, the configuration and the first level file";
     ASSERT_FALSE(stepsAtConnection.empty()) << "the connection was not heard";
     EXPECT_EQ(stepsAtConnection.front(), 23u);
