@@ -291,9 +291,10 @@ void StartupSequence::runStep(int step)
         // Every finished response is completed on the main thread, at the start of a frame, one a
         // frame: a level file's completion alone can take a millisecond. Until the services an
         // answer may reach are all made (step 23) the answers wait.
+        // The client is asked for each time: a queued pump may outlive the one it was made for.
         m_answers = AnswerPacer::create(
-            m_director->getScheduler(), [http]() { return http->pendingResponseCount(); },
-            [http]() { http->dispatchResponseCallbacks(); }, true);
+            m_director->getScheduler(), []() { return network::HttpClient::getInstance()->pendingResponseCount(); },
+            []() { network::HttpClient::getInstance()->dispatchResponseCallbacks(); }, true);
         std::shared_ptr<AnswerPacer> answers = m_answers;
         http->setResposeCallbackDispatcher([answers](network::HttpClient*) { answers->onFinished(); });
         m_httpToken = http->configure();

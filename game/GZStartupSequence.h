@@ -80,9 +80,11 @@ public:
     static constexpr int kStepCount = 27;
     static constexpr int kFirstSceneStep = 24;
     // The steps that begin a frame of their own (step 1 begins the first): the network client's
-    // set-up, the data store's load, the level catalogue, the economies, the screens' services and
-    // the first scene.
-    static constexpr int kFrameFirstSteps[] = {4, 6, 7, 11, 16, 18, kFirstSceneStep};
+    // set-up, the data store's load, the level catalogue, the analytics, the economies, the
+    // screens' services, the store's products, the store, achievements with quests and A/B testing,
+    // and the first scene. The analytics and the store steps are the first to call the Java side,
+    // whose first calls are slow: each has a frame to itself.
+    static constexpr int kFrameFirstSteps[] = {4, 6, 7, 8, 11, 16, 18, 21, 22, 23, kFirstSceneStep};
     // The share of a frame that loads the first scene's sheets and textures (at least one a frame).
     static constexpr int kPreloadMicrosPerFrame = 500;
     // Whether a step begins a frame.

@@ -12,6 +12,7 @@
 #include "network/KVGameServerSessionManager.h"
 #include "platform/stage/Director.h"
 #include "platform/stage/FrameRecorder.h"
+#include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Label.h"
 #include "tests/game/support/GZSpyDataManager.h"
 #include "tests/game/support/GZStartupFixture.h"
@@ -104,8 +105,9 @@ TEST_F(StartupSequenceTest, theStepsAreSpreadOverTheFirstFramesInTheirOrder)
     ASSERT_EQ(journalledSteps(), oneToTwentySeven());
     // One frame for each group up to step 23; the first scene waits for the catalogue's (failed)
     // refresh and comes in a later frame.
-    const std::vector<std::vector<int>> groups = {{1, 2, 3}, {4, 5}, {6}, {7, 8, 9, 10}, {11, 12, 13, 14, 15},
-                                                  {16, 17}, {18, 19, 20, 21, 22, 23}, {24, 25, 26, 27}};
+    const std::vector<std::vector<int>> groups = {{1, 2, 3},   {4, 5},   {6},          {7},  {8, 9, 10},
+                                                  {11, 12, 13, 14, 15}, {16, 17}, {18, 19, 20}, {21}, {22},
+                                                  {23},        {24, 25, 26, 27}};
     std::vector<std::vector<int>> seen;
     for (size_t i = 0; i < frameOfStep.size(); ++i)
     {
@@ -283,12 +285,24 @@ TEST_F(StartupSequenceTest, theSplashWaitsForTheCatalogueAtMostTenSecondsOfTheCl
         GTEST_SKIP() << "python3 is not available";
     ASSERT_EQ(server.command("fault master delay 10000"), "OK");
     writeSettings({{glazons::AppSettings::kGameServerUrl, server.baseUrl()}});
+    // The wait counts from the refresh's request (step 10, in the fifth frame).
+    double askedAt = -1.0;
+    glazons::StartupSequence::setJournal([&](const glazons::StartupSequence::JournalEntry& entry) {
+        journal.push_back(entry);
+        if (entry.step == 10)
+            askedAt = host().getElapsed();
+    });
     launch();
     host().advance(9.5);
     EXPECT_EQ(journal.size(), 23u);
     EXPECT_FALSE(delegate->isLaunched());
     EXPECT_EQ(runningSceneClass(), "glazons::SplashScene");
-    host().advance(0.6);
+    ASSERT_GE(askedAt, 0.0);
+    host().advance(askedAt + 10.0 - host().getElapsed() - 2 * stage::HeadlessHost::kFrameSeconds);
+    EXPECT_FALSE(delegate->isLaunched());
+    EXPECT_EQ(runningSceneClass(), "glazons::SplashScene");
+    // Then the map is made, its sheets loaded under the splash, and it comes within a few frames.
+    host().advance(0.25);
     EXPECT_TRUE(delegate->isLaunched());
     EXPECT_EQ(journalledSteps(), oneToTwentySeven());
     // The first level's file never came: the map is the way in.
