@@ -25,28 +25,6 @@ unsigned long long lives()
     return AppSession::amountOf(collapse::Resources::s_lives.getId());
 }
 
-// Taps the named button of the shown dialog of that class once it takes taps.
-template <class T>
-bool tapIn(AppSession& s, const std::string& name, const std::string& what)
-{
-    stage::Widget* button = nullptr;
-    std::string seen;
-    if (!s.waitVirtual(
-            [&]() {
-                auto* node = dynamic_cast<stage::Node*>(s.shown<T>());
-                seen = s.shownNames();
-                button = dynamic_cast<stage::Widget*>(AppSession::findNamed(node, name));
-                return button != nullptr && button->isVisible() && button->isEnabled() &&
-                       s.shownModals().back() == static_cast<userinterface::Modal*>(s.shown<T>());
-            },
-            AppSession::kScreenSeconds, "the " + what + " taking taps"))
-    {
-        s.failure += " (dialogs up: " + seen + ")";
-        return false;
-    }
-    return s.tapWhenSettled(button, what);
-}
-
 // Taps the map's step of the level once the map is idle.
 bool tapStep(AppSession& s, const std::string& step)
 {
@@ -76,16 +54,16 @@ bool loseOnce(AppSession& s, int attempt)
     if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
                        AppSession::kScreenSeconds, "the level's intro on " + which))
         return false;
-    if (!tapIn<glazons::LevelGoalExclaimModal>(s, "touchPanel", "intro's touch panel"))
+    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
         return false;
     if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kScreenSeconds,
                        "the intro's closing on " + which))
         return false;
     if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
         return false;
-    if (!tapIn<glazons::LevelPauseModal>(s, "homeButton", "pause menu's home button"))
+    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
         return false;
-    if (!tapIn<glazons::LevelLostModal>(s, "homeButton", "level-lost dialog's home button"))
+    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
         return false;
     return s.waitReal(
         [&]() {
@@ -141,7 +119,7 @@ bool AppLivesScenario::play(AppSession& s)
     if (shownSeconds < remaining - 1 || shownSeconds > remaining + 1)
         return s.fail("the out-of-lives dialog counts down \"" + shown + "\", the next life comes in " + expected);
     s.ok("the out-of-lives dialog counts down " + shown.substr(0, 2) + ":" + shown.substr(2) + " to the next life");
-    if (!tapIn<glazons::LevelOutOfLivesModal>(s, "closeButton", "out-of-lives dialog's close button"))
+    if (!s.tapIn<glazons::LevelOutOfLivesModal>("closeButton", "out-of-lives dialog's close button"))
         return false;
     if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() == nullptr; }, AppSession::kScreenSeconds,
                        "the out-of-lives dialog's closing"))

@@ -261,6 +261,28 @@ bool AppSession::tapWhenSettled(stage::Node* node, const std::string& what)
     return tap(node, what);
 }
 
+bool AppSession::tapInDialog(const std::function<userinterface::Modal*()>& dialog, const std::string& name,
+                             const std::string& what)
+{
+    stage::Widget* button = nullptr;
+    std::string seen;
+    if (!waitVirtual(
+            [&]() {
+                userinterface::Modal* modal = dialog();
+                seen = shownNames();
+                button = dynamic_cast<stage::Widget*>(findNamed(dynamic_cast<stage::Node*>(modal), name));
+                const std::vector<userinterface::Modal*> up = shownModals();
+                return modal != nullptr && button != nullptr && button->isVisible() && button->isEnabled() &&
+                       !up.empty() && up.back() == modal;
+            },
+            kScreenSeconds, "the " + what + " taking taps"))
+    {
+        failure += " (dialogs up: " + seen + ")";
+        return false;
+    }
+    return tapWhenSettled(button, what);
+}
+
 stage::Node* AppSession::findNamed(stage::Node* root, const std::string& name)
 {
     if (root == nullptr)

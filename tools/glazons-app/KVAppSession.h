@@ -131,6 +131,15 @@ public:
     bool tap(stage::Node* node, const std::string& what);
     // Waits for the button to take presses, then taps it.
     bool tapWhenSettled(stage::Node* node, const std::string& what);
+    // Taps the named button of the shown dialog of that class once the button takes taps and that
+    // dialog is the one on top; fails, naming the dialogs up, when it does not come to that.
+    template <class T>
+    bool tapIn(const std::string& name, const std::string& what)
+    {
+        return tapInDialog([this]() -> userinterface::Modal* { return shown<T>(); }, name, what);
+    }
+    bool tapInDialog(const std::function<userinterface::Modal*()>& dialog, const std::string& name,
+                     const std::string& what);
 
     // The Java stand-in (when asked) and the host's identity, then the delegate's launch up to the
     // first scene, with the start-up journal checked and, unless offline, the sign-in.
