@@ -1,6 +1,8 @@
 #include "tools/glazons-app/KVAppLivesScenario.h"
 
 #include "collapse/KVResources.h"
+#include "economy/KVEconomy.h"
+#include "economy/ResourceStorage/KVResourceStorageFacade.h"
 #include "game/GZResourceProducers.h"
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
@@ -82,9 +84,26 @@ bool AppLivesScenario::play(AppSession& s)
     if (!s.settleOnMap())
         return false;
     glazons::ResourceProducers* producers = glazons::ResourceProducers::getInstance();
+    // The lives the player holds now: the capacity, unless lives spent earlier on this data folder
+    // (a level left or lost keeps the life its start took; an earlier run's 0-1 left from its pause
+    // menu, say) are still refilling, one per producer period.
+    const unsigned long long capacity =
+        economy::Economy::getInstance()->getResourceStorage()->getCapacity(collapse::Resources::s_lives);
     const unsigned long long full = lives();
+    const bool refilling = producers->isProducingLives();
     if (full == 0)
         return s.fail("the player starts the lives scenario without lives");
+    if (!refilling && full != capacity)
+        return s.fail("the player starts with " + std::to_string(full) + " lives of " + std::to_string(capacity) +
+                      " and none refilling: lives not in production are full");
+    if (refilling && full >= capacity)
+        return s.fail("a life is in production although the player holds " + std::to_string(full) + " of " +
+                      std::to_string(capacity));
+    if (full == capacity)
+        s.ok("the player starts with the full " + std::to_string(capacity) + " lives, none refilling");
+    else
+        s.ok("the player starts with " + std::to_string(full) + " of " + std::to_string(capacity) + " lives: " +
+             std::to_string(capacity - full) + " spent by earlier runs on this data folder still refilling");
     takeActivityJournal();
     for (unsigned long long attempt = 1; attempt <= full; ++attempt)
     {
