@@ -27,29 +27,11 @@ unsigned long long lives()
     return AppSession::amountOf(collapse::Resources::s_lives.getId());
 }
 
-// Taps the map's step of the level once the map is idle.
-bool tapStep(AppSession& s, const std::string& step)
-{
-    stage::Node* node = nullptr;
-    if (!s.waitVirtual(
-            [&]() {
-                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-                node = map != nullptr && s.queue().getActiveContext() == map && s.shownModals().empty()
-                           ? AppSession::findNamed(map, step)
-                           : nullptr;
-                auto* counter = dynamic_cast<stage::Widget*>(AppSession::findNamed(s.running(), "goldenGlazon"));
-                return node != nullptr && counter != nullptr && counter->isEnabled();
-            },
-            AppSession::kScreenSeconds, "an idle world map with the step " + step))
-        return false;
-    return s.tapWhenSettled(node, "map's step " + step);
-}
-
 // From the map into the level and out of it again through its pause menu: one life spent.
 bool loseOnce(AppSession& s, int attempt)
 {
     const std::string which = "attempt " + std::to_string(attempt);
-    if (!tapStep(s, "level_0_1"))
+    if (!s.tapMapStep("level_0_1"))
         return false;
     if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1 for " + which))
         return false;
@@ -119,7 +101,7 @@ bool AppLivesScenario::play(AppSession& s)
         return s.fail("no life is in production after the lives ran out");
 
     // The next try: the out-of-lives dialog, counting down to the next life.
-    if (!tapStep(s, "level_0_1"))
+    if (!s.tapMapStep("level_0_1"))
         return false;
     if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() != nullptr; },
                        AppSession::kScreenSeconds, "the out-of-lives dialog"))

@@ -283,6 +283,31 @@ bool AppSession::tapInDialog(const std::function<userinterface::Modal*()>& dialo
     return tapWhenSettled(button, what);
 }
 
+bool AppSession::tapMapStep(const std::string& step)
+{
+    stage::Node* node = nullptr;
+    std::string missing;
+    if (!waitVirtual(
+            [&]() {
+                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(running());
+                auto* counter = dynamic_cast<stage::Widget*>(findNamed(running(), "goldenGlazon"));
+                node = map != nullptr ? findNamed(map, step) : nullptr;
+                missing = map == nullptr                       ? "the running scene is " + classNameOf(running())
+                          : queue().getActiveContext() != map ? std::string("the map is not the active context")
+                          : !shownModals().empty()            ? "dialogs up: " + shownNames()
+                          : node == nullptr                   ? "the map has no node " + step
+                          : counter == nullptr || !counter->isEnabled() ? std::string("the HUD takes no taps")
+                                                                        : std::string();
+                return missing.empty();
+            },
+            kScreenSeconds, "an idle world map with the step " + step))
+    {
+        failure += " (" + missing + ")";
+        return false;
+    }
+    return tapWhenSettled(node, "map's step " + step);
+}
+
 stage::Node* AppSession::findNamed(stage::Node* root, const std::string& name)
 {
     if (root == nullptr)
@@ -554,7 +579,10 @@ bool AppSession::playLevel(const level::LevelId& expected, bool mustWin)
 
     if (!waitVirtual([this]() { return shown<glazons::LevelGoalExclaimModal>() != nullptr; }, kScreenSeconds,
                      "the level's intro"))
+    {
+        failure += " (dialogs up: " + shownNames() + ")";
         return false;
+    }
     host->advance(kButtonSettle);
     auto* intro = shown<glazons::LevelGoalExclaimModal>();
     if (intro == nullptr)
@@ -610,11 +638,12 @@ bool AppSession::playLevel(const level::LevelId& expected, bool mustWin)
     return true;
 }
 
-bool AppSession::leaveWonLevel()
+bool AppSession::leaveWonLevel(const std::string& button)
 {
 
     // The result dialog; a box won on the way opens its own dialog, which the player opens and waits out.
     userinterface::Button* next = nullptr;
+    userinterface::Button* pressed = nullptr;
     const double start = host->getElapsed();
     while (true)
     {
@@ -635,15 +664,23 @@ bool AppSession::leaveWonLevel()
         if (auto* result = shown<glazons::LevelGoalReachedModal>())
         {
             next = dynamic_cast<userinterface::Button*>(findNamed(dynamic_cast<stage::Node*>(result), "next_level_button"));
+            // The next button's pulse says the dialog has shown all it shows.
             if (next != nullptr && next->isEnabled() && next->isIdleEnabled() && shownModals().size() == 1)
-                break;
+            {
+                pressed = dynamic_cast<userinterface::Button*>(findNamed(dynamic_cast<stage::Node*>(result), button));
+                if (pressed == nullptr)
+                    return fail("the result dialog has no " + button);
+                if (pressed->isEnabled())
+                    break;
+            }
         }
         host->step();
     }
     host->advance(kButtonSettle);
-    if (!tap(next, "result dialog's next button"))
+    const bool isNext = button == "next_level_button";
+    if (!tap(pressed, isNext ? std::string("result dialog's next button") : "result dialog's " + button))
         return false;
-    ok("\"next\" tapped on the result dialog");
+    ok(isNext ? std::string("\"next\" tapped on the result dialog") : button + " tapped on the result dialog");
     return true;
 }
 

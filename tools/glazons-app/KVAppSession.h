@@ -140,6 +140,9 @@ public:
     }
     bool tapInDialog(const std::function<userinterface::Modal*()>& dialog, const std::string& name,
                      const std::string& what);
+    // Taps the world map's step of that name (as "level_0_1") once the map is idle: no dialog up and
+    // its HUD taking taps.
+    bool tapMapStep(const std::string& step);
 
     // The Java stand-in (when asked) and the host's identity, then the delegate's launch up to the
     // first scene, with the start-up journal checked and, unless offline, the sign-in.
@@ -155,8 +158,9 @@ public:
     bool playLevel();
     // Plays the level on screen until it is won, or (unless mustWin) its moves have run out.
     bool playLevel(const level::LevelId& expected, bool mustWin);
-    // The won level's dialogs: a mystery box opened, then "next" on the result dialog.
-    bool leaveWonLevel();
+    // The won level's dialogs: a mystery box opened, then "next" on the result dialog (or the
+    // result dialog's button of that name, as "retry_button").
+    bool leaveWonLevel(const std::string& button = "next_level_button");
     bool toWorldMap();
     // Waits for a world map without dialogs; winnings the server reports are collected on the way.
     bool settleOnMap();

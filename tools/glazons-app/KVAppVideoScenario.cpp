@@ -231,18 +231,7 @@ bool AppVideoScenario::play(AppSession& s)
     const int viewsBefore = ads->viewsForAdTypeInPeriod(LevelLimitReachedModal::kAdType);
 
     // Level 0-1 until its moves run out.
-    stage::Node* step = nullptr;
-    if (!s.waitVirtual(
-            [&]() {
-                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-                step = map != nullptr && s.queue().getActiveContext() == map && s.shownModals().empty()
-                           ? AppSession::findNamed(map, "level_0_1")
-                           : nullptr;
-                return step != nullptr;
-            },
-            AppSession::kScreenSeconds, "an idle world map with the step level_0_1"))
-        return false;
-    if (!s.tapWhenSettled(step, "map's step level_0_1"))
+    if (!s.tapMapStep("level_0_1"))
         return false;
     if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1"))
         return false;
