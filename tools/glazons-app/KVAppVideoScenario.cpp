@@ -10,18 +10,21 @@
 #include "economy/Transactions/KVTransaction.h"
 #include "economy/Transactions/KVTransactionDatabase.h"
 #include "game/GZEconomy.h"
+#include "game/Controllers/GZLevelController.h"
 #include "game/Nodes/GZBoardView.h"
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
 #include "game/Nodes/Modals/GZLevelLimitReachedModal.h"
 #include "game/Nodes/Modals/GZLevelLostModal.h"
 #include "game/Nodes/Modals/GZLevelPauseModal.h"
+#include "game/Nodes/Modals/GZLevelVideoForPowerupsModal.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "level/KVLevelId.h"
 #include "levelnodes/Controllers/KVLevelController.h"
 #include "levelnodes/Controllers/KVBoardTouchHandler.h"
 #include "levelnodes/Controllers/KVSuggestionsController.h"
+#include "levelnodes/Views/KVBoardView.h"
 #include "levelnodes/Views/KVLevelView.h"
 #include "native/Ads/KVAdManager.h"
 #include "platform/stage/HeadlessHost.h"
@@ -34,27 +37,33 @@
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 
+#include <string>
+#include <vector>
+
 namespace korvane::apprun {
 
 namespace {
 
 using glazons::LevelLimitReachedModal;
 
-// The server's ad configuration the scenario plays under: the out-of-moves video for everyone, every
-// time, up to five views a day.
-data::Value videoAdConfigs()
+// The server's ad configuration the scenario plays under: the video of each of these ad kinds for
+// everyone, every time, up to five views a day.
+data::Value videoAdConfigs(const std::vector<int>& adTypes)
 {
-    data::Value config(data::Value::kMap);
-    config[native::AdManager::kAdType] = data::Value(LevelLimitReachedModal::kAdType);
-    config[native::AdManager::kAndroid] = data::Value(true);
-    config[native::AdManager::kIos] = data::Value(true);
-    config[native::AdManager::kSegment] = data::Value(0);
-    config[native::AdManager::kMaxTimes] = data::Value(5);
-    config[native::AdManager::kDaysUntilNonPayer] = data::Value(0);
-    config[native::AdManager::kProbability] = data::Value(100);
-    config[native::AdManager::kLevelCompletedThreshold] = data::Value(0);
     data::Value configs(data::Value::kVector);
-    configs.pushBack(config);
+    for (int adType : adTypes)
+    {
+        data::Value config(data::Value::kMap);
+        config[native::AdManager::kAdType] = data::Value(adType);
+        config[native::AdManager::kAndroid] = data::Value(true);
+        config[native::AdManager::kIos] = data::Value(true);
+        config[native::AdManager::kSegment] = data::Value(0);
+        config[native::AdManager::kMaxTimes] = data::Value(5);
+        config[native::AdManager::kDaysUntilNonPayer] = data::Value(0);
+        config[native::AdManager::kProbability] = data::Value(100);
+        config[native::AdManager::kLevelCompletedThreshold] = data::Value(0);
+        configs.pushBack(config);
+    }
     return configs;
 }
 
@@ -218,6 +227,86 @@ LevelLimitReachedModal* runOutOfMoves(AppSession& s, const std::string& what)
     return s.shown<LevelLimitReachedModal>();
 }
 
+// The level intro's offer of powerups for a video, with the answer --video gives: 0-1 once more
+// from the map under an ad configuration that offers it; a watched video shoots the super cannon and
+// counts one view of its kind, a refused one counts none; the offer goes either way. Then out of
+// the level through its pause menu.
+bool playPowerupsOffer(AppSession& s)
+{
+    using glazons::LevelVideoForPowerupsModal;
+    native::AdManager* ads = native::AdManager::getInstance();
+    ads->setAdConfigs(videoAdConfigs({LevelLimitReachedModal::kAdType, LevelVideoForPowerupsModal::kAdTypeLevel}));
+    const std::string answer = s.options.video;
+    if (!AppHostVideo::setAnswer(answer, s.jvmRunning))
+        return s.fail("the videos did not take the answer \"" + answer + "\"");
+    videoShows(s);
+    const int viewsBefore = ads->viewsForAdTypeInPeriod(LevelVideoForPowerupsModal::kAdTypeLevel);
+    if (!s.tapMapStep("level_0_1"))
+        return false;
+    if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1 for the powerups offer"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
+                       AppSession::kScreenSeconds, "the level's intro before the powerups offer"))
+        return false;
+    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<LevelVideoForPowerupsModal>() != nullptr; },
+                       AppSession::kScreenSeconds, "the powerups offer after the intro"))
+    {
+        s.failure += " (dialogs up: " + s.shownNames() + ")";
+        return false;
+    }
+    auto* controller = dynamic_cast<glazons::LevelController*>(controllerOf(s));
+    if (controller == nullptr)
+        return s.fail("0-1 has no game level controller for the powerups offer");
+    if (!s.tapIn<LevelVideoForPowerupsModal>("watchButton", "powerups offer's video button"))
+        return false;
+    // The watched video's super cannon is a play of the level's queue, submitted with the answer.
+    bool cannonShot = controller->getPendingSubmissionCount() > 0;
+    if (!s.waitVirtual(
+            [&]() {
+                cannonShot = cannonShot || controller->getPendingSubmissionCount() > 0;
+                return s.shown<LevelVideoForPowerupsModal>() == nullptr &&
+                       s.shown<glazons::WaitingModal>() == nullptr;
+            },
+            AppSession::kScreenSeconds, "the powerups offer's going after the " + answer + "d video"))
+        return false;
+    const int shows = videoShows(s);
+    const int views = ads->viewsForAdTypeInPeriod(LevelVideoForPowerupsModal::kAdTypeLevel) - viewsBefore;
+    const bool watched = answer == "complete";
+    if (shows != 1)
+        return s.fail("one press of the powerups offer's video button asked for " + std::to_string(shows) + " videos");
+    if (views != (watched ? 1 : 0))
+        return s.fail("the " + answer + "d video of the powerups offer was counted " + std::to_string(views) +
+                      " times");
+    if (cannonShot != watched)
+        return s.fail(std::string("the ") + answer + "d video of the powerups offer " +
+                      (cannonShot ? "shot" : "did not shoot") + " the super cannon");
+    s.ok("the powerups offer took the " + answer + "d video: " +
+         (watched ? "the super cannon shot, one view counted" : "no cannon, no view counted") + ", the offer gone");
+
+    levelnodes::BoardView* board = controller->getView() != nullptr ? controller->getView()->getBoardView() : nullptr;
+    if (!s.waitVirtual(
+            [&]() {
+                return s.shownModals().empty() && !controller->isPlayInProgress() && board != nullptr &&
+                       board->getTouchHandler()->areTouchesEnabled();
+            },
+            AppSession::kTurnSeconds, "the board's taking touches after the powerups offer"))
+        return false;
+    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
+        return false;
+    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
+        return false;
+    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
+        return false;
+    return s.waitReal(
+        [&]() {
+            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
+            return map != nullptr && s.queue().getActiveContext() == map;
+        },
+        AppSession::kScreenSeconds, "the world map after leaving 0-1 again");
+}
+
 } // namespace
 
 bool AppVideoScenario::play(AppSession& s)
@@ -227,7 +316,7 @@ bool AppVideoScenario::play(AppSession& s)
     if (!s.settleOnMap())
         return false;
     native::AdManager* ads = native::AdManager::getInstance();
-    ads->setAdConfigs(videoAdConfigs());
+    ads->setAdConfigs(videoAdConfigs({LevelLimitReachedModal::kAdType}));
     const int viewsBefore = ads->viewsForAdTypeInPeriod(LevelLimitReachedModal::kAdType);
 
     // Level 0-1 until its moves run out.
@@ -358,7 +447,7 @@ bool AppVideoScenario::play(AppSession& s)
             },
             AppSession::kScreenSeconds, "the world map after leaving 0-1"))
         return false;
-    return s.quitFromMap() && s.background();
+    return playPowerupsOffer(s) && s.quitFromMap() && s.background();
 }
 
 } // namespace korvane::apprun
