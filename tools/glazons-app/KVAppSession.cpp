@@ -292,12 +292,17 @@ bool AppSession::tapMapStep(const std::string& step)
                 auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(running());
                 auto* counter = dynamic_cast<stage::Widget*>(findNamed(running(), "goldenGlazon"));
                 node = map != nullptr ? findNamed(map, step) : nullptr;
-                missing = map == nullptr                       ? "the running scene is " + classNameOf(running())
-                          : queue().getActiveContext() != map ? std::string("the map is not the active context")
-                          : !shownModals().empty()            ? "dialogs up: " + shownNames()
-                          : node == nullptr                   ? "the map has no node " + step
-                          : counter == nullptr || !counter->isEnabled() ? std::string("the HUD takes no taps")
-                                                                        : std::string();
+                missing.clear();
+                if (map == nullptr)
+                    missing = "the running scene is " + classNameOf(running());
+                else if (queue().getActiveContext() != map)
+                    missing = "the map is not the active context";
+                else if (!shownModals().empty())
+                    missing = "dialogs up: " + shownNames();
+                else if (node == nullptr)
+                    missing = "the map has no node " + step;
+                else if (counter == nullptr || !counter->isEnabled())
+                    missing = "the HUD takes no taps";
                 return missing.empty();
             },
             kScreenSeconds, "an idle world map with the step " + step))

@@ -159,7 +159,7 @@ public:
     // Plays the level on screen until it is won, or (unless mustWin) its moves have run out.
     bool playLevel(const level::LevelId& expected, bool mustWin);
     // The won level's dialogs: a mystery box opened, then "next" on the result dialog (or the
-    // result dialog's button of that name, as "retry_button").
+    // result dialog's button of that name, as "back_button").
     bool leaveWonLevel(const std::string& button = "next_level_button");
     bool toWorldMap();
     // Waits for a world map without dialogs; winnings the server reports are collected on the way.
