@@ -9,10 +9,13 @@
 #include "game/Nodes/Modals/GZLevelLostModal.h"
 #include "game/Nodes/Modals/GZLevelOutOfLivesModal.h"
 #include "game/Nodes/Modals/GZLevelPauseModal.h"
+#include "game/Nodes/Modals/GZWaitingModal.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
+#include "native/Ads/KVAdManager.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/Widget.h"
+#include "tools/glazons-app/KVAppHostVideo.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppSession.h"
 #include "userinterface/Modals/Base/KVModal.h"
@@ -100,7 +103,13 @@ bool AppLivesScenario::play(AppSession& s)
     if (!producers->isProducingLives())
         return s.fail("no life is in production after the lives ran out");
 
-    // The next try: the out-of-lives dialog, counting down to the next life.
+    // The next try: the out-of-lives dialog, counting down to the next life, with its offer of a
+    // life for a video (the server offers that video to everyone here).
+    native::AdManager* ads = native::AdManager::getInstance();
+    ads->setAdConfigs(AppSession::videoAdConfigs({glazons::LevelOutOfLivesModal::kAdType}));
+    if (!AppHostVideo::setAnswer(s.options.video, s.jvmRunning))
+        return s.fail("the videos did not take the answer \"" + s.options.video + "\"");
+    const int viewsBefore = ads->viewsForAdTypeInPeriod(glazons::LevelOutOfLivesModal::kAdType);
     if (!s.tapMapStep("level_0_1"))
         return false;
     if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() != nullptr; },
@@ -120,19 +129,47 @@ bool AppLivesScenario::play(AppSession& s)
     if (shownSeconds < remaining - 1 || shownSeconds > remaining + 1)
         return s.fail("the out-of-lives dialog counts down \"" + shown + "\", the next life comes in " + expected);
     s.ok("the out-of-lives dialog counts down " + shown.substr(0, 2) + ":" + shown.substr(2) + " to the next life");
-    if (!s.tapIn<glazons::LevelOutOfLivesModal>("closeButton", "out-of-lives dialog's close button"))
+
+    // The video for a life, answered as --video says: a watched one gives the life once and closes
+    // the dialog, a refused one gives nothing and leaves the dialog up.
+    const bool watched = s.options.video == "complete";
+    if (!s.tapIn<glazons::LevelOutOfLivesModal>("notifyMeButton", "out-of-lives dialog's video button"))
         return false;
-    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() == nullptr; }, AppSession::kScreenSeconds,
-                       "the out-of-lives dialog's closing"))
+    if (!s.waitVirtual(
+            [&]() {
+                return s.shown<glazons::WaitingModal>() == nullptr &&
+                       (!watched || s.shown<glazons::LevelOutOfLivesModal>() == nullptr);
+            },
+            AppSession::kScreenSeconds, "the out-of-lives dialog's answer to the " + s.options.video + "d video"))
         return false;
+    s.host->advance(1.0);
+    const int views = ads->viewsForAdTypeInPeriod(glazons::LevelOutOfLivesModal::kAdType) - viewsBefore;
+    if (lives() != (watched ? 1u : 0u) || views != (watched ? 1 : 0))
+        return s.fail("the " + s.options.video + "d video of the out-of-lives dialog left " + std::to_string(lives()) +
+                      " lives and was counted " + std::to_string(views) + " times");
+    if (watched == (s.shown<glazons::LevelOutOfLivesModal>() != nullptr))
+        return s.fail("the " + s.options.video + "d video " + (watched ? "left the out-of-lives dialog up" : "closed the out-of-lives dialog"));
+    if (s.onLevel())
+        return s.fail("the level opened after the out-of-lives dialog's video");
+    s.ok(watched ? "a watched video of the out-of-lives dialog gave one life and closed it"
+                 : "a refused video of the out-of-lives dialog gave nothing, the dialog stays");
+    if (!watched)
+    {
+        if (!s.tapIn<glazons::LevelOutOfLivesModal>("closeButton", "out-of-lives dialog's close button"))
+            return false;
+        if (!s.waitVirtual([&]() { return s.shown<glazons::LevelOutOfLivesModal>() == nullptr; },
+                           AppSession::kScreenSeconds, "the out-of-lives dialog's closing"))
+            return false;
+    }
+    const unsigned long long held = lives();
 
     // A life from the producer once its time has passed on the host's clock.
     const double wait = static_cast<double>(producers->getTimeForNextLive()) / 1e6;
     s.host->advance(wait - 1.0);
-    if (lives() != 0)
+    if (lives() != held)
         return s.fail("a life arrived a second before its time");
     s.host->advance(2.0);
-    if (lives() != 1)
+    if (lives() != held + 1)
         return s.fail("no life arrived " + std::to_string(static_cast<long long>(wait)) +
                       " s after they ran out (the producer's time)");
     s.ok("a life arrived from the producer after " + std::to_string(static_cast<long long>(wait)) +

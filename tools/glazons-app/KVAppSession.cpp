@@ -28,6 +28,7 @@
 #include "levelnodes/Controllers/KVBoardTouchHandler.h"
 #include "levelnodes/Controllers/KVLevelController.h"
 #include "levelnodes/Views/KVLevelView.h"
+#include "native/Ads/KVAdManager.h"
 #include "native/KVHostDevice.h"
 #include "network/KVGameServerSessionManager.h"
 #include "network/KVHttpClient.h"
@@ -259,6 +260,25 @@ bool AppSession::tapWhenSettled(stage::Node* node, const std::string& what)
 {
     host->advance(kButtonSettle);
     return tap(node, what);
+}
+
+data::Value AppSession::videoAdConfigs(const std::vector<int>& adTypes)
+{
+    data::Value configs(data::Value::kVector);
+    for (int adType : adTypes)
+    {
+        data::Value config(data::Value::kMap);
+        config[native::AdManager::kAdType] = data::Value(adType);
+        config[native::AdManager::kAndroid] = data::Value(true);
+        config[native::AdManager::kIos] = data::Value(true);
+        config[native::AdManager::kSegment] = data::Value(0);
+        config[native::AdManager::kMaxTimes] = data::Value(5);
+        config[native::AdManager::kDaysUntilNonPayer] = data::Value(0);
+        config[native::AdManager::kProbability] = data::Value(100);
+        config[native::AdManager::kLevelCompletedThreshold] = data::Value(0);
+        configs.pushBack(config);
+    }
+    return configs;
 }
 
 bool AppSession::tapInDialog(const std::function<userinterface::Modal*()>& dialog, const std::string& name,

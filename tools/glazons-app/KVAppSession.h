@@ -22,6 +22,10 @@ class Node;
 class Scene;
 } // namespace stage
 
+namespace korvane::data {
+class Value;
+}
+
 namespace korvane::glazons {
 class AppDelegate;
 }
@@ -182,6 +186,9 @@ public:
 
     // The amount of a resource the economy holds.
     static unsigned long long amountOf(const std::string& resourceId);
+    // An ad configuration as the server gives it (for AdManager::setAdConfigs) that offers the
+    // incentivised video of each of these ad kinds to everyone, every time, up to five views a day.
+    static data::Value videoAdConfigs(const std::vector<int>& adTypes);
 
     // The last line of the summary: PASSED or FAILED; 0 when passed.
     int finish();

@@ -46,27 +46,6 @@ namespace {
 
 using glazons::LevelLimitReachedModal;
 
-// The server's ad configuration the scenario plays under: the video of each of these ad kinds for
-// everyone, every time, up to five views a day.
-data::Value videoAdConfigs(const std::vector<int>& adTypes)
-{
-    data::Value configs(data::Value::kVector);
-    for (int adType : adTypes)
-    {
-        data::Value config(data::Value::kMap);
-        config[native::AdManager::kAdType] = data::Value(adType);
-        config[native::AdManager::kAndroid] = data::Value(true);
-        config[native::AdManager::kIos] = data::Value(true);
-        config[native::AdManager::kSegment] = data::Value(0);
-        config[native::AdManager::kMaxTimes] = data::Value(5);
-        config[native::AdManager::kDaysUntilNonPayer] = data::Value(0);
-        config[native::AdManager::kProbability] = data::Value(100);
-        config[native::AdManager::kLevelCompletedThreshold] = data::Value(0);
-        configs.pushBack(config);
-    }
-    return configs;
-}
-
 levelnodes::LevelController* controllerOf(AppSession& s)
 {
     auto* scene = dynamic_cast<glazons::LevelScene*>(s.running());
@@ -235,7 +214,7 @@ bool playPowerupsOffer(AppSession& s)
 {
     using glazons::LevelVideoForPowerupsModal;
     native::AdManager* ads = native::AdManager::getInstance();
-    ads->setAdConfigs(videoAdConfigs({LevelLimitReachedModal::kAdType, LevelVideoForPowerupsModal::kAdTypeLevel}));
+    ads->setAdConfigs(AppSession::videoAdConfigs({LevelLimitReachedModal::kAdType, LevelVideoForPowerupsModal::kAdTypeLevel}));
     const std::string answer = s.options.video;
     if (!AppHostVideo::setAnswer(answer, s.jvmRunning))
         return s.fail("the videos did not take the answer \"" + answer + "\"");
@@ -316,7 +295,7 @@ bool AppVideoScenario::play(AppSession& s)
     if (!s.settleOnMap())
         return false;
     native::AdManager* ads = native::AdManager::getInstance();
-    ads->setAdConfigs(videoAdConfigs({LevelLimitReachedModal::kAdType}));
+    ads->setAdConfigs(AppSession::videoAdConfigs({LevelLimitReachedModal::kAdType}));
     const int viewsBefore = ads->viewsForAdTypeInPeriod(LevelLimitReachedModal::kAdType);
 
     // Level 0-1 until its moves run out.
