@@ -84,28 +84,6 @@ std::vector<std::string> socialJournal(AppSession& s)
     return lines;
 }
 
-// Taps the named button of the shown dialog of that class, once it is on top and takes taps.
-template <class T>
-bool tapInDialog(AppSession& s, const std::string& name, const std::string& what)
-{
-    stage::Widget* button = nullptr;
-    std::string seen;
-    if (!s.waitVirtual(
-            [&]() {
-                auto* node = dynamic_cast<stage::Node*>(s.shown<T>());
-                seen = s.shownNames();
-                button = dynamic_cast<stage::Widget*>(AppSession::findNamed(node, name));
-                return button != nullptr && button->isVisible() && button->isEnabled() &&
-                       s.shownModals().back() == static_cast<userinterface::Modal*>(s.shown<T>());
-            },
-            AppSession::kScreenSeconds, "the " + what + " taking taps"))
-    {
-        s.failure += " (dialogs up: " + seen + ")";
-        return false;
-    }
-    return s.tapWhenSettled(button, what);
-}
-
 // The world map with nothing over it and its HUD taking taps.
 bool idleMap(AppSession& s, const std::string& what)
 {
@@ -158,16 +136,16 @@ bool leaveLevel(AppSession& s, const std::string& name)
     if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
                        AppSession::kScreenSeconds, "the intro of " + name))
         return false;
-    if (!tapInDialog<glazons::LevelGoalExclaimModal>(s, "touchPanel", "intro's touch panel"))
+    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
         return false;
     if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kScreenSeconds,
                        "the intro's closing on " + name))
         return false;
     if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
         return false;
-    if (!tapInDialog<glazons::LevelPauseModal>(s, "homeButton", "pause menu's home button"))
+    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
         return false;
-    if (!tapInDialog<glazons::LevelLostModal>(s, "homeButton", "level-lost dialog's home button"))
+    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
         return false;
     return s.waitReal(
         [&]() {
@@ -181,9 +159,7 @@ bool leaveLevel(AppSession& s, const std::string& name)
 bool spendALife(AppSession& s)
 {
     const unsigned long long before = lives();
-    if (!idleMap(s, "with the step level_0_1"))
-        return false;
-    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "level_0_1"), "map's step level_0_1"))
+    if (!s.tapMapStep("level_0_1"))
         return false;
     if (!leaveLevel(s, "0-1"))
         return false;
@@ -274,7 +250,7 @@ bool connectFromMap(AppSession& s, bool giftAllowed, bool& gifted)
                 return s.fail("the first-connection message says \"" + body + "\", the gift is " +
                               std::to_string(gift));
             gifted = true;
-            if (!tapInDialog<glazons::GenericModal>(s, "submitButton", "first-connection message's button"))
+            if (!s.tapIn<glazons::GenericModal>("submitButton", "first-connection message's button"))
                 return false;
             if (!waitGone(s, message, "the first-connection message's closing"))
                 return false;
@@ -284,7 +260,7 @@ bool connectFromMap(AppSession& s, bool giftAllowed, bool& gifted)
         if (auto* intro = dynamic_cast<glazons::GameRequestsIntroModal*>(top))
         {
             requestsShown = true;
-            if (!tapInDialog<glazons::GameRequestsIntroModal>(s, "closeButton", "requests intro's close button") ||
+            if (!s.tapIn<glazons::GameRequestsIntroModal>("closeButton", "requests intro's close button") ||
                 !waitGone(s, intro, "the requests intro's closing"))
                 return false;
             continue;
@@ -292,7 +268,7 @@ bool connectFromMap(AppSession& s, bool giftAllowed, bool& gifted)
         if (auto* requests = dynamic_cast<glazons::GameRequestsModal*>(top))
         {
             requestsShown = true;
-            if (!tapInDialog<glazons::GameRequestsModal>(s, "closeButton", "requests dialog's close button") ||
+            if (!s.tapIn<glazons::GameRequestsModal>("closeButton", "requests dialog's close button") ||
                 !waitGone(s, requests, "the requests dialog's closing"))
                 return false;
             continue;
@@ -341,7 +317,7 @@ bool reconnectFromSettings(AppSession& s)
     auto* settings = waitFor<glazons::SettingsModal>(s, "the settings dialog");
     if (settings == nullptr)
         return false;
-    if (!tapInDialog<glazons::SettingsModal>(s, "facebookButton", "settings' social button (disconnect)"))
+    if (!s.tapIn<glazons::SettingsModal>("facebookButton", "settings' social button (disconnect)"))
         return false;
     if (!s.waitReal([&]() { return !social().isConnectedToNetwork(kFacebook); }, AppSession::kScreenSeconds,
                     "the account's disconnection"))
@@ -349,7 +325,7 @@ bool reconnectFromSettings(AppSession& s)
     if (!s.shownModals().empty() && s.shownModals().back() != static_cast<userinterface::Modal*>(settings))
         return s.fail("the disconnection brought up a " + AppSession::classNameOf(s.shownModals().back()));
     s.ok("the settings' social button disconnected the account");
-    if (!tapInDialog<glazons::SettingsModal>(s, "facebookButton", "settings' social button (connect)"))
+    if (!s.tapIn<glazons::SettingsModal>("facebookButton", "settings' social button (connect)"))
         return false;
     auto* message = waitFor<glazons::GenericModal>(s, "the settings' message after connecting");
     if (message == nullptr)
@@ -358,7 +334,7 @@ bool reconnectFromSettings(AppSession& s)
     if (title != glazons::localizedWithString("Connected!"))
         return s.fail("connecting again from the settings says \"" + title + "\": \"" +
                       AppSession::textOf(message->getRoot(), "bodyLabel") + "\"");
-    if (!tapInDialog<glazons::GenericModal>(s, "submitButton", "settings' message button") ||
+    if (!s.tapIn<glazons::GenericModal>("submitButton", "settings' message button") ||
         !waitGone(s, message, "the settings' message closing"))
         return false;
     // Anything the server would say of a first connection has come with the sign-in by now.
@@ -373,7 +349,7 @@ bool reconnectFromSettings(AppSession& s)
         return s.fail("connecting again from the settings left the account " +
                       std::string(social().isConnectedToNetwork(kFacebook) ? "connected" : "disconnected") +
                       " and " + std::to_string(gold()) + " goldenGlazons (before: " + std::to_string(goldBefore) + ")");
-    if (!tapInDialog<glazons::SettingsModal>(s, "closeButton", "settings' close button") ||
+    if (!s.tapIn<glazons::SettingsModal>("closeButton", "settings' close button") ||
         !waitGone(s, settings, "the settings dialog's closing"))
         return false;
     s.ok("connected again from the settings: \"" + title + "\", no second gift (" + std::to_string(gold()) +
@@ -411,13 +387,13 @@ bool askFriendsForLives(AppSession& s)
             return s.fail(std::string("the ask-for-lives dialog does not list the friend ") + person.firstName);
         names.push_back(person.firstName);
     }
-    if (!tapInDialog<glazons::AskForLivesModal>(s, "selectAllFriendsButton", "ask-for-lives' select-all switch"))
+    if (!s.tapIn<glazons::AskForLivesModal>("selectAllFriendsButton", "ask-for-lives' select-all switch"))
         return false;
     const std::string label = AppSession::textOf(ask->getRoot(), "selectAllFriendsLabel");
     if (label != glazons::localizedWithString("DESELECT ALL FRIENDS") || ask->getSelectedFriends().size() != friends)
         return s.fail("after select-all the dialog shows \"" + label + "\" with " +
                       std::to_string(ask->getSelectedFriends().size()) + " of " + std::to_string(friends) + " friends checked");
-    if (!tapInDialog<glazons::AskForLivesModal>(s, "askButton", "ask-for-lives' ask button"))
+    if (!s.tapIn<glazons::AskForLivesModal>("askButton", "ask-for-lives' ask button"))
         return false;
     auto* sent = waitFor<glazons::AskForLivesSentModal>(s, "the requests-sent dialog");
     if (sent == nullptr)
@@ -437,7 +413,7 @@ bool askFriendsForLives(AppSession& s)
                                        : line == "requests 1 type 1 to " + to);
     if (!asked)
         return s.fail("the phone was not asked to send the life request to " + to);
-    if (!tapInDialog<glazons::AskForLivesSentModal>(s, "okButton", "requests-sent dialog's button") ||
+    if (!s.tapIn<glazons::AskForLivesSentModal>("okButton", "requests-sent dialog's button") ||
         !waitGone(s, sent, "the requests-sent dialog's closing"))
         return false;
     s.ok("the lives counter's ask-for-lives dialog: all " + std::to_string(friends) + " friends asked for a life (" +
