@@ -25,7 +25,7 @@ std::string appPath()
 RunnerResult runApp(const std::string& arguments)
 {
     RunnerResult result;
-    const std::string command = "'" + appPath() + "' " + arguments + " 2>&1";
+    const std::string command = programShellCommand(appPath()) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return result;

@@ -9,6 +9,8 @@
 # Run from the repository root.
 set -uo pipefail
 export KV_RUN_BUILD_DIR="$1"
+# A cross build's programs run under the emulator its tests run under.
+export KV_RUN_EMULATOR="${KV_TEST_EMULATOR:-}"
 
 work="$(mktemp -d /tmp/glazons-run-test-XXXXXX)"
 coproc SERVER { exec python3 tests/server/kv_game_server.py --settings data/settings/glazons-settings.json \

@@ -40,6 +40,11 @@ if(KV_BUILD_TESTS)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_honest_results.sh $<TARGET_FILE:glazons-app>
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(GlazonsApp.failsWithTheCauseWhenTheServerCannotBeUsed PROPERTIES LABELS tools TIMEOUT 300)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    string(JOIN " " kv_app_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(GlazonsApp.failsWithTheCauseWhenTheServerCannotBeUsed PROPERTIES
+      ENVIRONMENT "KV_TEST_EMULATOR=${kv_app_emulator}")
+  endif()
   foreach(variant ${kv_app_jvm_runs})
     foreach(scenario ${kv_app_scenarios})
       if(scenario STREQUAL "start")
