@@ -96,9 +96,10 @@ run() {
   shift
   echo "== $name"
   local status=0
-  # The app's own watchdog ends it after 120 s; this one only guards against a program that hangs
-  # on its way out.
-  timeout 150 "${emulator[@]}" "$app" "${app_args[@]}" "${jvm[@]}" --data-dir "$work/data" --watchdog 120 \
+  # The app's own watchdog ends it (120 s, KV_APP_WATCHDOG in slower builds); this one only guards
+  # against a program that hangs on its way out.
+  local watchdog="${KV_APP_WATCHDOG:-120}"
+  timeout $((watchdog + 30)) "${emulator[@]}" "$app" "${app_args[@]}" "${jvm[@]}" --data-dir "$work/data" --watchdog "$watchdog" \
     --epoch "$epoch" --journal "$work/$name.journal" "${extra[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   cat "$work/$name.out"
   if [ "$status" -ne 0 ]; then

@@ -56,16 +56,25 @@ if(KV_BUILD_TESTS)
         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_end_to_end.sh
           $<TARGET_FILE:glazons-app> ${variant} ${scenario}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-      set_tests_properties(${kv_app_test} PROPERTIES LABELS tools TIMEOUT 300)
+      set(kv_app_environment "")
+      if(KV_SANITIZE)
+        # A sanitizer build runs several times slower: each app run gets a longer watchdog.
+        set_tests_properties(${kv_app_test} PROPERTIES LABELS tools TIMEOUT 900)
+        list(APPEND kv_app_environment "KV_APP_WATCHDOG=300")
+      else()
+        set_tests_properties(${kv_app_test} PROPERTIES LABELS tools TIMEOUT 300)
+      endif()
       # A cross build's app runs under the emulator its tests run under (the words joined by spaces).
       if(CMAKE_CROSSCOMPILING_EMULATOR)
         string(JOIN " " kv_app_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
-        set_tests_properties(${kv_app_test} PROPERTIES ENVIRONMENT "KV_TEST_EMULATOR=${kv_app_emulator}")
+        list(APPEND kv_app_environment "KV_TEST_EMULATOR=${kv_app_emulator}")
       endif()
       if(variant STREQUAL "jvm")
         # The VM takes its own faults (implicit null checks) as signals: the sanitizers must let them through.
-        set_tests_properties(${kv_app_test} PROPERTIES ENVIRONMENT
-          "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0")
+        list(APPEND kv_app_environment "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:use_sigaltstack=0")
+      endif()
+      if(kv_app_environment)
+        set_tests_properties(${kv_app_test} PROPERTIES ENVIRONMENT "${kv_app_environment}")
       endif()
     endforeach()
   endforeach()
