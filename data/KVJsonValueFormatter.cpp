@@ -383,16 +383,20 @@ public:
         // One block holds the map, its members, its index and its members' longer texts.
         char* texts = nullptr;
         const size_t textBytes = leave();
-        ValueMap* map = ValueMap::create(memberCount, textBytes, &texts);
+        ValueMap* map = ValueMap::create(memberCount, textBytes, &texts, true);
         Value container = adopt(map);
+        const std::string_view* keys = m_keys.data() + firstKey;
         for (size_t i = 0; i < memberCount; ++i)
         {
             // In document order, so the first of two equal keys stays.
+            Value* member = map->appendParsed(keys[i].data(), keys[i].size());
+            if (!member)
+                continue;
             Value& value = values[i];
             if (value.m_textLength != Value::kPendingText)
-                map->emplaceKey(m_keys[firstKey + i], std::move(value));
+                member->takeFrom(value);
             else
-                addText(*map, m_keys[firstKey + i], value, texts);
+                member->initBlockText(texts, pendingData(value), pendingSize(value));
         }
         m_keys.resize(firstKey);
         m_values.resize(firstValue);
@@ -407,7 +411,7 @@ public:
         // One block holds the vector, its elements and their longer texts.
         char* texts = nullptr;
         const size_t textBytes = leave();
-        ValueVector* vector = Value::makeVector(elementCount, textBytes, &texts);
+        ValueVector* vector = Value::makeVector(elementCount, textBytes, &texts, true);
         Value container = adopt(vector);
         if (textBytes == 0)
             vector->insert(vector->end(), std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
@@ -634,9 +638,6 @@ private:
         return bytes;
     }
 
-    // Kept out of the loop of every object: most have no long text.
-    static void addText(ValueMap& map, std::string_view key, const Value& text, char*& texts);
-
     static const char* pendingData(const Value& value) { return value.m_payload.heapText; }
     static size_t pendingSize(const Value& value)
     {
@@ -671,13 +672,6 @@ private:
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
-
-void JsonValueBuilder::addText(ValueMap& map, std::string_view key, const Value& text, char*& texts)
-{
-    auto inserted = map.emplaceKey(key);
-    if (inserted.second)
-        inserted.first->second.initBlockText(texts, pendingData(text), pendingSize(text));
-}
 
 namespace {
 
@@ -734,6 +728,7 @@ ParseOutcome parseInto(const char* text, size_t length, Value& value)
     JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos,
                              scratch.values, scratch.keys, scratch.pendingTextBytesBefore);
     rapidjson::Reader reader(nullptr, kParseStackBytes);
+    detail::startParsedBlocks();
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
     // key onto its own stack; the grammar is the same.
     scratch.input.assign(text, length);

@@ -75,7 +75,7 @@ ValueMap* ValueMap::create(size_type capacity)
     return create(capacity, 0, nullptr);
 }
 
-ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** texts)
+ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** texts, bool parsed)
 {
     if (capacity == 0)
         return new ValueMap();
@@ -85,7 +85,7 @@ ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** tex
     const std::size_t indexSize = indexSizeFor(capacity);
     const std::size_t slotBytes = sizeof(Chunk) + (capacity + 1) * sizeof(Slot);
     const std::size_t bytes = chunkOffset + slotBytes + indexSize * sizeof(Slot*);
-    void* block = ::operator new(bytes + textBytes);
+    void* block = parsed ? detail::allocateParsedBlock(bytes + textBytes) : detail::allocateBlock(bytes + textBytes);
     if (texts)
         *texts = static_cast<char*>(block) + bytes;
     auto* map = ::new (block) ValueMap();
@@ -362,6 +362,8 @@ void ValueMap::destroy() noexcept
         Slot* slot = chunk->slots();
         for (Slot* end = slot + chunk->used; slot != end; ++slot)
         {
+            if (slot + 1 != end && slot[1].state == Slot::kLive)
+                slot[1].member.second.prefetchOwnedBlock();
             if (slot->state == Slot::kLive)
                 slot->member.~value_type();
         }

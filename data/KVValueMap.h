@@ -181,9 +181,10 @@ public:
     static ValueMap* create(size_type capacity);
     // A heap copy of other, made as one block.
     static ValueMap* copyOf(const ValueMap& other);
-    // Every map block, whatever its size, goes back through the unsized global delete.
-    static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* block) noexcept { ::operator delete(block); }
+    // Every map block, whatever its size or origin (the heap, or a parse's arena), goes back through
+    // the one release of payload blocks.
+    static void* operator new(std::size_t size) { return detail::allocateBlock(size); }
+    static void operator delete(void* block) noexcept { detail::freeBlock(block); }
 
     iterator begin() noexcept { return iterator(firstSlot()); }
     iterator end() noexcept { return iterator(); }
@@ -253,11 +254,40 @@ private:
     // Adds the members of a parsed object straight from the text.
     friend class JsonValueBuilder;
 
-    // Like create, with textBytes more in the block (at *texts) for the members' block texts.
-    static ValueMap* create(size_type capacity, std::size_t textBytes, char** texts);
+    // Like create, with textBytes more in the block (at *texts) for the members' block texts; a
+    // parsed map's block is cut from the thread's arena.
+    static ValueMap* create(size_type capacity, std::size_t textBytes, char** texts, bool parsed = false);
 
     using Slot = detail::ValueMapSlot;
     using Chunk = detail::ValueMapChunk;
+
+    // The next member of a parsed object, in a map made by create for at least its member count and
+    // only filled this way: the new member's value, null, for the caller to fill, or no value when the
+    // key is already there (the first of equal keys stays). One probe of the index finds the key or
+    // the position for it.
+    Value* appendParsed(const char* key, std::size_t size)
+    {
+        const std::uint32_t hash = hashKey(key, size);
+        std::size_t i = hash & m_indexMask;
+        for (;; i = (i + 1) & m_indexMask)
+        {
+            Slot* slot = m_index[i];
+            if (!slot)
+                break;
+            if (slot->hash == hash && slot->member.first.size() == size &&
+                std::memcmp(slot->member.first.data(), key, size) == 0)
+                return nullptr;
+        }
+        Slot* slot = m_first->slots() + m_first->used;
+        ::new (static_cast<void*>(&slot->member))
+            value_type(std::piecewise_construct, std::forward_as_tuple(key, size), std::forward_as_tuple());
+        ++m_first->used;
+        slot->hash = hash;
+        slot->state = Slot::kLive;
+        ++m_size;
+        m_index[i] = slot;
+        return &slot->member.second;
+    }
 
     Slot* firstSlot() const noexcept { return m_first ? detail::firstLiveFrom(m_first->slots()) : nullptr; }
 
