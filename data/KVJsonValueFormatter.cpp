@@ -398,6 +398,8 @@ public:
             else
                 member->initBlockText(texts, pendingData(value), pendingSize(value));
         }
+        if (memberCount != 0)
+            map->finishParsed();
         m_keys.resize(firstKey);
         m_values.resize(firstValue);
         m_values.push_back(std::move(container));
