@@ -719,6 +719,30 @@ struct ParseOutcome
     size_t offset = 0;
 };
 
+// Copies the text into out and tells whether it holds the escape of U+0000. The search runs over each
+// piece just copied, while it is in the cache, rather than over the whole text before or after.
+bool copyFindingNulEscape(const char* text, size_t length, std::string& out)
+{
+    static constexpr char kEscape[] = "\\u0000";
+    static constexpr size_t kEscapeSize = sizeof(kEscape) - 1;
+    static constexpr size_t kPieceBytes = 16 * 1024;
+    out.clear();
+    out.reserve(length);
+    bool found = false;
+    for (size_t at = 0; at < length; at += kPieceBytes)
+    {
+        const size_t piece = std::min(kPieceBytes, length - at);
+        out.append(text + at, piece);
+        if (found)
+            continue;
+        // From a few bytes back, for an escape across the pieces' border.
+        const size_t from = at < kEscapeSize ? 0 : at - (kEscapeSize - 1);
+        found = std::string_view(out.data() + from, at + piece - from).find(kEscape, 0, kEscapeSize) !=
+                std::string_view::npos;
+    }
+    return found;
+}
+
 ParseOutcome parseInto(const char* text, size_t length, Value& value)
 {
     ParseScratch& scratch = parseScratch();
@@ -727,13 +751,12 @@ ParseOutcome parseInto(const char* text, size_t length, Value& value)
         ParseScratch& scratch;
         ~Trim() { scratch.trim(); }
     } trimAtEnd{scratch};
-    JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos,
-                             scratch.values, scratch.keys, scratch.pendingTextBytesBefore);
-    rapidjson::Reader reader(nullptr, kParseStackBytes);
-    detail::startParsedBlocks();
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
     // key onto its own stack; the grammar is the same.
-    scratch.input.assign(text, length);
+    const bool mayHoldNul = copyFindingNulEscape(text, length, scratch.input);
+    JsonValueBuilder builder(length, mayHoldNul, scratch.values, scratch.keys, scratch.pendingTextBytesBefore);
+    rapidjson::Reader reader(nullptr, kParseStackBytes);
+    detail::startParsedBlocks();
     rapidjson::InsituStringStream stream(&scratch.input[0]);
     builder.readNumbersFrom(&stream);
     reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);
