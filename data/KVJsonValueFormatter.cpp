@@ -22,6 +22,9 @@ namespace korvane::data {
 
 namespace {
 
+// NUL bytes after the copy of the input that the reader decodes in place: a short text is read from it
+// as two 8-byte words, whatever its length.
+constexpr size_t kInputPaddingBytes = 16;
 // The reader's stack for one decoded text, and the first size of the output buffer.
 constexpr size_t kParseStackBytes = 1024;
 constexpr size_t kOutputBufferBytes = 256;
@@ -353,7 +356,7 @@ public:
         Value& value = m_values.back();
         if (size <= Value::kInlineTextCapacity)
         {
-            value.initText(text, size);
+            initShortText(value, text, size);
             return true;
         }
         // A longer text waits in the decoded input until its container is made: it is then copied into
@@ -640,6 +643,32 @@ private:
         return bytes;
     }
 
+    // Value::initText for a text of at most kInlineTextCapacity bytes in the padded input: the 16 bytes
+    // from its start, those past its end cleared, as that function leaves them.
+    static void initShortText(Value& value, const char* text, size_t size) noexcept
+    {
+        static_assert(Value::kInlineTextCapacity == 14 && sizeof(Value) == 16, "a short text is two words");
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first bytes of a text are a word's low ones");
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, text, sizeof(low));
+        std::memcpy(&high, text + 8, sizeof(high));
+        if (size < 8)
+        {
+            low &= size == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * size);
+            high = 0;
+        }
+        else
+        {
+            high &= size == 8 ? 0 : ~std::uint64_t(0) >> (64 - 8 * (size - 8));
+        }
+        char* bytes = reinterpret_cast<char*>(&value);
+        std::memcpy(bytes, &low, sizeof(low));
+        std::memcpy(bytes + 8, &high, Value::kInlineTextCapacity - 8);
+        value.m_textLength = static_cast<unsigned char>(size);
+        value.m_type = Value::kString;
+    }
+
     static const char* pendingData(const Value& value) { return value.m_payload.heapText; }
     static size_t pendingSize(const Value& value)
     {
@@ -727,7 +756,7 @@ bool copyFindingNulEscape(const char* text, size_t length, std::string& out)
     static constexpr size_t kEscapeSize = sizeof(kEscape) - 1;
     static constexpr size_t kPieceBytes = 16 * 1024;
     out.clear();
-    out.reserve(length);
+    out.reserve(length + kInputPaddingBytes);
     bool found = false;
     for (size_t at = 0; at < length; at += kPieceBytes)
     {
@@ -740,6 +769,8 @@ bool copyFindingNulEscape(const char* text, size_t length, std::string& out)
         found = std::string_view(out.data() + from, at + piece - from).find(kEscape, 0, kEscapeSize) !=
                 std::string_view::npos;
     }
+    // The reader stops at the first NUL; the rest lets a short text be read as two whole words.
+    out.append(kInputPaddingBytes, '\0');
     return found;
 }
 
