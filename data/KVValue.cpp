@@ -380,6 +380,14 @@ ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts, 
     return vector;
 }
 
+namespace {
+
+constexpr size_t kCacheLineBytes = 64;
+// The map object, its chunk's header and the slots of about a dozen members.
+constexpr size_t kPrefetchedMapLines = 12;
+
+} // namespace
+
 void Value::freeVector(ValueVector* vector) noexcept
 {
     // The elements' payloads first, each asking for the next one's block as it goes; the vector's own
@@ -388,7 +396,17 @@ void Value::freeVector(ValueVector* vector) noexcept
     for (Value* end = element + vector->size(); element != end; ++element)
     {
         if (element + 1 != end)
+        {
             element[1].prefetchOwnedBlock();
+            // An array of objects (the common large array) is freed map after map, each a walk of
+            // its slots: the next map's first slots are asked for as well.
+            if (element[1].m_type == kMap)
+            {
+                const char* block = reinterpret_cast<const char*>(element[1].m_payload.raw);
+                for (size_t line = 1; line < kPrefetchedMapLines; ++line)
+                    __builtin_prefetch(block + kCacheLineBytes * line);
+            }
+        }
         if (element->m_type >= kString)
         {
             element->destroyPayload();
