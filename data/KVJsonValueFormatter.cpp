@@ -106,12 +106,15 @@ bool shortDecimal(const char* text, double& out)
 
 double exactDouble(const char* text)
 {
-    double quick = 0.0;
-    if (shortDecimal(text, quick))
-        return quick;
     const char* end = text;
     while ((*end >= '0' && *end <= '9') || *end == '-' || *end == '+' || *end == '.' || *end == 'e' || *end == 'E')
         ++end;
+    // A number written in 18 bytes or more seldom has 15 significant digits or fewer (a double written
+    // shortest mostly has 16 or 17): it goes straight to the full conversion, which is as exact.
+    constexpr std::ptrdiff_t kLongNumberBytes = 18;
+    double quick = 0.0;
+    if (end - text < kLongNumberBytes && shortDecimal(text, quick))
+        return quick;
     double d = 0.0;
     const std::from_chars_result result = std::from_chars(text, end, d);
     if (result.ec == std::errc())
