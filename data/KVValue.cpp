@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -162,7 +163,7 @@ namespace {
 
 // The header of a payload block: the arena chunk it was cut from, or null for a heap block. Its size
 // keeps the block after it aligned as the heap's own blocks are.
-struct alignas(16) BlockHeader
+struct alignas(alignof(std::max_align_t)) BlockHeader
 {
     struct ArenaChunk* chunk;
 };
@@ -175,7 +176,7 @@ constexpr size_t kMaxArenaBlockBytes = 16 * 1024;
 // alone, which settles the difference when it lets the chunk go.
 constexpr std::uint64_t kOpenChunkBias = std::uint64_t(1) << 62;
 
-struct alignas(16) ArenaChunk
+struct alignas(alignof(std::max_align_t)) ArenaChunk
 {
     std::atomic<std::uint64_t> live;
 
