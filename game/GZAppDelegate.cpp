@@ -10,6 +10,7 @@
 #include "game/GZStartupSequence.h"
 #include "game/Nodes/GZSplashScene.h"
 #include "native/KVNative.h"
+#include "native/KVSocialManager.h"
 #include "native/Platform/android/Store/KVStoreManagerGooglePlayImpl.h"
 #include "network/KVGameServerSessionManager.h"
 #include "platform/stage/Director.h"
@@ -65,6 +66,9 @@ void AppDelegate::readSettings()
     // Read by the store when it is first made (the store products register with it).
     if (m_settings.has(AppSettings::kOrderIdSalt))
         native::StoreManagerGooglePlayImpl::setOrderIdSalt(m_settings.get(AppSettings::kOrderIdSalt));
+    // Read by the social manager when it is first made (friends' pictures come from there).
+    if (m_settings.has(AppSettings::kSocialGraphUrl))
+        native::SocialManager::setDefaultGraphEndpoint(m_settings.get(AppSettings::kSocialGraphUrl));
 }
 
 bool AppDelegate::onLaunch()

@@ -29,6 +29,7 @@ const Rule kRules[] = {
     {AppSettings::kContentSalt, 20, Rule::kText},
     {AppSettings::kDataStoreSalt, 40, Rule::kText},
     {AppSettings::kTournamentScoreSalt, 20, Rule::kPrintable},
+    {AppSettings::kSocialGraphUrl, 0, Rule::kHttpUrl},
     {AppSettings::kAbTestingKey, 32, Rule::kLowerHex},
     {AppSettings::kAbTestingSecret, 44, Rule::kText},
 };

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kContentSalt = "content_salt";
     static constexpr const char* kDataStoreSalt = "data_store_salt";
     static constexpr const char* kTournamentScoreSalt = "tournament_score_salt";
+    static constexpr const char* kSocialGraphUrl = "social_graph_url";
     static constexpr const char* kAbTestingKey = "ab_testing_key";
     static constexpr const char* kAbTestingSecret = "ab_testing_secret";
 

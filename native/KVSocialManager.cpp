@@ -109,6 +109,19 @@ private:
     SocialManager& m_manager;
 };
 
+namespace {
+std::string& defaultGraphEndpoint()
+{
+    static std::string endpoint;
+    return endpoint;
+}
+} // namespace
+
+void SocialManager::setDefaultGraphEndpoint(const std::string& endpoint)
+{
+    defaultGraphEndpoint() = endpoint;
+}
+
 SocialManager* SocialManager::getInstance()
 {
     static std::once_flag once;
@@ -118,7 +131,7 @@ SocialManager* SocialManager::getInstance()
 }
 
 SocialManager::SocialManager(network::GameServerSessionManager* session)
-    : m_session(session), m_javaReceiver(std::make_unique<JavaReceiver>(*this))
+    : m_session(session), m_graphEndpoint(defaultGraphEndpoint()), m_javaReceiver(std::make_unique<JavaReceiver>(*this))
 {
     if (m_session != nullptr)
         m_session->getSocialService().setSocialManager(this);
@@ -530,6 +543,12 @@ void SocialManager::loadImageDataForFriend(const std::shared_ptr<SocialUser>& us
     if (network != KVSocialNetworkFacebook)
     {
         utility::kvwarn("Trying to get profile image of unrecognized social network!");
+        callback(nullptr);
+        return;
+    }
+    if (m_graphEndpoint.empty())
+    {
+        utility::kvwarn("No social graph endpoint is set: the friend's picture is not asked for");
         callback(nullptr);
         return;
     }

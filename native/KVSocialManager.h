@@ -116,7 +116,11 @@ public:
     void completedQuestParsed(KVSocialNetwork network, const data::Value& quest);
 
     // The social network's public graph endpoint (scheme and host) from which pictures come; a setting.
+    // Without one no picture is asked for: the callback gets an empty pointer.
     void setGraphEndpoint(const std::string& endpoint) { m_graphEndpoint = endpoint; }
+    // The endpoint a manager made from now on starts with: the app sets it from its settings at launch,
+    // before the first manager is made.
+    static void setDefaultGraphEndpoint(const std::string& endpoint);
     const std::string& getGraphEndpoint() const { return m_graphEndpoint; }
 
     // Makes this manager the one that takes the Java side's social calls.

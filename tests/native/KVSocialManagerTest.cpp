@@ -207,6 +207,41 @@ TEST_F(SocialManagerTest, loadsAPictureOnceAndThenAnswersFromTheCache)
     EXPECT_EQ(pictures.back(), "\"PICTURE:x/y\"");
 }
 
+TEST_F(SocialManagerTest, takesTheGraphEndpointSetAtLaunchAndAsksForNoPictureWithoutOne)
+{
+    connectFacebook("C", {user("A")});
+    s_server->clearLog();
+    std::vector<std::string> pictures;
+    auto keep = [&]
+    {
+        return callbacks.create<void(std::shared_ptr<native::SocialUserImageData>)>(
+            [&](std::shared_ptr<native::SocialUserImageData> picture)
+            { pictures.push_back(picture ? std::string(picture->getBytes().begin(), picture->getBytes().end()) : "none"); });
+    };
+
+    // A manager made after the launch set the endpoint fetches from it.
+    native::SocialManager::setDefaultGraphEndpoint(s_server->baseUrl() + "/graph");
+    social = std::make_unique<native::SocialManager>(session.get());
+    native::SocialManager::setDefaultGraphEndpoint("");
+    EXPECT_EQ(social->getGraphEndpoint(), s_server->baseUrl() + "/graph");
+    connectFacebook("C", {user("A")});
+    social->loadImageDataForFriend(user("A"), keep());
+    ASSERT_TRUE(test::pumpHttpUntil([&] { return pictures.size() == 1; }));
+    EXPECT_EQ(pictures.back(), "\"PICTURE:A\"");
+
+    // Without an endpoint nothing is asked for (a bare path is no address) and the caller hears at once.
+    social = std::make_unique<native::SocialManager>(session.get());
+    connectFacebook("C", {user("B")});
+    s_server->clearLog();
+    test::LogCapture log;
+    social->loadImageDataForFriend(user("B"), keep());
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures.back(), "none");
+    EXPECT_TRUE(log.contains("No social graph endpoint is set"));
+    test::pumpHttpFor(20);
+    EXPECT_TRUE(requestsTo("/graph/").empty());
+}
+
 TEST_F(SocialManagerTest, announcesPendingRequestsAndCompletedQuests)
 {
     connectFacebook("C", {user("A")});

@@ -165,6 +165,23 @@ TEST(AppSettingsCopy, replacesOnlyTheServerAndRefusesWhatCannotBeAServerOrSettin
     EXPECT_EQ(root["session_salt"].asString(), "s3cr3t");
     EXPECT_EQ(root["n"].asInt(), 1);
     EXPECT_FALSE(settingsWithServer("{}", "http://127.0.0.1:8080", error).empty()) << "an absent member is added";
+    // Friends' pictures served by the old server follow it to the new address; others stay.
+    struct Graph
+    {
+        const char* settings;
+        const char* expected;
+    };
+    for (const Graph& g :
+         {Graph{R"({"game_server_url": "https://127.0.0.1:8443", "social_graph_url": "https://127.0.0.1:8443/graph"})",
+                "https://127.0.0.1:40123/graph"},
+          Graph{R"({"game_server_url": "https://127.0.0.1:8443", "social_graph_url": "https://graph.example.invalid"})",
+                "https://graph.example.invalid"},
+          Graph{R"({"game_server_url": "https://127.0.0.1:8", "social_graph_url": "https://127.0.0.1:8443/graph"})",
+                "https://127.0.0.1:8443/graph"}})
+    {
+        const std::string moved = settingsWithServer(g.settings, "https://127.0.0.1:40123", error);
+        EXPECT_EQ(data::JsonValueFormatter().parseString(moved)["social_graph_url"].asString(), g.expected) << g.settings;
+    }
 
     struct Case
     {

@@ -37,26 +37,17 @@ bool AppBoxesScenario::play(AppSession& s)
     // only, so no box dialog comes up and the boxes held stay as they are.
     const std::string boxesId = glazons::Resources::s_mysteryBoxes.getId();
     const unsigned long long boxesHeld = AppSession::amountOf(boxesId);
-    // Back from the level the character stands on its step; the first tap there may not open it,
-    // and a second tap on the step the character stands on opens it at once, as a player taps again.
-    bool tappedTwice = false;
+    // Back from the level the character stands on its step, with the tournament hill up below it:
+    // one tap on the step opens the level, as for a player.
     if (!s.tapMapStep("level_0_0"))
         return false;
-    if (!s.waitReal([&]() { return s.onLevel(); }, 5.0, "the level 0-0 after a first tap"))
-    {
-        s.failure.clear();
-        tappedTwice = true;
-        if (!s.tapMapStep("level_0_0"))
-            return false;
-    }
-    if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-0 again"))
+    if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-0 after one tap"))
     {
         s.failure += " (the running scene is " + AppSession::classNameOf(s.running()) + ", dialogs up: " +
                      s.shownNames() + ")";
         return false;
     }
-    if (tappedTwice)
-        s.ok("the map's step level_0_0 opened the level on a second tap");
+    s.ok("one tap on the map's step level_0_0 opened the level");
     if (!(s.playLevel(level::LevelId(0, 0), true) && s.leaveWonLevel() && s.toWorldMap()))
         return false;
     if (s.lastStars != 3)

@@ -135,6 +135,18 @@ std::string settingsWithServer(const std::string& settingsText, const std::strin
         error = "the settings file is not an object";
         return std::string();
     }
+    // A development file serves friends' pictures from its game server (the local server's graph
+    // routes): they follow the server to its new address. A graph endpoint elsewhere stays.
+    const data::Value& oldServer = root.at("game_server_url");
+    const data::Value& graph = root.at("social_graph_url");
+    if (oldServer.getType() == data::Value::kString && graph.getType() == data::Value::kString)
+    {
+        const std::string from = oldServer.asString();
+        const std::string endpoint = graph.asString();
+        if (!from.empty() && endpoint.compare(0, from.size(), from) == 0
+            && (endpoint.size() == from.size() || endpoint[from.size()] == '/'))
+            root["social_graph_url"] = data::Value(url + endpoint.substr(from.size()));
+    }
     root["game_server_url"] = data::Value(url);
     return json.serializeToString(root);
 }

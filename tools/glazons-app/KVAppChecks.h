@@ -39,7 +39,8 @@ bool isUnknownAssetWarning(const std::string& tag, const std::string& text);
 // not JSON (with the byte where the reading stopped) or is not an object.
 std::string settingsFileProblem(const std::string& path, std::string& text);
 
-// The settings file's text with "game_server_url" set to `url`; empty with `error` set when the text
+// The settings file's text with "game_server_url" set to `url` ("social_graph_url" follows it when it
+// lay on the old server's address); empty with `error` set when the text
 // is no JSON object or the URL is no server address (network::ServerUrl).
 std::string settingsWithServer(const std::string& settingsText, const std::string& url, std::string& error);
 

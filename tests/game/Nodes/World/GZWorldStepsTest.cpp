@@ -325,6 +325,37 @@ TEST_F(WorldStepsTest, tappingALevelWalksThereAndEntersItThroughTheLoadingSceneW
     EXPECT_EQ(userinterface::getLastLevelLoaded(), LevelId(0, 1));
 }
 
+// Back on the map from a won first level (left through its dialog's "back"), the character stands on
+// it and the tournament hill has come up at the bottom: one tap where the step is drawn opens the
+// level again, and the hill is not what takes it.
+TEST_F(WorldStepsTest, oneTapOnTheFirstLevelAfterItsWinOpensItAgainWithTheTournamentHillUp)
+{
+    give(collapse::Resources::s_lives, 3);
+    winUpTo(LevelId(0, 0));
+    levels()->setLevelUnlocked(LevelId(0, 1), true);
+    userinterface::updateLastLevelLoaded(LevelId(0, 0));
+    glazons::SinglePlayerMapScene* map = openMap();
+    ASSERT_EQ(standsOn(map), "level_0_0");
+    host().advance(0.6);
+    stage::Node* hill = findNamed(map->getBottomHud(), "tournamentHillNode");
+    ASSERT_NE(hill, nullptr);
+    ASSERT_TRUE(hill->isVisible()) << "with 0-1 unlocked the hill is up";
+
+    auto* step = stepOf<glazons::WorldLevelStep>(map, "level_0_0");
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(step->getButton(), nullptr);
+    const stage::Size& size = step->getButton()->getContentSize();
+    host().tap(step->getButton()->convertToWorld({size.width * 0.5f, size.height * 0.5f}));
+    host().step();
+    EXPECT_FALSE(map->getTournamentLobby() != nullptr && map->getTournamentLobby()->isLobbyShown()) << "the hill took the tap";
+
+    glazons::LoadingScene* loading = nullptr;
+    auto* level = dynamic_cast<glazons::LevelScene*>(destinationOfSwitch(&loading));
+    ASSERT_NE(loading, nullptr) << "one tap on the step did not leave the map";
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getLevelId(), LevelId(0, 0));
+}
+
 TEST_F(WorldStepsTest, aLevelCanBePlayedWithALifeOrDuringUnlimitedLivesElseTheOutOfLivesDialogShows)
 {
     startProducers();
