@@ -22,6 +22,9 @@ namespace korvane::data {
 
 namespace {
 
+// NUL bytes after the copy of the input that the reader decodes in place: a short text is read from it
+// as two 8-byte words, whatever its length.
+constexpr size_t kInputPaddingBytes = 16;
 // The reader's stack for one decoded text, and the first size of the output buffer.
 constexpr size_t kParseStackBytes = 1024;
 constexpr size_t kOutputBufferBytes = 256;
@@ -103,12 +106,15 @@ bool shortDecimal(const char* text, double& out)
 
 double exactDouble(const char* text)
 {
-    double quick = 0.0;
-    if (shortDecimal(text, quick))
-        return quick;
     const char* end = text;
     while ((*end >= '0' && *end <= '9') || *end == '-' || *end == '+' || *end == '.' || *end == 'e' || *end == 'E')
         ++end;
+    // A number written in 18 bytes or more seldom has 15 significant digits or fewer (a double written
+    // shortest mostly has 16 or 17): it goes straight to the full conversion, which is as exact.
+    constexpr std::ptrdiff_t kLongNumberBytes = 18;
+    double quick = 0.0;
+    if (end - text < kLongNumberBytes && shortDecimal(text, quick))
+        return quick;
     double d = 0.0;
     const std::from_chars_result result = std::from_chars(text, end, d);
     if (result.ec == std::errc())
@@ -353,7 +359,7 @@ public:
         Value& value = m_values.back();
         if (size <= Value::kInlineTextCapacity)
         {
-            value.initText(text, size);
+            initShortText(value, text, size);
             return true;
         }
         // A longer text waits in the decoded input until its container is made: it is then copied into
@@ -383,17 +389,23 @@ public:
         // One block holds the map, its members, its index and its members' longer texts.
         char* texts = nullptr;
         const size_t textBytes = leave();
-        ValueMap* map = ValueMap::create(memberCount, textBytes, &texts);
+        ValueMap* map = ValueMap::create(memberCount, textBytes, &texts, true);
         Value container = adopt(map);
+        const std::string_view* keys = m_keys.data() + firstKey;
         for (size_t i = 0; i < memberCount; ++i)
         {
             // In document order, so the first of two equal keys stays.
+            Value* member = map->appendParsed(keys[i].data(), keys[i].size());
+            if (!member)
+                continue;
             Value& value = values[i];
             if (value.m_textLength != Value::kPendingText)
-                map->emplaceKey(m_keys[firstKey + i], std::move(value));
+                member->takeFrom(value);
             else
-                addText(*map, m_keys[firstKey + i], value, texts);
+                member->initBlockText(texts, pendingData(value), pendingSize(value));
         }
+        if (memberCount != 0)
+            map->finishParsed();
         m_keys.resize(firstKey);
         m_values.resize(firstValue);
         m_values.push_back(std::move(container));
@@ -407,7 +419,7 @@ public:
         // One block holds the vector, its elements and their longer texts.
         char* texts = nullptr;
         const size_t textBytes = leave();
-        ValueVector* vector = Value::makeVector(elementCount, textBytes, &texts);
+        ValueVector* vector = Value::makeVector(elementCount, textBytes, &texts, true);
         Value container = adopt(vector);
         if (textBytes == 0)
             vector->insert(vector->end(), std::make_move_iterator(first), std::make_move_iterator(m_values.end()));
@@ -634,8 +646,31 @@ private:
         return bytes;
     }
 
-    // Kept out of the loop of every object: most have no long text.
-    static void addText(ValueMap& map, std::string_view key, const Value& text, char*& texts);
+    // Value::initText for a text of at most kInlineTextCapacity bytes in the padded input: the 16 bytes
+    // from its start, those past its end cleared, as that function leaves them.
+    static void initShortText(Value& value, const char* text, size_t size) noexcept
+    {
+        static_assert(Value::kInlineTextCapacity == 14 && sizeof(Value) == 16, "a short text is two words");
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first bytes of a text are a word's low ones");
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, text, sizeof(low));
+        std::memcpy(&high, text + 8, sizeof(high));
+        if (size < 8)
+        {
+            low &= size == 0 ? 0 : ~std::uint64_t(0) >> (64 - 8 * size);
+            high = 0;
+        }
+        else
+        {
+            high &= size == 8 ? 0 : ~std::uint64_t(0) >> (64 - 8 * (size - 8));
+        }
+        char* bytes = reinterpret_cast<char*>(&value);
+        std::memcpy(bytes, &low, sizeof(low));
+        std::memcpy(bytes + 8, &high, Value::kInlineTextCapacity - 8);
+        value.m_textLength = static_cast<unsigned char>(size);
+        value.m_type = Value::kString;
+    }
 
     static const char* pendingData(const Value& value) { return value.m_payload.heapText; }
     static size_t pendingSize(const Value& value)
@@ -671,13 +706,6 @@ private:
     unsigned m_depth = 0;
     bool m_mayHoldNul;
 };
-
-void JsonValueBuilder::addText(ValueMap& map, std::string_view key, const Value& text, char*& texts)
-{
-    auto inserted = map.emplaceKey(key);
-    if (inserted.second)
-        inserted.first->second.initBlockText(texts, pendingData(text), pendingSize(text));
-}
 
 namespace {
 
@@ -723,6 +751,32 @@ struct ParseOutcome
     size_t offset = 0;
 };
 
+// Copies the text into out and tells whether it holds the escape of U+0000. The search runs over each
+// piece just copied, while it is in the cache, rather than over the whole text before or after.
+bool copyFindingNulEscape(const char* text, size_t length, std::string& out)
+{
+    static constexpr char kEscape[] = "\\u0000";
+    static constexpr size_t kEscapeSize = sizeof(kEscape) - 1;
+    static constexpr size_t kPieceBytes = 16 * 1024;
+    out.clear();
+    out.reserve(length + kInputPaddingBytes);
+    bool found = false;
+    for (size_t at = 0; at < length; at += kPieceBytes)
+    {
+        const size_t piece = std::min(kPieceBytes, length - at);
+        out.append(text + at, piece);
+        if (found)
+            continue;
+        // From a few bytes back, for an escape across the pieces' border.
+        const size_t from = at < kEscapeSize ? 0 : at - (kEscapeSize - 1);
+        found = std::string_view(out.data() + from, at + piece - from).find(kEscape, 0, kEscapeSize) !=
+                std::string_view::npos;
+    }
+    // The reader stops at the first NUL; the rest lets a short text be read as two whole words.
+    out.append(kInputPaddingBytes, '\0');
+    return found;
+}
+
 ParseOutcome parseInto(const char* text, size_t length, Value& value)
 {
     ParseScratch& scratch = parseScratch();
@@ -731,12 +785,12 @@ ParseOutcome parseInto(const char* text, size_t length, Value& value)
         ParseScratch& scratch;
         ~Trim() { scratch.trim(); }
     } trimAtEnd{scratch};
-    JsonValueBuilder builder(length, std::string_view(text, length).find("\\u0000") != std::string_view::npos,
-                             scratch.values, scratch.keys, scratch.pendingTextBytesBefore);
-    rapidjson::Reader reader(nullptr, kParseStackBytes);
     // Decoding the texts in place, in a copy of the input, spares the reader a copy of every text and
     // key onto its own stack; the grammar is the same.
-    scratch.input.assign(text, length);
+    const bool mayHoldNul = copyFindingNulEscape(text, length, scratch.input);
+    JsonValueBuilder builder(length, mayHoldNul, scratch.values, scratch.keys, scratch.pendingTextBytesBefore);
+    rapidjson::Reader reader(nullptr, kParseStackBytes);
+    detail::startParsedBlocks();
     rapidjson::InsituStringStream stream(&scratch.input[0]);
     builder.readNumbersFrom(&stream);
     reader.Parse<rapidjson::kParseDefaultFlags | rapidjson::kParseInsituFlag>(stream, builder);

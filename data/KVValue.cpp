@@ -2,9 +2,11 @@
 
 #include "utility/KVAssertHandler.h"
 
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +157,137 @@ bool isScalar(unsigned type)
 
 } // namespace
 
+namespace detail {
+
+namespace {
+
+// The header of a payload block: the arena chunk it was cut from, or null for a heap block. Its size
+// keeps the block after it aligned as the heap's own blocks are.
+struct alignas(alignof(std::max_align_t)) BlockHeader
+{
+    struct ArenaChunk* chunk;
+};
+
+constexpr size_t kArenaChunkBytes = 64 * 1024;
+// A larger block comes from the heap even in a parse: it would leave too much of a chunk unused.
+constexpr size_t kMaxArenaBlockBytes = 16 * 1024;
+// While a thread fills a chunk, its count carries this much more than the live blocks, so that frees
+// on other threads never bring it to zero; the blocks handed out are counted by the filling thread
+// alone, which settles the difference when it lets the chunk go.
+constexpr std::uint64_t kOpenChunkBias = std::uint64_t(1) << 62;
+
+struct alignas(alignof(std::max_align_t)) ArenaChunk
+{
+    std::atomic<std::uint64_t> live;
+
+    char* begin() { return reinterpret_cast<char*>(this + 1); }
+    char* end() { return reinterpret_cast<char*>(this) + kArenaChunkBytes; }
+};
+
+void releaseChunk(ArenaChunk* chunk, std::uint64_t count) noexcept
+{
+    if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count)
+        ::operator delete(static_cast<void*>(chunk));
+}
+
+// The chunk the thread is filling.
+class OpenChunk
+{
+public:
+    OpenChunk() = default;
+    OpenChunk(const OpenChunk&) = delete;
+    OpenChunk& operator=(const OpenChunk&) = delete;
+    ~OpenChunk() { close(); }
+
+    void* allocate(size_t bytes)
+    {
+        if (!m_chunk || static_cast<size_t>(m_chunk->end() - m_next) < bytes)
+        {
+            if (!restartIfUnused() || static_cast<size_t>(m_chunk->end() - m_next) < bytes)
+                open();
+        }
+        char* block = m_next;
+        m_next += bytes;
+        ++m_handedOut;
+        reinterpret_cast<BlockHeader*>(block)->chunk = m_chunk;
+        return block + sizeof(BlockHeader);
+    }
+
+    // Starts the chunk over when every block cut from it has been freed.
+    bool restartIfUnused() noexcept
+    {
+        if (!m_chunk || m_chunk->live.load(std::memory_order_acquire) + m_handedOut != kOpenChunkBias)
+            return false;
+        m_next = m_chunk->begin();
+        return true;
+    }
+
+private:
+    void open()
+    {
+        void* memory = ::operator new(kArenaChunkBytes);
+        close();
+        m_chunk = ::new (memory) ArenaChunk{};
+        m_chunk->live.store(kOpenChunkBias, std::memory_order_relaxed);
+        m_next = m_chunk->begin();
+        m_handedOut = 0;
+    }
+    void close() noexcept
+    {
+        if (m_chunk)
+            releaseChunk(m_chunk, kOpenChunkBias - m_handedOut);
+        m_chunk = nullptr;
+        m_next = nullptr;
+        m_handedOut = 0;
+    }
+
+    ArenaChunk* m_chunk = nullptr;
+    char* m_next = nullptr;
+    std::uint64_t m_handedOut = 0;
+};
+
+OpenChunk& openChunk()
+{
+    static thread_local OpenChunk chunk;
+    return chunk;
+}
+
+} // namespace
+
+void* allocateBlock(std::size_t bytes)
+{
+    auto* header = static_cast<BlockHeader*>(::operator new(sizeof(BlockHeader) + bytes));
+    header->chunk = nullptr;
+    return header + 1;
+}
+
+void* allocateParsedBlock(std::size_t bytes)
+{
+    const size_t total = (sizeof(BlockHeader) + bytes + alignof(BlockHeader) - 1) / alignof(BlockHeader) *
+                         alignof(BlockHeader);
+    if (total > kMaxArenaBlockBytes)
+        return allocateBlock(bytes);
+    return openChunk().allocate(total);
+}
+
+void freeBlock(void* block) noexcept
+{
+    if (!block)
+        return;
+    BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (header->chunk)
+        releaseChunk(header->chunk, 1);
+    else
+        ::operator delete(static_cast<void*>(header));
+}
+
+void startParsedBlocks() noexcept
+{
+    openChunk().restartIfUnused();
+}
+
+} // namespace detail
+
 Value::Value(const std::string& value) : Value()
 {
     initText(value.data(), value.size());
@@ -235,9 +368,10 @@ void Value::assignText(const char* data, size_t size)
 // vector object is 40 bytes on a 64-bit processor, 20 on a 32-bit one.
 constexpr size_t kVectorElementsOffset = (sizeof(ValueVector) + alignof(Value) - 1) / alignof(Value) * alignof(Value);
 
-ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts)
+ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts, bool parsed)
 {
-    void* block = ::operator new(kVectorElementsOffset + capacity * sizeof(Value) + textBytes);
+    const size_t bytes = kVectorElementsOffset + capacity * sizeof(Value) + textBytes;
+    void* block = parsed ? detail::allocateParsedBlock(bytes) : detail::allocateBlock(bytes);
     Value* elements = reinterpret_cast<Value*>(static_cast<char*>(block) + kVectorElementsOffset);
     if (texts)
         *texts = reinterpret_cast<char*>(elements + capacity);
@@ -247,10 +381,41 @@ ValueVector* Value::makeVector(size_t capacity, size_t textBytes, char** texts)
     return vector;
 }
 
+namespace {
+
+constexpr size_t kCacheLineBytes = 64;
+// The map object, its chunk's header and the slots of about a dozen members.
+constexpr size_t kPrefetchedMapLines = 12;
+
+} // namespace
+
 void Value::freeVector(ValueVector* vector) noexcept
 {
+    // The elements' payloads first, each asking for the next one's block as it goes; the vector's own
+    // destruction then finds nothing but nulls.
+    Value* element = vector->data();
+    for (Value* end = element + vector->size(); element != end; ++element)
+    {
+        if (element + 1 != end)
+        {
+            element[1].prefetchOwnedBlock();
+            // An array of objects (the common large array) is freed map after map, each a walk of
+            // its slots: the next map's first slots are asked for as well.
+            if (element[1].m_type == kMap)
+            {
+                const char* block = reinterpret_cast<const char*>(element[1].m_payload.raw);
+                for (size_t line = 1; line < kPrefetchedMapLines; ++line)
+                    __builtin_prefetch(block + kCacheLineBytes * line);
+            }
+        }
+        if (element->m_type >= kString)
+        {
+            element->destroyPayload();
+            element->m_type = kNull;
+        }
+    }
     vector->~ValueVector();
-    ::operator delete(static_cast<void*>(vector));
+    detail::freeBlock(vector);
 }
 
 void Value::destroyPayload() noexcept

@@ -23,6 +23,20 @@ class ValueMapConstIterator;
 
 namespace detail {
 
+// The blocks of vector and map payloads. Each block starts with a header naming where it came from:
+// the heap, or a chunk of the parsed-tree arena. The JSON reader makes every container of a document
+// in the calling thread's arena: consecutive blocks cut from 64 KiB chunks, with no search for a fit,
+// laid out in the order a walk of the tree visits them. A chunk counts its live blocks and goes back to
+// the heap with its last one, on whichever thread frees it, so a parsed container may be moved, kept or
+// freed anywhere, like any other; only a chunk that still holds a live block stays allocated. The
+// thread keeps the chunk it is filling, and starts it over when all its blocks are gone.
+void* allocateBlock(std::size_t bytes);
+void* allocateParsedBlock(std::size_t bytes);
+// Either kind; null does nothing.
+void freeBlock(void* block) noexcept;
+// Called as a parse begins: the thread's chunk starts over if nothing in it is alive.
+void startParsedBlocks() noexcept;
+
 // The allocator of a vector payload. Elements come from the heap, except the first buffer of a vector
 // made at its final size (a parsed array, a copy): that buffer shares one block with the vector object
 // itself, is handed to the vector's first allocation and is freed with the block. A copy of such a
@@ -217,6 +231,7 @@ public:
 private:
     friend class JsonValueFormatter;
     friend class JsonValueBuilder;
+    friend class ValueMap;
 
     // A text of up to kInlineTextCapacity bytes lives inside the value (payload and tail bytes), so
     // short texts cost no allocation; a longer one is one heap block: its size, then its bytes.
@@ -262,9 +277,19 @@ private:
     void initText(const char* data, size_t size);
     void assignText(const char* data, size_t size);
     void destroyPayload() noexcept;
+    // Asks for the block that destroying this value will free (a container's, a heap text's): a
+    // large tree's destruction waits mostly for these blocks, one after another, unless the walk
+    // asks for the next sibling's while it frees the current one.
+    void prefetchOwnedBlock() const noexcept
+    {
+        if (m_type > kString || (m_type == kString && m_textLength == kHeapText))
+            __builtin_prefetch(reinterpret_cast<const void*>(m_payload.raw));
+    }
     // A vector payload with room for capacity elements in the block of the vector object, and
     // textBytes more behind them for the elements' block texts (at *texts); freed with freeVector only.
-    static ValueVector* makeVector(size_t capacity, size_t textBytes = 0, char** texts = nullptr);
+    // A parsed vector's block is cut from the thread's arena (see detail::allocateParsedBlock).
+    static ValueVector* makeVector(size_t capacity, size_t textBytes = 0, char** texts = nullptr,
+                                   bool parsed = false);
     static void freeVector(ValueVector* vector) noexcept;
     void copyFrom(const Value& other);
     // Takes every field of other, which becomes null; expects this value to hold no payload.

@@ -75,7 +75,7 @@ ValueMap* ValueMap::create(size_type capacity)
     return create(capacity, 0, nullptr);
 }
 
-ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** texts)
+ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** texts, bool parsed)
 {
     if (capacity == 0)
         return new ValueMap();
@@ -85,11 +85,11 @@ ValueMap* ValueMap::create(size_type capacity, std::size_t textBytes, char** tex
     const std::size_t indexSize = indexSizeFor(capacity);
     const std::size_t slotBytes = sizeof(Chunk) + (capacity + 1) * sizeof(Slot);
     const std::size_t bytes = chunkOffset + slotBytes + indexSize * sizeof(Slot*);
-    void* block = ::operator new(bytes + textBytes);
+    void* block = parsed ? detail::allocateParsedBlock(bytes + textBytes) : detail::allocateBlock(bytes + textBytes);
     if (texts)
         *texts = static_cast<char*>(block) + bytes;
     auto* map = ::new (block) ValueMap();
-    map->adoptFirstChunk(static_cast<char*>(block) + chunkOffset, capacity, indexSize);
+    map->adoptFirstChunk(static_cast<char*>(block) + chunkOffset, capacity, indexSize, !parsed);
     map->m_chunkInOwnBlock = true;
     return map;
 }
@@ -222,9 +222,9 @@ void ValueMap::swap(ValueMap& other)
     swapFields(other);
 }
 
-void ValueMap::adoptFirstChunk(void* block, size_type capacity, std::size_t indexSize) noexcept
+void ValueMap::adoptFirstChunk(void* block, size_type capacity, std::size_t indexSize, bool emptySlots) noexcept
 {
-    Chunk* chunk = makeChunk(block, capacity);
+    Chunk* chunk = makeChunk(block, capacity, emptySlots);
     auto** index = reinterpret_cast<Slot**>(chunk->slots() + capacity + 1);
     std::memset(static_cast<void*>(index), 0, indexSize * sizeof(Slot*));
     m_first = m_last = chunk;
@@ -336,12 +336,14 @@ void ValueMap::addChunk(size_type capacity)
     m_capacity += capacity;
 }
 
-ValueMap::Chunk* ValueMap::makeChunk(void* block, size_type capacity) noexcept
+ValueMap::Chunk* ValueMap::makeChunk(void* block, size_type capacity, bool emptySlots) noexcept
 {
     auto* chunk = ::new (block) Chunk{nullptr, capacity, 0};
     Slot* slot = chunk->slots();
-    for (Slot* end = slot + capacity; slot != end; ++slot)
+    Slot* end = slot + capacity;
+    for (; emptySlots && slot != end; ++slot)
         ::new (static_cast<void*>(slot)) Slot();
+    slot = end;
     ::new (static_cast<void*>(slot)) Slot();
     slot->state = Slot::kChunkEnd;
     return chunk;
@@ -362,6 +364,8 @@ void ValueMap::destroy() noexcept
         Slot* slot = chunk->slots();
         for (Slot* end = slot + chunk->used; slot != end; ++slot)
         {
+            if (slot + 1 != end && slot[1].state == Slot::kLive)
+                slot[1].member.second.prefetchOwnedBlock();
             if (slot->state == Slot::kLive)
                 slot->member.~value_type();
         }

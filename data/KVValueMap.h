@@ -181,9 +181,10 @@ public:
     static ValueMap* create(size_type capacity);
     // A heap copy of other, made as one block.
     static ValueMap* copyOf(const ValueMap& other);
-    // Every map block, whatever its size, goes back through the unsized global delete.
-    static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* block) noexcept { ::operator delete(block); }
+    // Every map block, whatever its size or origin (the heap, or a parse's arena), goes back through
+    // the one release of payload blocks.
+    static void* operator new(std::size_t size) { return detail::allocateBlock(size); }
+    static void operator delete(void* block) noexcept { detail::freeBlock(block); }
 
     iterator begin() noexcept { return iterator(firstSlot()); }
     iterator end() noexcept { return iterator(); }
@@ -253,11 +254,49 @@ private:
     // Adds the members of a parsed object straight from the text.
     friend class JsonValueBuilder;
 
-    // Like create, with textBytes more in the block (at *texts) for the members' block texts.
-    static ValueMap* create(size_type capacity, std::size_t textBytes, char** texts);
+    // Like create, with textBytes more in the block (at *texts) for the members' block texts. A parsed
+    // map's block is cut from the thread's arena, and its slots are left as they are for appendParsed
+    // to fill and finishParsed to close.
+    static ValueMap* create(size_type capacity, std::size_t textBytes, char** texts, bool parsed = false);
 
     using Slot = detail::ValueMapSlot;
     using Chunk = detail::ValueMapChunk;
+
+    // The next member of a parsed object, in a map made by create for at least its member count and
+    // only filled this way: the new member's value, null, for the caller to fill, or no value when the
+    // key is already there (the first of equal keys stays). One probe of the index finds the key or
+    // the position for it.
+    Value* appendParsed(const char* key, std::size_t size)
+    {
+        const std::uint32_t hash = hashKey(key, size);
+        std::size_t i = hash & m_indexMask;
+        for (;; i = (i + 1) & m_indexMask)
+        {
+            Slot* slot = m_index[i];
+            if (!slot)
+                break;
+            if (slot->hash == hash && slot->member.first.size() == size &&
+                std::memcmp(slot->member.first.data(), key, size) == 0)
+                return nullptr;
+        }
+        Slot* slot = m_first->slots() + m_first->used;
+        ::new (static_cast<void*>(&slot->member))
+            value_type(std::piecewise_construct, std::forward_as_tuple(key, size), std::forward_as_tuple());
+        ++m_first->used;
+        slot->hash = hash;
+        slot->state = Slot::kLive;
+        ++m_size;
+        m_index[i] = slot;
+        return &slot->member.second;
+    }
+    // Ends the filling by appendParsed: the slots that equal keys left unused become empty ones. Until
+    // then only the used slots are in a known state (see create), which is all destruction reads.
+    void finishParsed() noexcept
+    {
+        Slot* slot = m_first->slots() + m_first->used;
+        for (Slot* end = m_first->slots() + m_first->capacity; slot != end; ++slot)
+            ::new (static_cast<void*>(slot)) Slot();
+    }
 
     Slot* firstSlot() const noexcept { return m_first ? detail::firstLiveFrom(m_first->slots()) : nullptr; }
 
@@ -339,11 +378,12 @@ private:
     void makeRoom(size_type count);
     // An index with room for count members at most half full.
     void growIndex(size_type count);
-    // Lays out a chunk of capacity empty slots, and its closing slot, in a block big enough for them.
-    static Chunk* makeChunk(void* block, size_type capacity) noexcept;
+    // Lays out a chunk of capacity empty slots (left unset unless emptySlots), and its closing slot, in
+    // a block big enough for them.
+    static Chunk* makeChunk(void* block, size_type capacity, bool emptySlots = true) noexcept;
     void addChunk(size_type capacity);
     // Gives the map a first chunk of capacity slots, with its index behind it, in memory at block.
-    void adoptFirstChunk(void* block, size_type capacity, std::size_t indexSize) noexcept;
+    void adoptFirstChunk(void* block, size_type capacity, std::size_t indexSize, bool emptySlots = true) noexcept;
     void copyMembers(const ValueMap& other);
     // Moves the members out of the map's own block, so the map may hand its chunks to another.
     void leaveOwnBlock();
@@ -365,8 +405,83 @@ private:
     bool m_chunkInOwnBlock = false;
 };
 
+namespace detail {
+
+inline std::uint64_t loadWord(const char* p) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+inline std::uint64_t loadHalfWord(const char* p) noexcept
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof(word));
+    return word;
+}
+
+#if defined(__SIZEOF_INT128__)
+// The full product of a and b, its halves folded together.
+inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b) noexcept
+{
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+#endif
+
+} // namespace detail
+
 inline std::uint32_t ValueMap::hashKey(const char* data, std::size_t size) noexcept
 {
+#if defined(__SIZEOF_INT128__)
+    // Sixteen bytes at a time, each pair of words folded through one full 64 x 64-bit product; the
+    // last (or only) sixteen bytes are read as two words that may overlap, or, for a key of up to
+    // seven bytes, assembled from its first, middle and last bytes. A key of parsed names (mostly
+    // 4 to 24 bytes) costs two or three products, which do not wait on one another across keys.
+    constexpr std::uint64_t k0 = 0xA0761D6478BD642Full;
+    constexpr std::uint64_t k1 = 0xE7037ED1A0B428DBull;
+    constexpr std::uint64_t k2 = 0x8EBC6AF09C88C6E3ull;
+    std::uint64_t seed = k0;
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (size <= 16)
+    {
+        if (size >= 8)
+        {
+            a = detail::loadWord(data);
+            b = detail::loadWord(data + size - 8);
+        }
+        else if (size >= 4)
+        {
+            a = detail::loadHalfWord(data);
+            b = detail::loadHalfWord(data + size - 4);
+        }
+        else if (size > 0)
+        {
+            a = static_cast<std::uint64_t>(static_cast<unsigned char>(data[0])) << 16 |
+                static_cast<std::uint64_t>(static_cast<unsigned char>(data[size / 2])) << 8 |
+                static_cast<unsigned char>(data[size - 1]);
+        }
+    }
+    else
+    {
+        const char* p = data;
+        std::size_t left = size;
+        while (left > 16)
+        {
+            seed = detail::foldedProduct(detail::loadWord(p) ^ k1, detail::loadWord(p + 8) ^ seed);
+            p += 16;
+            left -= 16;
+        }
+        a = detail::loadWord(p + left - 16);
+        b = detail::loadWord(p + left - 8);
+    }
+    const unsigned __int128 product = static_cast<unsigned __int128>(a ^ k1) * (b ^ seed);
+    const std::uint64_t h = detail::foldedProduct(static_cast<std::uint64_t>(product) ^ k2 ^ size,
+                                                  static_cast<std::uint64_t>(product >> 64) ^ k1);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+#else
     // Eight bytes at a time, each mixed by a multiply; the final avalanche makes the low bits, which
     // choose the index position, depend on every byte.
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (size * 0xC2B2AE3D27D4EB4Full);
@@ -374,20 +489,14 @@ inline std::uint32_t ValueMap::hashKey(const char* data, std::size_t size) noexc
     std::size_t left = size;
     while (left >= 8)
     {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ detail::loadWord(p)) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
         p += 8;
         left -= 8;
     }
     if (left >= 4)
     {
-        std::uint32_t low;
-        std::uint32_t high;
-        std::memcpy(&low, p, 4);
-        std::memcpy(&high, p + left - 4, 4);
-        h = (h ^ (static_cast<std::uint64_t>(high) << 32 | low)) * 0x94D049BB133111EBull;
+        h = (h ^ (detail::loadHalfWord(p + left - 4) << 32 | detail::loadHalfWord(p))) * 0x94D049BB133111EBull;
     }
     else if (left > 0)
     {
@@ -399,6 +508,7 @@ inline std::uint32_t ValueMap::hashKey(const char* data, std::size_t size) noexc
     h *= 0xD6E8FEB86659FD93ull;
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
+#endif
 }
 
 inline void swap(ValueMap& a, ValueMap& b)

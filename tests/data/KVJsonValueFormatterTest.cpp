@@ -16,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using korvane::data::JsonValueFormatter;
@@ -200,6 +201,55 @@ TEST(JsonValueFormatterTest, parsedTextsOutliveTheirContainers)
     EXPECT_EQ(shifted, vectorOf({text + "3", text + "4"}));
     EXPECT_EQ(grown, Value(text + "6"));
     EXPECT_EQ(member, Value(text + "4"));
+}
+
+// A parsed document's containers are cut from a per-thread arena, whose chunks must stay while any of
+// their containers lives: a member kept from one document survives the next reading on the same
+// thread, and a document read on a thread that has ended is read and freed on another.
+TEST(JsonValueFormatterTest, parsedContainersOutliveTheirDocumentAndTheirThread)
+{
+    const auto documentOf = [](int objects, const std::string& tag) {
+        std::string text = "[";
+        for (int i = 0; i < objects; ++i)
+            text += std::string(i ? "," : "") + "{\"id\":" + std::to_string(i) + ",\"tag\":\"" + tag +
+                    "\",\"cells\":[" + std::to_string(i) + ",{\"n\":\"a text past the inline room " + tag + "\"}]}";
+        return text + "]";
+    };
+    const auto expectedObject = [](int i, const std::string& tag) {
+        return mapOf({{"id", i},
+                      {"tag", tag},
+                      {"cells", vectorOf({i, mapOf({{"n", "a text past the inline room " + tag}})})}});
+    };
+    JsonValueFormatter formatter;
+    for (const int objects : {3, 5000})
+    {
+        Value kept;
+        Value keptCells;
+        {
+            Value first = formatter.parseString(documentOf(objects, "first"));
+            ASSERT_EQ(first.size(), static_cast<size_t>(objects)) << objects;
+            kept = std::move(first[1u]);
+            keptCells = std::move(first[static_cast<unsigned>(objects - 1)]["cells"]);
+        }
+        const Value second = formatter.parseString(documentOf(objects, "other"));
+        ASSERT_EQ(second.size(), static_cast<size_t>(objects)) << objects;
+        EXPECT_EQ(second.at(1u), expectedObject(1, "other")) << objects;
+        EXPECT_EQ(kept, expectedObject(1, "first")) << objects;
+        EXPECT_EQ(keptCells, expectedObject(objects - 1, "first").at("cells")) << objects;
+    }
+
+    Value fromWorker;
+    std::thread([&] { fromWorker = formatter.parseString(documentOf(2000, "worker")); }).join();
+    ASSERT_EQ(fromWorker.size(), 2000u);
+    EXPECT_EQ(fromWorker.at(1999u), expectedObject(1999, "worker"));
+    Value local = formatter.parseString(documentOf(2000, "local"));
+    // Freed on another thread while this one reads again.
+    std::thread freeing([&] { local = Value(); });
+    const Value again = formatter.parseString(documentOf(2000, "again"));
+    freeing.join();
+    fromWorker = Value();
+    EXPECT_EQ(again.at(0u), expectedObject(0, "again"));
+    EXPECT_TRUE(local.isNull());
 }
 
 // Keys too long for a string's own room are kept in their object's block: they read, copy, erase and
