@@ -87,6 +87,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         index_[target] = e;
     }
     action->fresh_ = updating_;
+    dirty_ = dirty_ || updating_;
     action->finished_ = false;
     e->actions.emplace_back(action);
     action->startWithTarget(target);
@@ -97,6 +98,7 @@ void ActionManager::finish(Action* action)
     if (action->finished_)
         return;
     action->finished_ = true;
+    dirty_ = true;
     action->stop();
 }
 
@@ -139,6 +141,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     for (auto& a : held)
         finish(a.get());
     e->removed = true;
+    dirty_ = true;
     index_.erase(target);
     purge();
 }
@@ -224,8 +227,9 @@ void ActionManager::update(float dt)
 
 void ActionManager::purge()
 {
-    if (updating_)
+    if (updating_ || !dirty_)
         return;
+    dirty_ = false;
     for (auto& e : elements_)
     {
         auto& list = e->actions;

@@ -127,6 +127,9 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<Node*, Element*> index_;
     bool updating_ = false;
+    // Something finished, was removed or was added during an update since the last purge: without
+    // it a purge would find nothing to do.
+    bool dirty_ = false;
 };
 
 } // namespace stage

@@ -56,30 +56,48 @@ void Scheduler::scheduleUpdate(Callback fn, void* target, bool paused, Counted* 
 void Scheduler::place(EntryPtr entry)
 {
     entry->fresh = ticking_;
-    for (auto& existing : entries_)
-    {
-        if (existing->alive && existing->target == entry->target && existing->isUpdate == entry->isUpdate &&
-            (entry->isUpdate || existing->key == entry->key))
+    auto live = liveByTarget_.find(entry->target);
+    if (live != liveByTarget_.end())
+        for (auto& existing : entries_)
         {
-            // Keep the place in the order; a running callback keeps its old entry alive by its own copy.
-            existing->alive = false;
-            existing = std::move(entry);
-            return;
+            if (existing->alive && existing->target == entry->target && existing->isUpdate == entry->isUpdate &&
+                (entry->isUpdate || existing->key == entry->key))
+            {
+                // Keep the place in the order; a running callback keeps its old entry alive by its own copy.
+                existing->alive = false;
+                existing = std::move(entry);
+                return;
+            }
         }
-    }
+    ++liveByTarget_[entry->target];
     entries_.push_back(std::move(entry));
+}
+
+void Scheduler::retire(Entry& e)
+{
+    if (!e.alive)
+        return;
+    e.alive = false;
+    ++deadEntries_;
+    auto live = liveByTarget_.find(e.target);
+    if (live != liveByTarget_.end() && --live->second == 0)
+        liveByTarget_.erase(live);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
 {
+    if (liveByTarget_.count(target) == 0)
+        return;
     for (auto& e : entries_)
         if (e->alive && !e->isUpdate && e->target == target && e->key == key)
-            e->alive = false;
+            retire(*e);
     purge();
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const
 {
+    if (liveByTarget_.count(target) == 0)
+        return false;
     return std::any_of(entries_.begin(), entries_.end(), [&](const EntryPtr& e) {
         return e->alive && !e->isUpdate && e->target == target && e->key == key;
     });
@@ -87,25 +105,29 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const
 
 void Scheduler::unscheduleUpdate(void* target)
 {
+    if (liveByTarget_.count(target) == 0)
+        return;
     for (auto& e : entries_)
         if (e->alive && e->isUpdate && e->target == target)
-            e->alive = false;
+            retire(*e);
     purge();
 }
 
 void Scheduler::unscheduleAllFor(void* target)
 {
+    pausedTargets_.erase(target);
+    if (liveByTarget_.count(target) == 0)
+        return;
     for (auto& e : entries_)
         if (e->target == target)
-            e->alive = false;
-    pausedTargets_.erase(target);
+            retire(*e);
     purge();
 }
 
 void Scheduler::unscheduleAll()
 {
     for (auto& e : entries_)
-        e->alive = false;
+        retire(*e);
     pausedTargets_.clear();
     purge();
 }
@@ -127,10 +149,11 @@ bool Scheduler::isTargetPaused(void* target) const
 
 void Scheduler::purge()
 {
-    if (ticking_)
+    if (ticking_ || deadEntries_ == 0)
         return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const EntryPtr& e) { return !e->alive; }),
                    entries_.end());
+    deadEntries_ = 0;
 }
 
 bool Scheduler::fire(Entry& e, double dt)
@@ -171,7 +194,7 @@ void Scheduler::tick(float dt)
         Handle<Counted> hold(e->guard);
         ++e->runs;
         if (!e->isUpdate && e->repeat != kRepeatForever && e->runs > e->repeat)
-            e->alive = false;
+            retire(*e);
         e->fn(dt);
     }
     ticking_ = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -81,10 +82,16 @@ private:
     using EntryPtr = std::shared_ptr<Entry>;
 
     void place(EntryPtr entry);
+    // Marks a live entry dead; its slot goes at the next purge.
+    void retire(Entry& e);
     void purge();
     static bool fire(Entry& e, double dt);
 
     std::vector<EntryPtr> entries_;
+    // Live entries by target: a node that schedules nothing (most of them) is passed over at once
+    // when it is cleaned up, and a new target's first schedule needs no search.
+    std::unordered_map<void*, std::size_t> liveByTarget_;
+    std::size_t deadEntries_ = 0;
     std::unordered_set<void*> pausedTargets_;
     bool ticking_ = false;
 
