@@ -348,15 +348,11 @@ bool LevelController::isPlayInProgress() const { return m_interpreter && m_inter
 void LevelController::postAddMoves()
 {
     m_limitReached = false;
-    // A won level is never shuffled, so its board is not judged: finding every move of a full
-    // board is the dearest step of the celebration, which adds moves in one frame after another.
-    if (m_goalReached)
-        return;
     if (boardNeedsScramble())
     {
         // Moves added by a play's own events (a bonus piece) arrive while the play is computed:
-        // the board is judged when the play has ended.
-        if (isPlayInProgress())
+        // the board is judged when the play has ended. A won level is never shuffled.
+        if (m_goalReached || isPlayInProgress())
             return;
         scheduleScramble([this]() {
             if (userinterface::ModalFactory* factory = modalFactory())

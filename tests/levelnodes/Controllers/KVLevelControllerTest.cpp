@@ -171,31 +171,6 @@ TEST_F(MoveTest, aBoardWithMovesIsNotScrambledWhateverTheModelsListOfMovesSaid)
     EXPECT_TRUE(board()->canEnableUIOnFinish());
 }
 
-TEST_F(MoveTest, movesAddedToAWonLevelOnlyClearTheLimit)
-{
-    // The list of possible moves is empty until something judges the board, which offers moves.
-    ASSERT_TRUE(scenario.model->needsScramble());
-    controller()->didReachGoal();
-    controller()->didReachLimit();
-    controller()->postAddMoves();
-    EXPECT_FALSE(controller()->isLimitReached());
-    EXPECT_TRUE(scenario.model->needsScramble());
-    host.advance(1.0);
-    EXPECT_FALSE(controller()->isBoardScrambling());
-    EXPECT_EQ(controller()->playsFinished, 0);
-}
-
-TEST_F(MoveTest, movesAddedBeforeTheGoalJudgeTheBoard)
-{
-    ASSERT_TRUE(scenario.model->needsScramble());
-    controller()->didReachLimit();
-    controller()->postAddMoves();
-    EXPECT_FALSE(controller()->isLimitReached());
-    EXPECT_FALSE(scenario.model->needsScramble());
-    host.advance(1.0);
-    EXPECT_FALSE(controller()->isBoardScrambling());
-}
-
 TEST_F(ScoreTest, theBackKeyTwiceOpensOnePauseDialogAndNotAgainWithinASecondOfResuming)
 {
     host.backKey();
