@@ -10,6 +10,7 @@
 #include "economy/Transactions/KVTransactionManager.h"
 #include "game/Controllers/GZLevelResultInterpreter.h"
 #include "game/Controllers/GZSinglePlayModeController.h"
+#include "game/GZAnswerPacer.h"
 #include "game/GZAppDelegate.h"
 #include "game/GZCellUtility.h"
 #include "game/GZCharacterManager.h"
@@ -50,12 +51,15 @@
 #include "userinterface/Audio/KVAudioManager.h"
 #include "userinterface/KVStartupBoosterInformer.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
+#include "userinterface/Scenes/Base/KVScene.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 #include "userinterface/Utility/KVAssetManager.h"
+#include "userinterface/Utility/KVAssetsPreloader.h"
 #include "utility/KVEventDispatcher.h"
 #include "utility/KVFileUtil.h"
 #include "utility/KVLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -133,6 +137,8 @@ StartupSequence::~StartupSequence()
 {
     // The shared services hold what this object made by plain pointer; a sequence that goes (in a
     // test: with its delegate) takes them back so nothing points at freed objects.
+    if (m_answers)
+        m_answers->setHeld(false);
     if (m_animations && levelnodes::AnimationFactory::factory == m_animations.get())
         levelnodes::AnimationFactory::factory = nullptr;
     collapse::CollapseServiceLocator* engine = collapse::CollapseServiceLocator::peekInstance();
@@ -150,22 +156,114 @@ void StartupSequence::journal(int step, double seconds)
         function(JournalEntry{step, stepNames()[static_cast<size_t>(step - 1)], seconds});
 }
 
+bool StartupSequence::beginsFrame(int step)
+{
+    for (int first : kFrameFirstSteps)
+        if (first == step)
+            return true;
+    return false;
+}
+
 void StartupSequence::onFrame(float)
 {
     if (m_finished)
         return;
+    // The answer that lets the first scene be chosen was completed in this frame: the scene is
+    // built in the next one.
+    const bool answeredThisFrame = m_refreshAnswered && !m_refreshSeen;
+    m_refreshSeen = m_refreshAnswered;
+    bool first = true;
     while (m_next <= kStepCount)
     {
-        if (m_next == kFirstSceneStep && !mayChooseFirstScene())
+        if (!first && beginsFrame(m_next))
             return;
+        if (m_next == kFirstSceneStep)
+        {
+            if (!m_firstSceneChosen && (!mayChooseFirstScene() || answeredThisFrame))
+                return;
+            if (!runFirstSceneStep())
+                return;
+            first = false;
+            continue;
+        }
+        first = false;
         const int step = m_next++;
-        if (platform::frames::listening())
-            platform::frames::note("start-up step " + std::to_string(step) + " " + stepNames()[static_cast<size_t>(step - 1)]);
+        noteStep(step);
         const auto start = std::chrono::steady_clock::now();
         runStep(step);
         journal(step, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // An answer that came before (none without a server) keeps the rest waiting until the
+        // first scene is built.
+        if (step == kFirstSceneStep - 1 && m_answers && !m_refreshAnswered)
+            m_answers->setHeld(false);
     }
     m_finished = true;
+    if (m_answers)
+        m_answers->setHeld(false);
+}
+
+void StartupSequence::noteStep(int step)
+{
+    if (platform::frames::listening())
+        platform::frames::note("start-up step " + std::to_string(step) + " " + stepNames()[static_cast<size_t>(step - 1)]);
+}
+
+bool StartupSequence::runFirstSceneStep()
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&start]() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    if (!m_firstSceneChosen)
+    {
+        // This frame makes the scene; its sprite sheets and textures are loaded over the next
+        // frames, and the frame after them puts it on stage.
+        noteStep(kFirstSceneStep);
+        m_firstSceneChosen = true;
+        chooseFirstScene();
+        m_firstSceneSeconds += spent();
+        if (m_firstScene)
+            return false;
+    }
+    else if (!m_firstScenePreload.empty())
+    {
+        preloadFirstScene();
+        m_firstSceneSeconds += spent();
+        return false;
+    }
+    else if (m_firstScene)
+    {
+        m_director->replaceScene(m_firstScene.get());
+        m_firstScene.reset();
+        m_firstSceneSeconds += spent();
+    }
+    ++m_next;
+    journal(kFirstSceneStep, m_firstSceneSeconds);
+    return true;
+}
+
+void StartupSequence::preloadFirstScene()
+{
+    userinterface::AssetsPreloader& preloader = userinterface::Scene::s_assetsPreloader;
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::microseconds(kPreloadMicrosPerFrame);
+    // At least one a frame, then as many as the frame's share allows.
+    do
+    {
+        const PreloadItem item = m_firstScenePreload.front();
+        m_firstScenePreload.erase(m_firstScenePreload.begin());
+        if (item.texture.empty())
+            preloader.loadAtlas(item.atlas);
+        else
+            preloader.loadTexture(item.texture);
+    } while (!m_firstScenePreload.empty() && std::chrono::steady_clock::now() - start < budget);
+}
+
+void StartupSequence::onRefreshAnswered()
+{
+    m_refreshAnswered = true;
+    // The first scene is built in the next frame: the answers that follow wait for the frame after,
+    // so that frame builds the scene alone.
+    if (!m_finished && m_answers)
+        m_answers->setHeld(true);
 }
 
 bool StartupSequence::mayChooseFirstScene() const
@@ -190,14 +288,15 @@ void StartupSequence::runStep(int step)
     case 4:
     {
         network::HttpClient* http = network::HttpClient::getInstance();
-        // Every finished response is completed on the main thread, at the start of a frame. Each
-        // post completes all that have finished, so an answer never waits for the next one.
-        http->setResposeCallbackDispatcher([](network::HttpClient* client) {
-            stage::Director::getInstance().getScheduler().runOnMainThread([client]() {
-                while (client->pendingResponseCount() > 0)
-                    client->dispatchResponseCallbacks();
-            });
-        });
+        // Every finished response is completed on the main thread, at the start of a frame, one a
+        // frame: a level file's completion alone can take a millisecond. Until the services an
+        // answer may reach are all made (step 23) the answers wait.
+        // The client is asked for each time: a queued pump may outlive the one it was made for.
+        m_answers = AnswerPacer::create(
+            m_director->getScheduler(), []() { return network::HttpClient::getInstance()->pendingResponseCount(); },
+            []() { network::HttpClient::getInstance()->dispatchResponseCallbacks(); }, true);
+        std::shared_ptr<AnswerPacer> answers = m_answers;
+        http->setResposeCallbackDispatcher([answers](network::HttpClient*) { answers->onFinished(); });
         m_httpToken = http->configure();
         break;
     }
@@ -256,7 +355,7 @@ void StartupSequence::runStep(int step)
     {
         // The catalogue refreshes its level files when the configuration arrives; the first scene
         // waits for that refresh to answer.
-        auto answered = [this](const std::string&, const data::Value&) { m_refreshAnswered = true; };
+        auto answered = [this](const std::string&, const data::Value&) { onRefreshAnswered(); };
         utility::EventDispatcher* bus = utility::EventDispatcher::getInstance();
         bus->addListener(m_refreshListeners.create(answered), level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
         bus->addListener(m_refreshListeners.create(answered), level::LevelManager::kEventKeyRefreshAllLevelDataNotRequired);
@@ -266,7 +365,7 @@ void StartupSequence::runStep(int step)
             m_refreshAnswered = true;
         m_delegate.updateLevelData([this](bool success) {
             if (!success)
-                m_refreshAnswered = true;
+                onRefreshAnswered();
         });
         break;
     }
@@ -347,7 +446,7 @@ void StartupSequence::runStep(int step)
         m_delegate.registerABTesting();
         break;
     case 24:
-        chooseFirstScene();
+        // Over several frames: runFirstSceneStep.
         break;
     case 25:
         LocalNotificationHelper::init();
@@ -368,7 +467,7 @@ void StartupSequence::chooseFirstScene()
 {
     const level::LevelId first(0, 0);
     level::LevelManager* levels = level::LevelManager::getInstance();
-    stage::Scene* scene = nullptr;
+    userinterface::Scene* scene = nullptr;
     // A first level whose file never arrived would open on an error; the map is the way in then.
     if (levels->getStarsAchieved(first) < 1 && levels->getLevelData(first).getType() == data::Value::kMap)
     {
@@ -383,7 +482,32 @@ void StartupSequence::chooseFirstScene()
         utility::kverror("No first scene could be made");
         return;
     }
-    m_director->replaceScene(scene);
+    m_firstScene = stage::Handle<userinterface::Scene>(scene);
+    // What the scene's load would read in its one frame and nobody has loaded yet. A description
+    // loaded with another texture is left to the scene's load, which replaces its frames.
+    const userinterface::AssetsPreloader& preloader = userinterface::Scene::s_assetsPreloader;
+    const std::vector<userinterface::AtlasFiles>& loadedAtlases = preloader.getLoadedAtlases();
+    const std::vector<std::string>& loadedTextures = preloader.getLoadedTextures();
+    auto planned = [this](const PreloadItem& item) {
+        return std::any_of(m_firstScenePreload.begin(), m_firstScenePreload.end(), [&](const PreloadItem& other) {
+            return other.texture == item.texture && other.atlas == item.atlas;
+        });
+    };
+    for (const userinterface::AtlasFiles& atlas : scene->getAtlasesToPreload())
+    {
+        const bool described = std::any_of(loadedAtlases.begin(), loadedAtlases.end(),
+                                           [&](const userinterface::AtlasFiles& loaded) { return loaded.first == atlas.first; });
+        PreloadItem item{atlas, std::string()};
+        if (!described && !planned(item))
+            m_firstScenePreload.push_back(item);
+    }
+    for (const std::string& texture : scene->getTexturesToPreload())
+    {
+        PreloadItem item{userinterface::AtlasFiles(), texture};
+        if (!texture.empty() && std::find(loadedTextures.begin(), loadedTextures.end(), texture) == loadedTextures.end() &&
+            !planned(item))
+            m_firstScenePreload.push_back(item);
+    }
 }
 
 void StartupSequence::onGameServerConnected(const std::string& tournamentScoreSalt)

@@ -470,7 +470,10 @@ void TournamentManager::removePendingTournament(int id)
 void TournamentManager::getLeaderboard(int id, bool aroundCurrentUser, LeaderboardCallback callback)
 {
     m_leaderboardCallback = std::move(callback);
-    service().receiveLeaderboard(id, aroundCurrentUser, answerHandle([this](const Value& answer) {
+    const unsigned request = ++m_leaderboardRequest;
+    service().receiveLeaderboard(id, aroundCurrentUser, answerHandle([this, request](const Value& answer) {
+        if (request != m_leaderboardRequest)
+            return;
         const Value& entries = answer.at("entries");
         if (entries.getType() != Value::kVector)
         {
@@ -497,7 +500,10 @@ void TournamentManager::getFriendLeaderboard(int id, const std::vector<std::stri
         return;
     }
     m_friendLeaderboardCallback = std::move(callback);
-    service().receiveFriendLeaderboard(id, facebookUids, answerHandle([this](const Value& answer) {
+    const unsigned request = ++m_friendLeaderboardRequest;
+    service().receiveFriendLeaderboard(id, facebookUids, answerHandle([this, request](const Value& answer) {
+        if (request != m_friendLeaderboardRequest)
+            return;
         const Value& rows = answer.at("leaderboard");
         if (rows.getType() != Value::kVector)
         {

@@ -170,6 +170,10 @@ private:
     ResultCallback m_claimWinningsCallback;
     LeaderboardCallback m_leaderboardCallback;
     FriendLeaderboardCallback m_friendLeaderboardCallback;
+    // The number of the latest leaderboard request of each kind: the answer of an older one, whose
+    // caller was replaced, goes to nobody.
+    unsigned m_leaderboardRequest = 0;
+    unsigned m_friendLeaderboardRequest = 0;
 };
 
 } // namespace korvane::tournament

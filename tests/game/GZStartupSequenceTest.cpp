@@ -5,15 +5,20 @@
 #include "game/GZResources.h"
 #include "game/GZStoreProducts.h"
 #include "level/KVLevelId.h"
+#include "level/KVLevelManager.h"
 #include "native/KVAnalyticsManager.h"
 #include "native/KVSocialManager.h"
 #include "native/Store/KVStoreManager.h"
 #include "network/KVGameServerSessionManager.h"
+#include "platform/stage/Director.h"
+#include "platform/stage/FrameRecorder.h"
+#include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Label.h"
 #include "tests/game/support/GZSpyDataManager.h"
 #include "tests/game/support/GZStartupFixture.h"
 #include "userinterface/KVUserInterfaceServiceLocator.h"
 #include "utility/KVEventDispatcher.h"
+#include "utility/KVEventListenerList.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +90,116 @@ TEST_F(StartupSequenceTest, withoutAServerEveryStepRunsOnceInOrderAndTheWorldMap
     // A later frame runs nothing again.
     host().advance(0.5);
     EXPECT_EQ(journal.size(), 27u);
+}
+
+// The steps run over the first frames, each group in a frame of its own, in their order.
+TEST_F(StartupSequenceTest, theStepsAreSpreadOverTheFirstFramesInTheirOrder)
+{
+    std::vector<uint64_t> frameOfStep;
+    glazons::StartupSequence::setJournal([&](const glazons::StartupSequence::JournalEntry& entry) {
+        journal.push_back(entry);
+        frameOfStep.push_back(stage::Director::getInstance().getFrameCount());
+    });
+    launch();
+    ASSERT_TRUE(runUntilLaunched());
+    ASSERT_EQ(journalledSteps(), oneToTwentySeven());
+    // One frame for each group up to step 23; the first scene waits for the catalogue's (failed)
+    // refresh and comes in a later frame.
+    const std::vector<std::vector<int>> groups = {{1, 2, 3},   {4, 5},   {6},          {7},  {8, 9, 10},
+                                                  {11, 12, 13, 14, 15}, {16, 17}, {18, 19, 20}, {21}, {22},
+                                                  {23},        {24, 25, 26, 27}};
+    std::vector<std::vector<int>> seen;
+    for (size_t i = 0; i < frameOfStep.size(); ++i)
+    {
+        if (i == 0 || frameOfStep[i] != frameOfStep[i - 1])
+        {
+            seen.emplace_back();
+            if (i > 0 && i + 1 < static_cast<size_t>(glazons::StartupSequence::kFirstSceneStep))
+            {
+                EXPECT_EQ(frameOfStep[i], frameOfStep[i - 1] + 1) << "step " << i + 1 << " waited a frame more";
+            }
+        }
+        seen.back().push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(seen, groups);
+    EXPECT_GT(frameOfStep[glazons::StartupSequence::kFirstSceneStep - 1], frameOfStep[22]);
+}
+
+// The answers of the game server wait until every service the steps make is there: the first
+// connection is heard by the listener of step 19, and the first level is made in a frame after the
+// one that completed the catalogue's answer, its sheets loaded under the splash before its load.
+TEST_F(StartupSequenceTest, theServersAnswersWaitForTheStepsAndTheFirstLevelIsBuiltAFrameLater)
+{
+    LocalGameServer server;
+    if (!server.running())
+        GTEST_SKIP() << "python3 is not available";
+    writeSettings({{glazons::AppSettings::kGameServerUrl, server.baseUrl()}});
+    std::vector<size_t> stepsAtConnection;
+    uint64_t answerFrame = 0;
+    uint64_t sceneFrame = 0;
+    utility::EventListenerList listeners;
+    utility::EventDispatcher* bus = utility::EventDispatcher::getInstance();
+    bus->addListener(listeners.create([&](const std::string&, const data::Value&) { stepsAtConnection.push_back(journal.size()); }),
+                     network::GameServerSessionManager::kEventKeyGameServerConnected);
+    bus->addListener(listeners.create([&](const std::string&, const data::Value&) {
+                         if (answerFrame == 0)
+                             answerFrame = stage::Director::getInstance().getFrameCount();
+                     }),
+                     level::LevelManager::kEventKeyRefreshAllLevelDataCompleted);
+    glazons::StartupSequence::setJournal([&](const glazons::StartupSequence::JournalEntry& entry) {
+        journal.push_back(entry);
+        if (entry.step == glazons::StartupSequence::kFirstSceneStep)
+            sceneFrame = stage::Director::getInstance().getFrameCount();
+    });
+    stage::FrameRecorder frames;
+    frames.start();
+    launch();
+    ASSERT_TRUE(runUntilLaunched(30.0));
+    frames.stop();
+    EXPECT_EQ(runningSceneClass(), "glazons::LevelScene");
+    // One answer a frame at most, and none in the frame that builds the first scene.
+    auto count = [](const stage::FrameRecord& frame, const std::string& prefix) {
+        return std::count_if(frame.notes.begin(), frame.notes.end(),
+                             [&](const std::string& note) { return note.rfind(prefix, 0) == 0; });
+    };
+    int answers = 0;
+    bool sceneFrameSeen = false;
+    for (const stage::FrameRecord& frame : frames.frames())
+    {
+        answers += static_cast<int>(count(frame, "HTTP answer"));
+        EXPECT_LE(count(frame, "HTTP answer"), 1) << "frame " << frame.index;
+        if (count(frame, "start-up step 24") > 0)
+        {
+            sceneFrameSeen = true;
+            EXPECT_EQ(count(frame, "HTTP answer"), 0) << "frame " << frame.index;
+        }
+    }
+    EXPECT_TRUE(sceneFrameSeen);
+    // The level's sheets are loaded while the splash shows, before the frame that loads the level
+    // scene, which then reads none of them.
+    bool sheetsBefore = false;
+    bool loadSeen = false;
+    for (const stage::FrameRecord& frame : frames.frames())
+    {
+        if (count(frame, "load LevelScene") > 0)
+        {
+            loadSeen = true;
+            EXPECT_EQ(count(frame, "sheet "), 0) << "frame " << frame.index;
+            break;
+        }
+        if (count(frame, "sheet Glazons/level/pieces/pieces.plist") > 0)
+        {
+            sheetsBefore = true;
+            EXPECT_EQ(frame.scene, "SplashScene");
+        }
+    }
+    EXPECT_TRUE(loadSeen);
+    EXPECT_TRUE(sheetsBefore);
+    EXPECT_GE(answers, 3) << "the connection, the configuration and the first level file";
+    ASSERT_FALSE(stepsAtConnection.empty()) << "the connection was not heard";
+    EXPECT_EQ(stepsAtConnection.front(), 23u);
+    ASSERT_NE(answerFrame, 0u);
+    EXPECT_GT(sceneFrame, answerFrame);
 }
 
 // Each service, looked at after every step: it must come to be in its own step and not before.
@@ -170,12 +285,24 @@ TEST_F(StartupSequenceTest, theSplashWaitsForTheCatalogueAtMostTenSecondsOfTheCl
         GTEST_SKIP() << "python3 is not available";
     ASSERT_EQ(server.command("fault master delay 10000"), "OK");
     writeSettings({{glazons::AppSettings::kGameServerUrl, server.baseUrl()}});
+    // The wait counts from the refresh's request (step 10, in the fifth frame).
+    double askedAt = -1.0;
+    glazons::StartupSequence::setJournal([&](const glazons::StartupSequence::JournalEntry& entry) {
+        journal.push_back(entry);
+        if (entry.step == 10)
+            askedAt = host().getElapsed();
+    });
     launch();
     host().advance(9.5);
     EXPECT_EQ(journal.size(), 23u);
     EXPECT_FALSE(delegate->isLaunched());
     EXPECT_EQ(runningSceneClass(), "glazons::SplashScene");
-    host().advance(0.6);
+    ASSERT_GE(askedAt, 0.0);
+    host().advance(askedAt + 10.0 - host().getElapsed() - 2 * stage::HeadlessHost::kFrameSeconds);
+    EXPECT_FALSE(delegate->isLaunched());
+    EXPECT_EQ(runningSceneClass(), "glazons::SplashScene");
+    // Then the map is made, its sheets loaded under the splash, and it comes within a few frames.
+    host().advance(0.25);
     EXPECT_TRUE(delegate->isLaunched());
     EXPECT_EQ(journalledSteps(), oneToTwentySeven());
     // The first level's file never came: the map is the way in.

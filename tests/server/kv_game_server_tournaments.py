@@ -10,8 +10,10 @@ Routes (the game URL is /games/<package>; the auth_token of a signed-in user is 
     GET  <game>/tournaments.json                         route "tournaments": the catalogue with the
                                                          user's state in every running tournament
     GET  <game>/tournaments/<id>.json?fields=...         "user_tournament_state" -> route "tournament_state";
-                                                         "entries" -> route "leaderboard" (with
-                                                         show_current_user=1 the user's row is added)
+                                                         "entries" -> route "leaderboard": the board's
+                                                         first ten rows; with show_current_user=1 the
+                                                         first two and the user's row with one row
+                                                         either side of it (see "The board" below)
     GET  <game>/tournaments/<id>/leaderboard.json        route "friend_leaderboard", facebook_uids=a,b
     POST <game>/tournaments/<id>/start_tournament.json   route "start_tournament": pays the buy-in
     POST <game>/tournaments/<id>/start_level/<n>.json    route "start_level": pays the level's tickets
@@ -23,6 +25,13 @@ Routes (the game URL is /games/<package>; the auth_token of a signed-in user is 
                                                          level_scores[n] and level_stars[n]
     POST <game>/tournaments/<id>/claim_achievements.json route "claim_achievements"
     PUT  <game>/tournament_winnings/<id>                 route "claim_winnings": {"claimed": true|false}
+
+The board of a tournament: the catalogue's other "players" and, once the user has scored in it, the
+user, ordered by score from the highest (the user after others of the same score); a row's "rank" is
+its place from 0, and the user's state carries the same rank ("rank" null before a score). Around a user
+who has not scored (show_current_user=1) come the first two and the user's row of score 0 ranked after
+the last one.
+Rows: {"rank", "score", "name", "facebook_uid", "is_current_user"}; the user's row has no name.
 
 Start answers are {"start": true, "user_tournament_state": ...} or {"start": false, "error_code": c, ...}:
     1001 not enough tickets   1002 already entered (start_tournament) or not entered (start_level)
@@ -36,8 +45,8 @@ Commands, each answered with one line:
     tournament winnings <user id> <json list>   the user's unclaimed winnings                        -> OK
     tournament catalogue <json map>     members replacing those of the catalogue ("max_free_tickets",
                                         "running" (the tournaments without user states), "stadiums",
-                                        "ticket_sale", "ticket_shop_items", "friends", the next-
-                                        tournament members)                                           -> OK
+                                        "ticket_sale", "ticket_shop_items", "friends", "players"
+                                        (the board's other players), the next-tournament members)  -> OK
     tournament answer <route> <json>|none   the answer of every later request of the route (200)    -> OK
     tournament state <user id>          the user's tickets, tournament states and winnings as JSON
 """
@@ -98,6 +107,22 @@ def _catalogue():
             {"tier": 3, "num_tickets": 30, "discount_description": "Best deal", "usd_price": "3.99",
              "resource_price": "", "is_best_deal": True, "is_most_popular": False},
         ],
+        # The other players on every tournament's board, from the highest score; some have no name
+        # (the game shows its own word for them) and some a Facebook uid.
+        "players": [
+            {"name": "Ada", "facebook_uid": "fb-100", "score": 250000},
+            {"name": "Bo", "facebook_uid": "", "score": 181000},
+            {"name": "", "facebook_uid": "fb-300", "score": 140500},
+            {"name": "Cyd", "facebook_uid": "", "score": 121000},
+            {"name": "", "facebook_uid": "", "score": 99000},
+            {"name": "Eli", "facebook_uid": "", "score": 87000},
+            {"name": "Fay", "facebook_uid": "fb-200", "score": 64000},
+            {"name": "Gus", "facebook_uid": "", "score": 42000},
+            {"name": "Hal", "facebook_uid": "", "score": 30500},
+            {"name": "Ivy", "facebook_uid": "", "score": 12000},
+            {"name": "Jo", "facebook_uid": "", "score": 8000},
+            {"name": "Kim", "facebook_uid": "", "score": 1500},
+        ],
         "friends": {
             "fb-100": {"facebook_uid": "fb-100", "highest_level_completed": 3, "score": 45000, "rank": 4},
             "fb-200": {"facebook_uid": "fb-200", "highest_level_completed": 1, "score": 12000, "rank": 40},
@@ -136,12 +161,30 @@ def _running(tournament_id):
     return None
 
 
+def _total(user, tournament_id):
+    return sum(level["score"] for level in _entry(user, tournament_id)["level_scores"] if level)
+
+
+def _board(user, tournament_id):
+    """The tournament's ranked rows, the user's among them once the user has scored."""
+    rows = [{"score": p["score"], "name": p["name"], "facebook_uid": p["facebook_uid"], "is_current_user": False}
+            for p in state["catalogue"].get("players", [])]
+    total = _total(user, tournament_id)
+    if total > 0:
+        rows.append({"score": total, "name": "", "facebook_uid": "", "is_current_user": True})
+    rows.sort(key=lambda row: (-row["score"], row["is_current_user"]))
+    for rank, row in enumerate(rows):
+        row["rank"] = rank
+    return rows
+
+
 def _tournament_user_state(user, tournament_id):
     entry = _entry(user, tournament_id)
-    total = sum(level["score"] for level in entry["level_scores"] if level)
+    total = _total(user, tournament_id)
+    rank = next((row["rank"] for row in _board(user, tournament_id) if row["is_current_user"]), None)
     return {"tournament_id": tournament_id, "tickets_remaining": user["tickets"],
             "next_ticket_refill_at": 1798800000, "bought_in": entry["bought_in"], "total_score": total,
-            "level_scores": entry["level_scores"], "rank": 1 if total > 0 else None}
+            "level_scores": entry["level_scores"], "rank": rank}
 
 
 def _achievements(user, tournament_id, ids):
@@ -248,14 +291,16 @@ def _post_entries(user, token, tournament_id, raw_body):
                  "awarded_achievements": _achievements(user, tournament_id, awarded)}
 
 
-def _leaderboard(user_id, user, tournament_id, show_current_user):
-    rows = [{"rank": 1, "score": 98000, "name": "Ada", "facebook_uid": "fb-100", "is_current_user": False},
-            {"rank": 2, "score": 87000, "name": "Bo", "facebook_uid": "", "is_current_user": False}]
-    if show_current_user:
-        own = _tournament_user_state(user, tournament_id)
-        rows.append({"rank": 57, "score": own["total_score"], "name": "You", "facebook_uid": "",
-                     "is_current_user": True})
-    return {"entries": rows}
+def _leaderboard(user, tournament_id, show_current_user):
+    board = _board(user, tournament_id)
+    if not show_current_user:
+        return {"entries": board[:10]}
+    own = next((row["rank"] for row in board if row["is_current_user"]), None)
+    if own is None:
+        # Not ranked yet: the first two, then the user's row of no score after the last ranked one.
+        return {"entries": board[:2] + [{"rank": len(board), "score": 0, "name": "", "facebook_uid": "",
+                                         "is_current_user": True}]}
+    return {"entries": [row for row in board if row["rank"] < 2 or abs(row["rank"] - own) <= 1]}
 
 
 def handle(handler, lock, rest, form, query, raw):
@@ -308,7 +353,7 @@ def handle(handler, lock, rest, form, query, raw):
         elif route == "tournament_state":
             payload = {"user_tournament_state": _tournament_user_state(user, number)}
         elif route == "leaderboard":
-            payload = _leaderboard(user_id, user, number, query.get("show_current_user") == "1")
+            payload = _leaderboard(user, number, query.get("show_current_user") == "1")
         elif route == "friend_leaderboard":
             uids = [u for u in query.get("facebook_uids", "").split(",") if u]
             friends = state["catalogue"]["friends"]

@@ -9,15 +9,18 @@
 #               tournament, one start of its first level and the score posted once; a second start
 #               shows no winnings again
 #   boxes       a first start (seed 12) whose three-star win of 0-0 opens a mystery box of character
-#               cards and runs the card reveal; a second start on the map
-#   lives       a first start, then a start on the map that loses 0-1 from its pause menu until no life
-#               is left: the out-of-lives dialog, a life from the producer, the notification
+#               cards and runs the card reveal; 0-0 replayed from the map and won with three stars
+#               again opens no box; a second start on the map
+#   lives       a first start, then a start on the map with the full lives that loses 0-1 from its
+#               pause menu until no life is left: the out-of-lives dialog and its video for a life,
+#               a life from the producer, the notification
 #   purchase    a first start, then a start on the map with the HUD's gold shop: one pack bought, one
 #               cancelled, one failed; the server holds one purchase record; a further start holds the
 #               same golden glazons
 #   video       a first start, then a start on the map that plays 0-1 until its moves run out: the
 #               out-of-moves dialog's video refused (nothing given, the dialog stays), then watched
-#               (its moves once, play goes on)
+#               (its moves once, a swap played); Keep Playing bought and a swap played; the level
+#               intro's video for powerups
 #
 #   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]
 #

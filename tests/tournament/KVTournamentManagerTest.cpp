@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -425,6 +426,61 @@ TEST_F(TournamentManagerTest, claimsRemoveWhatWasClaimed)
     EXPECT_TRUE(manager->getAchievements().empty());
     EXPECT_FALSE(claim([&](auto callback) { manager->claimAchievement(7, 31, callback); }));
     EXPECT_TRUE(log.contains("Cannot claim tournament achievement!"));
+}
+
+// A newer request of a leaderboard replaces the caller waiting for the older one: the older answer,
+// coming first, is not handed to the newer caller (it would show rows asked for before, say, the score
+// was posted), and the newer caller gets its own answer once.
+TEST_F(TournamentManagerTest, anAnswerToAReplacedLeaderboardRequestGoesToNobody)
+{
+    struct Kind
+    {
+        const char* route;
+        const char* pathEnd;
+        const char* answerWith; // the answer's JSON, around the name of its one row
+        const char* answerEnd;
+        std::function<void(TournamentManager&, utility::CallbackList&, std::vector<std::string>&)> request;
+    };
+    const Kind kinds[] = {
+        {"leaderboard", "/tournaments/7.json", R"({"entries":[{"rank":0,"score":10,"name":")", R"("}]})",
+         [](TournamentManager& m, utility::CallbackList& list, std::vector<std::string>& got) {
+             m.getLeaderboard(7, true, list.create<void(const std::vector<tournament::TournamentPlayer>&)>(
+                                           [&got](const std::vector<tournament::TournamentPlayer>& rows) {
+                                               got.push_back(rows.empty() ? "" : rows[0].getName());
+                                           }));
+         }},
+        {"friend_leaderboard", "/tournaments/7/leaderboard.json",
+         R"({"leaderboard":[{"highest_level_completed":1,"score":10,"rank":0,"facebook_uid":")", R"("}]})",
+         [](TournamentManager& m, utility::CallbackList& list, std::vector<std::string>& got) {
+             m.getFriendLeaderboard(7, {"fb-100"}, list.create<void(const std::vector<tournament::TournamentFriend>&)>(
+                                                       [&got](const std::vector<tournament::TournamentFriend>& rows) {
+                                                           got.push_back(rows.empty() ? "" : rows[0].getFacebookUid());
+                                                       }));
+         }},
+    };
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.route);
+        s_server->clearLog();
+        // Both answers take a while, so the older one arrives first.
+        s_server->fault(kind.route, "delay 400");
+        command(std::string("tournament answer ") + kind.route + " " + kind.answerWith + "older" + kind.answerEnd);
+        std::vector<std::string> older;
+        std::vector<std::string> newer;
+        kind.request(*manager, callbacks, older);
+        ASSERT_TRUE(test::pumpHttpUntil([&] { return requestsTo(kind.pathEnd).size() == 1; }));
+        // The server has taken the older request's answer by now; the newer one gets another.
+        test::pumpHttpFor(50);
+        command(std::string("tournament answer ") + kind.route + " " + kind.answerWith + "newer" + kind.answerEnd);
+        kind.request(*manager, callbacks, newer);
+        EXPECT_TRUE(test::pumpHttpUntil([&] { return !newer.empty(); }));
+        test::pumpHttpFor(600);
+        EXPECT_TRUE(older.empty());
+        EXPECT_EQ(newer, std::vector<std::string>{"newer"});
+        EXPECT_EQ(requestsTo(kind.pathEnd).size(), 2u);
+        s_server->fault(kind.route, "none");
+        command(std::string("tournament answer ") + kind.route + " none");
+    }
 }
 
 TEST_F(TournamentManagerTest, leaderboardsCallBackWithTheirRowsAndFailuresOnlyLog)

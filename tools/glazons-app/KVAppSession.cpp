@@ -28,6 +28,7 @@
 #include "levelnodes/Controllers/KVBoardTouchHandler.h"
 #include "levelnodes/Controllers/KVLevelController.h"
 #include "levelnodes/Views/KVLevelView.h"
+#include "native/Ads/KVAdManager.h"
 #include "native/KVHostDevice.h"
 #include "network/KVGameServerSessionManager.h"
 #include "network/KVHttpClient.h"
@@ -259,6 +260,77 @@ bool AppSession::tapWhenSettled(stage::Node* node, const std::string& what)
 {
     host->advance(kButtonSettle);
     return tap(node, what);
+}
+
+data::Value AppSession::videoAdConfigs(const std::vector<int>& adTypes)
+{
+    data::Value configs(data::Value::kVector);
+    for (int adType : adTypes)
+    {
+        data::Value config(data::Value::kMap);
+        config[native::AdManager::kAdType] = data::Value(adType);
+        config[native::AdManager::kAndroid] = data::Value(true);
+        config[native::AdManager::kIos] = data::Value(true);
+        config[native::AdManager::kSegment] = data::Value(0);
+        config[native::AdManager::kMaxTimes] = data::Value(5);
+        config[native::AdManager::kDaysUntilNonPayer] = data::Value(0);
+        config[native::AdManager::kProbability] = data::Value(100);
+        config[native::AdManager::kLevelCompletedThreshold] = data::Value(0);
+        configs.pushBack(config);
+    }
+    return configs;
+}
+
+bool AppSession::tapInDialog(const std::function<userinterface::Modal*()>& dialog, const std::string& name,
+                             const std::string& what)
+{
+    stage::Widget* button = nullptr;
+    std::string seen;
+    if (!waitVirtual(
+            [&]() {
+                userinterface::Modal* modal = dialog();
+                seen = shownNames();
+                button = dynamic_cast<stage::Widget*>(findNamed(dynamic_cast<stage::Node*>(modal), name));
+                const std::vector<userinterface::Modal*> up = shownModals();
+                return modal != nullptr && button != nullptr && button->isVisible() && button->isEnabled() &&
+                       !up.empty() && up.back() == modal;
+            },
+            kScreenSeconds, "the " + what + " taking taps"))
+    {
+        failure += " (dialogs up: " + seen + ")";
+        return false;
+    }
+    return tapWhenSettled(button, what);
+}
+
+bool AppSession::tapMapStep(const std::string& step)
+{
+    stage::Node* node = nullptr;
+    std::string missing;
+    if (!waitVirtual(
+            [&]() {
+                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(running());
+                auto* counter = dynamic_cast<stage::Widget*>(findNamed(running(), "goldenGlazon"));
+                node = map != nullptr ? findNamed(map, step) : nullptr;
+                missing.clear();
+                if (map == nullptr)
+                    missing = "the running scene is " + classNameOf(running());
+                else if (queue().getActiveContext() != map)
+                    missing = "the map is not the active context";
+                else if (!shownModals().empty())
+                    missing = "dialogs up: " + shownNames();
+                else if (node == nullptr)
+                    missing = "the map has no node " + step;
+                else if (counter == nullptr || !counter->isEnabled())
+                    missing = "the HUD takes no taps";
+                return missing.empty();
+            },
+            kScreenSeconds, "an idle world map with the step " + step))
+    {
+        failure += " (" + missing + ")";
+        return false;
+    }
+    return tapWhenSettled(node, "map's step " + step);
 }
 
 stage::Node* AppSession::findNamed(stage::Node* root, const std::string& name)
@@ -532,7 +604,10 @@ bool AppSession::playLevel(const level::LevelId& expected, bool mustWin)
 
     if (!waitVirtual([this]() { return shown<glazons::LevelGoalExclaimModal>() != nullptr; }, kScreenSeconds,
                      "the level's intro"))
+    {
+        failure += " (dialogs up: " + shownNames() + ")";
         return false;
+    }
     host->advance(kButtonSettle);
     auto* intro = shown<glazons::LevelGoalExclaimModal>();
     if (intro == nullptr)
@@ -588,11 +663,12 @@ bool AppSession::playLevel(const level::LevelId& expected, bool mustWin)
     return true;
 }
 
-bool AppSession::leaveWonLevel()
+bool AppSession::leaveWonLevel(const std::string& button)
 {
 
     // The result dialog; a box won on the way opens its own dialog, which the player opens and waits out.
     userinterface::Button* next = nullptr;
+    userinterface::Button* pressed = nullptr;
     const double start = host->getElapsed();
     while (true)
     {
@@ -613,15 +689,23 @@ bool AppSession::leaveWonLevel()
         if (auto* result = shown<glazons::LevelGoalReachedModal>())
         {
             next = dynamic_cast<userinterface::Button*>(findNamed(dynamic_cast<stage::Node*>(result), "next_level_button"));
+            // The next button's pulse says the dialog has shown all it shows.
             if (next != nullptr && next->isEnabled() && next->isIdleEnabled() && shownModals().size() == 1)
-                break;
+            {
+                pressed = dynamic_cast<userinterface::Button*>(findNamed(dynamic_cast<stage::Node*>(result), button));
+                if (pressed == nullptr)
+                    return fail("the result dialog has no " + button);
+                if (pressed->isEnabled())
+                    break;
+            }
         }
         host->step();
     }
     host->advance(kButtonSettle);
-    if (!tap(next, "result dialog's next button"))
+    const bool isNext = button == "next_level_button";
+    if (!tap(pressed, isNext ? std::string("result dialog's next button") : "result dialog's " + button))
         return false;
-    ok("\"next\" tapped on the result dialog");
+    ok(isNext ? std::string("\"next\" tapped on the result dialog") : button + " tapped on the result dialog");
     return true;
 }
 

@@ -22,6 +22,10 @@ class Node;
 class Scene;
 } // namespace stage
 
+namespace korvane::data {
+class Value;
+}
+
 namespace korvane::glazons {
 class AppDelegate;
 }
@@ -131,6 +135,18 @@ public:
     bool tap(stage::Node* node, const std::string& what);
     // Waits for the button to take presses, then taps it.
     bool tapWhenSettled(stage::Node* node, const std::string& what);
+    // Taps the named button of the shown dialog of that class once the button takes taps and that
+    // dialog is the one on top; fails, naming the dialogs up, when it does not come to that.
+    template <class T>
+    bool tapIn(const std::string& name, const std::string& what)
+    {
+        return tapInDialog([this]() -> userinterface::Modal* { return shown<T>(); }, name, what);
+    }
+    bool tapInDialog(const std::function<userinterface::Modal*()>& dialog, const std::string& name,
+                     const std::string& what);
+    // Taps the world map's step of that name (as "level_0_1") once the map is idle: no dialog up and
+    // its HUD taking taps.
+    bool tapMapStep(const std::string& step);
 
     // The Java stand-in (when asked) and the host's identity, then the delegate's launch up to the
     // first scene, with the start-up journal checked and, unless offline, the sign-in.
@@ -146,8 +162,9 @@ public:
     bool playLevel();
     // Plays the level on screen until it is won, or (unless mustWin) its moves have run out.
     bool playLevel(const level::LevelId& expected, bool mustWin);
-    // The won level's dialogs: a mystery box opened, then "next" on the result dialog.
-    bool leaveWonLevel();
+    // The won level's dialogs: a mystery box opened, then "next" on the result dialog (or the
+    // result dialog's button of that name, as "back_button").
+    bool leaveWonLevel(const std::string& button = "next_level_button");
     bool toWorldMap();
     // Waits for a world map without dialogs; winnings the server reports are collected on the way.
     bool settleOnMap();
@@ -169,6 +186,9 @@ public:
 
     // The amount of a resource the economy holds.
     static unsigned long long amountOf(const std::string& resourceId);
+    // An ad configuration as the server gives it (for AdManager::setAdConfigs) that offers the
+    // incentivised video of each of these ad kinds to everyone, every time, up to five views a day.
+    static data::Value videoAdConfigs(const std::vector<int>& adTypes);
 
     // The last line of the summary: PASSED or FAILED; 0 when passed.
     int finish();

@@ -5,17 +5,26 @@
 #include "collapse/DataModels/KVMatchBoardModel.h"
 #include "collapse/KVSwap.h"
 #include "data/KVValue.h"
+#include "economy/KVEconomy.h"
+#include "economy/ResourceStorage/KVResource.h"
+#include "economy/Transactions/KVTransaction.h"
+#include "economy/Transactions/KVTransactionDatabase.h"
+#include "game/GZEconomy.h"
+#include "game/Controllers/GZLevelController.h"
 #include "game/Nodes/GZBoardView.h"
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
 #include "game/Nodes/Modals/GZLevelLimitReachedModal.h"
 #include "game/Nodes/Modals/GZLevelLostModal.h"
 #include "game/Nodes/Modals/GZLevelPauseModal.h"
+#include "game/Nodes/Modals/GZLevelVideoForPowerupsModal.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "level/KVLevelId.h"
 #include "levelnodes/Controllers/KVLevelController.h"
 #include "levelnodes/Controllers/KVBoardTouchHandler.h"
+#include "levelnodes/Controllers/KVSuggestionsController.h"
+#include "levelnodes/Views/KVBoardView.h"
 #include "levelnodes/Views/KVLevelView.h"
 #include "native/Ads/KVAdManager.h"
 #include "platform/stage/HeadlessHost.h"
@@ -28,29 +37,14 @@
 #include "userinterface/Modals/Base/KVModal.h"
 #include "userinterface/Modals/Base/KVModalQueue.h"
 
+#include <string>
+#include <vector>
+
 namespace korvane::apprun {
 
 namespace {
 
 using glazons::LevelLimitReachedModal;
-
-// The server's ad configuration the scenario plays under: the out-of-moves video for everyone, every
-// time, up to five views a day.
-data::Value videoAdConfigs()
-{
-    data::Value config(data::Value::kMap);
-    config[native::AdManager::kAdType] = data::Value(LevelLimitReachedModal::kAdType);
-    config[native::AdManager::kAndroid] = data::Value(true);
-    config[native::AdManager::kIos] = data::Value(true);
-    config[native::AdManager::kSegment] = data::Value(0);
-    config[native::AdManager::kMaxTimes] = data::Value(5);
-    config[native::AdManager::kDaysUntilNonPayer] = data::Value(0);
-    config[native::AdManager::kProbability] = data::Value(100);
-    config[native::AdManager::kLevelCompletedThreshold] = data::Value(0);
-    data::Value configs(data::Value::kVector);
-    configs.pushBack(config);
-    return configs;
-}
 
 levelnodes::LevelController* controllerOf(AppSession& s)
 {
@@ -70,28 +64,6 @@ int movesLeft(AppSession& s)
 std::string movesLabel(AppSession& s)
 {
     return AppSession::textOf(s.running(), "moves_label");
-}
-
-// Taps the named button of the shown dialog of that class once it takes taps and the dialog is on top.
-template <class T>
-bool tapIn(AppSession& s, const std::string& name, const std::string& what)
-{
-    stage::Widget* button = nullptr;
-    std::string seen;
-    if (!s.waitVirtual(
-            [&]() {
-                auto* node = dynamic_cast<stage::Node*>(s.shown<T>());
-                seen = s.shownNames();
-                button = dynamic_cast<stage::Widget*>(AppSession::findNamed(node, name));
-                return button != nullptr && button->isVisible() && button->isEnabled() && !s.shownModals().empty() &&
-                       s.shownModals().back() == static_cast<userinterface::Modal*>(s.shown<T>());
-            },
-            AppSession::kScreenSeconds, "the " + what + " taking taps"))
-    {
-        s.failure += " (dialogs up: " + seen + ")";
-        return false;
-    }
-    return s.tapWhenSettled(button, what);
 }
 
 // The shows the video was asked for since the last take: by the host's ad manager, or by the
@@ -115,7 +87,7 @@ bool watchVideo(AppSession& s, const std::string& answer)
     if (!AppHostVideo::setAnswer(answer, s.jvmRunning))
         return s.fail("the videos did not take the answer \"" + answer + "\"");
     videoShows(s);
-    if (!tapIn<LevelLimitReachedModal>(s, "watchVideoButton", "out-of-moves dialog's video button"))
+    if (!s.tapIn<LevelLimitReachedModal>("watchVideoButton", "out-of-moves dialog's video button"))
         return false;
     if (!s.waitVirtual([&]() { return s.shown<glazons::WaitingModal>() == nullptr; }, AppSession::kScreenSeconds,
                        "the spinner's going after the " + answer + "d video"))
@@ -148,9 +120,13 @@ bool swapOnce(AppSession& s, const std::string& what)
             return false;
         if (movesLeft(s) < before)
             return true;
-        std::shared_ptr<collapse::Swap> swap;
+        // While the first level's forced move is on, the board takes only the hinted swap, as a
+        // player sees it; otherwise any swap the board offers.
+        levelnodes::SuggestionsController* hints = board->getSuggestionsController();
+        std::shared_ptr<collapse::Swap> swap =
+            board->isForcedTutorialActive() && hints != nullptr ? hints->getCurrentSwap() : nullptr;
         for (const auto& move : controller->getBoardModel()->allMoves())
-            if ((swap = std::dynamic_pointer_cast<collapse::Swap>(move)))
+            if (!swap && (swap = std::dynamic_pointer_cast<collapse::Swap>(move)))
                 break;
         if (!swap)
             return s.fail("the board offers no valid swap for " + what);
@@ -161,7 +137,153 @@ bool swapOnce(AppSession& s, const std::string& what)
     return movesLeft(s) < before ||
            s.fail("the board took none of ten drags for " + what + " (" + std::to_string(movesLeft(s)) +
                   " moves left, the limit " + (controller->isLimitReached() ? "reached" : "not reached") +
-                  ", the goal " + (controller->isGoalReached() ? "reached" : "not reached") + ")");
+                  ", the goal " + (controller->isGoalReached() ? "reached" : "not reached") + ", forced tutorial " +
+                  (board->isForcedTutorialActive() ? "on" : "off") + ")");
+}
+
+// A swap on the board played to its turn's end: one move spent, on the moves label too, and the
+// board taking touches again (or the level at its end).
+bool playSwap(AppSession& s, const std::string& what)
+{
+    levelnodes::LevelController* controller = controllerOf(s);
+    auto* scene = dynamic_cast<glazons::LevelScene*>(s.running());
+    levelnodes::LevelView* view = scene != nullptr ? scene->getLevelView() : nullptr;
+    levelnodes::BoardView* board = view != nullptr ? view->getBoardView() : nullptr;
+    const int before = movesLeft(s);
+    if (controller == nullptr || board == nullptr || !swapOnce(s, what))
+        return false;
+    if (!s.waitVirtual(
+            [&]() {
+                return controller->isLimitReached() || controller->isGoalReached() ||
+                       (s.shownModals().empty() && !controller->isPlayInProgress() &&
+                        board->getTouchHandler()->areTouchesEnabled());
+            },
+            AppSession::kTurnSeconds, "the end of " + what))
+        return false;
+    const std::string expected = std::to_string(before - 1);
+    if (movesLeft(s) != before - 1 || movesLabel(s) != expected)
+        return s.fail(what + " left " + std::to_string(movesLeft(s)) + " moves, the label shows \"" + movesLabel(s) +
+                      "\"; expected " + expected);
+    return true;
+}
+
+// The level's moves spent down to its last one (a long game of swaps that reach no goal, in a few
+// frames), then the last swap on the board and the out-of-moves dialog, with "0" on the moves label.
+LevelLimitReachedModal* runOutOfMoves(AppSession& s, const std::string& what)
+{
+    levelnodes::LevelController* controller = controllerOf(s);
+    if (controller == nullptr || movesLeft(s) < 1)
+    {
+        s.fail(what + ": " + std::to_string(movesLeft(s)) + " moves left, a controller: " +
+               (controller != nullptr ? "yes" : "no"));
+        return nullptr;
+    }
+    while (movesLeft(s) > 1)
+        controller->decrementMovesRemaining();
+    if (!swapOnce(s, "the last move of " + what))
+        return nullptr;
+    if (!s.waitVirtual([&]() { return controller->isLimitReached() || controller->isGoalReached(); },
+                       AppSession::kTurnSeconds, "the last move's end of " + what))
+    {
+        s.failure += " (" + std::to_string(movesLeft(s)) + " moves left, the label shows \"" + movesLabel(s) +
+                     "\", dialogs up: " + s.shownNames() + ")";
+        return nullptr;
+    }
+    if (controller->isGoalReached())
+    {
+        s.fail("0-1 was won with the last move of " + what + ": the out-of-moves dialog never came");
+        return nullptr;
+    }
+    if (!s.waitVirtual([&]() { return s.shown<LevelLimitReachedModal>() != nullptr; }, AppSession::kScreenSeconds,
+                       "the out-of-moves dialog after " + what))
+        return nullptr;
+    if (movesLeft(s) != 0 || movesLabel(s) != "0")
+    {
+        s.fail("the out-of-moves dialog came with " + std::to_string(movesLeft(s)) +
+               " moves left, the moves label shows \"" + movesLabel(s) + "\"");
+        return nullptr;
+    }
+    return s.shown<LevelLimitReachedModal>();
+}
+
+// The level intro's offer of powerups for a video, with the answer --video gives: 0-1 once more
+// from the map under an ad configuration that offers it; a watched video shoots the super cannon and
+// counts one view of its kind, a refused one counts none; the offer goes either way. Then out of
+// the level through its pause menu.
+bool playPowerupsOffer(AppSession& s)
+{
+    using glazons::LevelVideoForPowerupsModal;
+    native::AdManager* ads = native::AdManager::getInstance();
+    ads->setAdConfigs(AppSession::videoAdConfigs({LevelLimitReachedModal::kAdType, LevelVideoForPowerupsModal::kAdTypeLevel}));
+    const std::string answer = s.options.video;
+    if (!AppHostVideo::setAnswer(answer, s.jvmRunning))
+        return s.fail("the videos did not take the answer \"" + answer + "\"");
+    videoShows(s);
+    const int viewsBefore = ads->viewsForAdTypeInPeriod(LevelVideoForPowerupsModal::kAdTypeLevel);
+    if (!s.tapMapStep("level_0_1"))
+        return false;
+    if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1 for the powerups offer"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
+                       AppSession::kScreenSeconds, "the level's intro before the powerups offer"))
+        return false;
+    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
+        return false;
+    if (!s.waitVirtual([&]() { return s.shown<LevelVideoForPowerupsModal>() != nullptr; },
+                       AppSession::kScreenSeconds, "the powerups offer after the intro"))
+    {
+        s.failure += " (dialogs up: " + s.shownNames() + ")";
+        return false;
+    }
+    auto* controller = dynamic_cast<glazons::LevelController*>(controllerOf(s));
+    if (controller == nullptr)
+        return s.fail("0-1 has no game level controller for the powerups offer");
+    if (!s.tapIn<LevelVideoForPowerupsModal>("watchButton", "powerups offer's video button"))
+        return false;
+    // The watched video's super cannon is a play of the level's queue, submitted with the answer.
+    bool cannonShot = controller->getPendingSubmissionCount() > 0;
+    if (!s.waitVirtual(
+            [&]() {
+                cannonShot = cannonShot || controller->getPendingSubmissionCount() > 0;
+                return s.shown<LevelVideoForPowerupsModal>() == nullptr &&
+                       s.shown<glazons::WaitingModal>() == nullptr;
+            },
+            AppSession::kScreenSeconds, "the powerups offer's going after the " + answer + "d video"))
+        return false;
+    const int shows = videoShows(s);
+    const int views = ads->viewsForAdTypeInPeriod(LevelVideoForPowerupsModal::kAdTypeLevel) - viewsBefore;
+    const bool watched = answer == "complete";
+    if (shows != 1)
+        return s.fail("one press of the powerups offer's video button asked for " + std::to_string(shows) + " videos");
+    if (views != (watched ? 1 : 0))
+        return s.fail("the " + answer + "d video of the powerups offer was counted " + std::to_string(views) +
+                      " times");
+    if (cannonShot != watched)
+        return s.fail(std::string("the ") + answer + "d video of the powerups offer " +
+                      (cannonShot ? "shot" : "did not shoot") + " the super cannon");
+    s.ok("the powerups offer took the " + answer + "d video: " +
+         (watched ? "the super cannon shot, one view counted" : "no cannon, no view counted") + ", the offer gone");
+
+    levelnodes::BoardView* board = controller->getView() != nullptr ? controller->getView()->getBoardView() : nullptr;
+    if (!s.waitVirtual(
+            [&]() {
+                return s.shownModals().empty() && !controller->isPlayInProgress() && board != nullptr &&
+                       board->getTouchHandler()->areTouchesEnabled();
+            },
+            AppSession::kTurnSeconds, "the board's taking touches after the powerups offer"))
+        return false;
+    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
+        return false;
+    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
+        return false;
+    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
+        return false;
+    return s.waitReal(
+        [&]() {
+            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
+            return map != nullptr && s.queue().getActiveContext() == map;
+        },
+        AppSession::kScreenSeconds, "the world map after leaving 0-1 again");
 }
 
 } // namespace
@@ -173,22 +295,11 @@ bool AppVideoScenario::play(AppSession& s)
     if (!s.settleOnMap())
         return false;
     native::AdManager* ads = native::AdManager::getInstance();
-    ads->setAdConfigs(videoAdConfigs());
+    ads->setAdConfigs(AppSession::videoAdConfigs({LevelLimitReachedModal::kAdType}));
     const int viewsBefore = ads->viewsForAdTypeInPeriod(LevelLimitReachedModal::kAdType);
 
     // Level 0-1 until its moves run out.
-    stage::Node* step = nullptr;
-    if (!s.waitVirtual(
-            [&]() {
-                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-                step = map != nullptr && s.queue().getActiveContext() == map && s.shownModals().empty()
-                           ? AppSession::findNamed(map, "level_0_1")
-                           : nullptr;
-                return step != nullptr;
-            },
-            AppSession::kScreenSeconds, "an idle world map with the step level_0_1"))
-        return false;
-    if (!s.tapWhenSettled(step, "map's step level_0_1"))
+    if (!s.tapMapStep("level_0_1"))
         return false;
     if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1"))
         return false;
@@ -198,45 +309,25 @@ bool AppVideoScenario::play(AppSession& s)
     if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
                        AppSession::kScreenSeconds, "the level's intro"))
         return false;
-    if (!tapIn<glazons::LevelGoalExclaimModal>(s, "touchPanel", "intro's touch panel"))
+    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
         return false;
     if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kScreenSeconds, "the intro's closing"))
         return false;
-    // The level's moves spent down to its last one (a long game of swaps that reach no goal, in a
-    // few frames), then the last swap on the board.
     levelnodes::LevelController* controller = controllerOf(s);
-    if (controller == nullptr || movesLeft(s) < 2)
-        return s.fail("0-1 starts with " + std::to_string(movesLeft(s)) + " moves, a controller: " +
-                      (controller != nullptr ? "yes" : "no"));
     const int moves = movesLeft(s);
-    while (movesLeft(s) > 1)
-        controller->decrementMovesRemaining();
-    if (!swapOnce(s, "the last move"))
+    if (controller == nullptr || moves < 2)
+        return s.fail("0-1 starts with " + std::to_string(moves) + " moves, a controller: " +
+                      (controller != nullptr ? "yes" : "no"));
+    auto* dialog = runOutOfMoves(s, "0-1's moves");
+    if (dialog == nullptr)
         return false;
-    if (!s.waitVirtual([&]() { return controller->isLimitReached() || controller->isGoalReached(); },
-                       AppSession::kTurnSeconds, "the last move's end"))
-    {
-        s.failure += " (" + std::to_string(movesLeft(s)) + " moves left, the label shows \"" + movesLabel(s) +
-                     "\", dialogs up: " + s.shownNames() + ")";
-        return false;
-    }
-    if (controller->isGoalReached())
-        return s.fail("0-1 was won with its last move: the out-of-moves dialog never came");
     s.ok("0-1's " + std::to_string(moves) + " moves spent, the last by a swap on the board");
 
     // The out-of-moves dialog and its video offer.
-    if (!s.waitVirtual([&]() { return s.shown<LevelLimitReachedModal>() != nullptr; }, AppSession::kScreenSeconds,
-                       "the out-of-moves dialog"))
-        return false;
-    auto* dialog = s.shown<LevelLimitReachedModal>();
     userinterface::Button* video = dialog->getWatchVideoButton();
     auto* videoLabel = AppSession::findNamed(dynamic_cast<stage::Node*>(dialog), "watchVideoButtonLabel");
     if (video == nullptr || !video->isVisible() || videoLabel == nullptr || !videoLabel->isVisible())
         return s.fail("the out-of-moves dialog offers no video");
-    const std::string outOfMoves = movesLabel(s);
-    if (movesLeft(s) != 0 || outOfMoves != "0")
-        return s.fail("the out-of-moves dialog came with " + std::to_string(movesLeft(s)) +
-                      " moves left, the moves label shows \"" + outOfMoves + "\"");
     s.ok("the out-of-moves dialog offers its video, the moves label shows \"0\"");
 
     // A video that does not start: the spinner goes, nothing is given, the dialog stays.
@@ -280,16 +371,53 @@ bool AppVideoScenario::play(AppSession& s)
             AppSession::kTurnSeconds, "the board's taking touches again after the video"))
         return false;
     s.ok("play goes on: the limit is lifted, the board takes touches with " + given + " moves");
+    if (!playSwap(s, "a swap after the watched video"))
+        return false;
+    s.ok("a swap after the watched video was played: the moves label shows \"" + movesLabel(s) + "\"");
+
+    // The video's moves spent, the dialog again, and Keep Playing bought with golden glazons.
+    dialog = runOutOfMoves(s, "the video's moves");
+    if (dialog == nullptr)
+        return false;
+    const int tier = controller->getMovesTransactionTier();
+    std::shared_ptr<economy::Transaction> price =
+        economy::Economy::getInstance()->getTransactionDatabase()->getTieredTransaction(
+            glazons::Economy::s_levelBuyMovesTransactionId, tier);
+    if (!price || price->getIncome().empty() || price->getOutcome().empty())
+        return s.fail("no price for the moves of tier " + std::to_string(tier));
+    const std::string currency = price->getIncome().front().getResource().getId();
+    const unsigned long long cost = price->getIncome().front().getAmount();
+    const int bought = static_cast<int>(price->getOutcome().front().getAmount());
+    const unsigned long long held = AppSession::amountOf(currency);
+    if (held < cost)
+        return s.fail("the player holds " + std::to_string(held) + " " + currency + ", Keep Playing costs " +
+                      std::to_string(cost));
+    if (!s.tapIn<LevelLimitReachedModal>("moreMovesButton", "out-of-moves dialog's Keep Playing button"))
+        return false;
+    if (!s.waitVirtual(
+            [&]() {
+                return s.shown<LevelLimitReachedModal>() == nullptr && s.shownModals().empty() &&
+                       !controller->isLimitReached() && board->getTouchHandler()->areTouchesEnabled();
+            },
+            AppSession::kTurnSeconds, "the board's taking touches again after Keep Playing"))
+        return false;
+    const std::string boughtText = std::to_string(bought);
+    if (movesLeft(s) != bought || movesLabel(s) != boughtText || AppSession::amountOf(currency) != held - cost)
+        return s.fail("Keep Playing left " + std::to_string(movesLeft(s)) + " moves (the label shows \"" +
+                      movesLabel(s) + "\") and " + std::to_string(AppSession::amountOf(currency)) + " " + currency +
+                      "; expected " + boughtText + " moves and " + std::to_string(held - cost));
+    s.ok("Keep Playing for " + std::to_string(cost) + " " + currency + " gave " + boughtText +
+         " moves: the moves label shows \"" + boughtText + "\"");
+    if (!playSwap(s, "a swap after Keep Playing"))
+        return false;
+    s.ok("a swap after Keep Playing was played: the moves label shows \"" + movesLabel(s) + "\"");
 
     // Out of the level through its pause menu, then the quit.
-    if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kTurnSeconds,
-                       "the board's settling after the swap"))
-        return false;
     if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
         return false;
-    if (!tapIn<glazons::LevelPauseModal>(s, "homeButton", "pause menu's home button"))
+    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
         return false;
-    if (!tapIn<glazons::LevelLostModal>(s, "homeButton", "level-lost dialog's home button"))
+    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
         return false;
     if (!s.waitReal(
             [&]() {
@@ -298,7 +426,7 @@ bool AppVideoScenario::play(AppSession& s)
             },
             AppSession::kScreenSeconds, "the world map after leaving 0-1"))
         return false;
-    return s.quitFromMap() && s.background();
+    return playPowerupsOffer(s) && s.quitFromMap() && s.background();
 }
 
 } // namespace korvane::apprun

@@ -7,6 +7,7 @@
 #include "collapse/Goals/KVLevelGoalPunk.h"
 #include "collapse/Goals/KVLevelGoalScore.h"
 #include "collapse/KVResources.h"
+#include "collapse/KVSwap.h"
 #include "data/KVJsonValueFormatter.h"
 #include "economy/KVEconomy.h"
 #include "economy/ResourceStorage/KVSimpleResourceStorage.h"
@@ -407,6 +408,77 @@ TEST_F(LevelFlowModalsTest, theOutOfMovesDialogShowsPriceGoalAndVideoAndEachPurc
     EXPECT_TRUE(isShown(limit));
     EXPECT_EQ(movesLeft(), moves + 10);
     EXPECT_EQ(controller()->getMovesTransactionTier(), 2);
+}
+
+// ---- play after moves added at the limit
+
+// The level's last move by touch, then the out-of-moves dialog's video watched or Keep Playing
+// bought: the dialog goes, the limit is lifted and the next swap by touch is taken and played.
+TEST_F(LevelFlowModalsTest, movesAddedAtTheLimitLetTheBoardTakeTheNextSwapByTouch)
+{
+    struct Case
+    {
+        const char* name;
+        bool video; // else Keep Playing
+        int given;
+    };
+    start();
+    for (const Case& c : {Case{"video", true, 3}, Case{"keep playing", false, 5}})
+    {
+        platform = FakePlatform();
+        giveGold(9);
+        enterLevel(level::LevelId(0, 3), plainLevelText(5, 5, 20));
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        auto movesLabel = [this]() { return textOf(levelView(), "moves_label"); };
+        auto anySwap = [this]() -> std::shared_ptr<collapse::Swap> {
+            for (const auto& move : controller()->getBoardModel()->allMoves())
+                if (auto swap = std::dynamic_pointer_cast<collapse::Swap>(move))
+                    return swap;
+            return nullptr;
+        };
+
+        while (movesLeft() > 1)
+            controller()->decrementMovesRemaining();
+        std::shared_ptr<collapse::Swap> last = anySwap();
+        ASSERT_TRUE(last) << c.name;
+        dragCells(last->getFrom(), last->getTo());
+        ASSERT_TRUE(advanceUntil(
+            host,
+            [this]() {
+                TestLimitModal* limit = top<TestLimitModal>();
+                return limit != nullptr && limit->isEnabled();
+            },
+            std::string("the out-of-moves dialog for ") + c.name));
+        ASSERT_TRUE(controller()->isLimitReached()) << c.name;
+        EXPECT_EQ(movesLabel(), "0") << c.name;
+        TestLimitModal* limit = top<TestLimitModal>();
+        host.advance(0.6);
+        if (c.video)
+        {
+            tap(limit, "watchVideoButton");
+            host.advance(1.0);
+            ASSERT_EQ(platform.videosShown, 1) << c.name;
+            platform.video(true, 0);
+        }
+        else
+            tap(limit, "moreMovesButton");
+        ASSERT_TRUE(advanceUntil(
+            host, [this]() { return shownNames().empty() && board()->getTouchHandler()->areTouchesEnabled(); },
+            std::string("the board after the moves of ") + c.name));
+        EXPECT_FALSE(controller()->isLimitReached()) << c.name;
+        ASSERT_EQ(movesLeft(), c.given) << c.name;
+        EXPECT_EQ(movesLabel(), std::to_string(c.given)) << c.name;
+
+        std::shared_ptr<collapse::Swap> next = anySwap();
+        ASSERT_TRUE(next) << c.name;
+        const int plays = counting->playsFinished;
+        dragCells(next->getFrom(), next->getTo());
+        ASSERT_TRUE(settle(std::string("the swap after the moves of ") + c.name));
+        EXPECT_EQ(movesLeft(), c.given - 1) << c.name;
+        EXPECT_EQ(movesLabel(), std::to_string(c.given - 1)) << c.name;
+        EXPECT_GT(counting->playsFinished, plays) << c.name;
+        EXPECT_TRUE(shownNames().empty()) << c.name;
+    }
 }
 
 TEST_F(LevelFlowModalsTest, aTierWithoutMovesLeavesTheOfferOutOfTheGoalTextAndTheLayoutTextOnBuyMoves)
