@@ -893,6 +893,7 @@ void DataManager::syncSendData()
     }
 
     m_syncing = true;
+    m_uploadedData = bodyData;
     m_inFlightKeys = m_dirtyKeys;
     m_dirtyKeys.clear();
     utility::kvlog("Updating key-values to Server");
@@ -908,6 +909,7 @@ void DataManager::updateDataAnswered(const Value& answer)
     m_syncing = false;
     if (answer.getType() == Value::kNull)
     {
+        m_uploadedData = Value();
         // Every key of the failed upload and every key written meanwhile is dirty again.
         m_inFlightKeys.insert(m_dirtyKeys);
         m_dirtyKeys = m_inFlightKeys;
@@ -916,6 +918,7 @@ void DataManager::updateDataAnswered(const Value& answer)
         return;
     }
     mergeServerData(m_root, answer);
+    m_uploadedData = Value();
     m_inFlightKeys.clear();
     flush(true);
     utility::kvlog("Finished uploading data to the server");
@@ -933,27 +936,51 @@ void DataManager::mergeServerData(Value& root, const Value& answer)
     // The answer was made before these keys were written here: their local values are the newer ones.
     std::vector<std::string> written;
     m_dirtyKeys.visit([&](const std::string& key) { written.push_back(key); });
-    overrideUnwritten(local->second, remote, std::string(), written);
+    overrideUnwritten(local->second, remote, std::string(), written,
+                      m_uploadedData.getType() == Value::kMap ? &m_uploadedData : nullptr);
     m_reportedKeys.clear();
 }
 
 void DataManager::overrideValueData(Value& target, const Value& source)
 {
-    overrideUnwritten(target, source, std::string(), {});
+    overrideUnwritten(target, source, std::string(), {}, nullptr);
+}
+
+void DataManager::overrideUnchanged(Value& target, const Value& source, const Value& uploaded)
+{
+    if (target.getType() == Value::kMap && source.getType() == Value::kMap && uploaded.getType() == Value::kMap)
+    {
+        for (auto member = source.mapConstBegin(); member != source.mapConstEnd(); ++member)
+        {
+            auto found = target.find(member->first);
+            // Not sent, or removed since: what is here stays.
+            if (found == target.mapEnd() || !uploaded.exists(member->first.str()))
+                continue;
+            overrideUnchanged(found->second, member->second, uploaded.at(member->first.str()));
+        }
+        return;
+    }
+    if (target == uploaded)
+        target = source;
 }
 
 void DataManager::overrideUnwritten(Value& target, const Value& source, const std::string& path,
-                                    const std::vector<std::string>& written)
+                                    const std::vector<std::string>& written, const Value* uploaded)
 {
     if (!path.empty())
     {
         bool holdsWritten = false;
         for (const std::string& key : written)
         {
-            // The path itself, or a path below a written key: the local value stays.
+            // The path itself, or a path below a written key: the local value stays where it changed
+            // since the upload sent it.
             if (path == key || (path.size() > key.size() && path.compare(0, key.size(), key) == 0 &&
                                 path[key.size()] == '/'))
+            {
+                if (uploaded != nullptr)
+                    overrideUnchanged(target, source, *uploaded);
                 return;
+            }
             if (key.size() > path.size() && key.compare(0, path.size(), path) == 0 && key[path.size()] == '/')
                 holdsWritten = true;
         }
@@ -985,7 +1012,11 @@ void DataManager::overrideUnwritten(Value& target, const Value& source, const st
             target[member->first] = member->second;
             continue;
         }
-        overrideUnwritten(found->second, member->second, memberPath, written);
+        const Value* sent = uploaded != nullptr && uploaded->getType() == Value::kMap &&
+                                    uploaded->exists(member->first.str())
+                                ? &uploaded->at(member->first.str())
+                                : nullptr;
+        overrideUnwritten(found->second, member->second, memberPath, written, sent);
     }
 }
 

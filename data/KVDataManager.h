@@ -178,6 +178,8 @@ protected:
     utility::PrefixKeyGraph m_dirtyKeys;
     // Of the upload under way; saved with the dirty keys so that an interrupted upload is repeated.
     utility::PrefixKeyGraph m_inFlightKeys;
+    // The "data" tree the upload under way sent; null while none is.
+    Value m_uploadedData;
 
 private:
     enum class LoadOutcome
@@ -202,9 +204,14 @@ private:
     template <class T, class Read> T typedRead(const std::string& key, T defaultValue, const char* kind, Read read);
     void receiveDataAnswered(const Value& answer);
     void updateDataAnswered(const Value& answer);
-    // overrideValueData that leaves alone every path in the protected list and every map above one.
+    // overrideValueData that leaves alone every path in the protected list and every map above one;
+    // below a protected path only what changed since the upload under way sent it (uploaded: the
+    // upload's value at the path, null when there is none).
     static void overrideUnwritten(Value& target, const Value& source, const std::string& path,
-                                  const std::vector<std::string>& written);
+                                  const std::vector<std::string>& written, const Value* uploaded);
+    // Below a key written while its upload was under way: a value still as the upload sent it takes
+    // the answer's, one changed since keeps its own.
+    static void overrideUnchanged(Value& target, const Value& source, const Value& uploaded);
     void reportMissingSalt(const char* what);
 
     bool m_missingSaltReported = false;

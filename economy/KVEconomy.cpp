@@ -3,7 +3,10 @@
 #include "data/KVDataManager.h"
 #include "native/Store/KVStoreManager.h"
 #include "utility/KVAssertHandler.h"
+#include "utility/KVEventDispatcher.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace korvane::economy {
@@ -58,6 +61,9 @@ Economy::Economy()
       m_transactionManager(std::make_shared<TransactionManager>(m_storage)),
       m_transactionDatabase(std::make_shared<TransactionDatabase>())
 {
+    utility::EventDispatcher::getInstance()->addListener(
+        m_listeners.create([this](const std::string&, const data::Value&) { takeSyncedResources(); }),
+        data::DataManager::kEventKeySyncClientUpdated);
 }
 
 void Economy::init()
@@ -91,12 +97,14 @@ void Economy::addResourcesFromSavedData(const data::Value& defaults)
     if (saved.getType() == data::Value::kNull)
     {
         m_storage->addFromValue(defaults);
+        noteStoredAmounts();
         return;
     }
     if (saved.getType() != data::Value::kMap)
     {
         store->reportUnusableValue(kDataKeyResources, "not a map of amounts");
         m_storage->addFromValue(defaults);
+        noteStoredAmounts();
         return;
     }
     // A saved count that is no count, below 0 or above what the resource can hold is not used: the
@@ -111,28 +119,104 @@ void Economy::addResourcesFromSavedData(const data::Value& defaults)
             checked[id] = it->second;
             continue;
         }
-        const std::string key = kDataKeyResources + "/" + id;
-        constexpr int kUnread = std::numeric_limits<int>::min();
-        const int amount = store->getInt(key, kUnread);
-        bool usable = amount != kUnread;
-        if (usable && amount < 0)
-        {
-            store->reportUnusableValue(key, "below 0");
-            usable = false;
-        }
-        else if (usable && m_storage->hasLimitedCapacity(*resource) &&
-                 static_cast<uint64_t>(amount) > m_storage->getCapacity(*resource))
-        {
-            store->reportUnusableValue(key, "above the capacity of " +
-                                                std::to_string(m_storage->getCapacity(*resource)));
-            usable = false;
-        }
-        if (usable)
+        int amount = 0;
+        if (usableSavedAmount(*resource, amount))
             checked[id] = data::Value(amount);
         else if (defaults.getType() == data::Value::kMap && defaults.exists(id))
             checked[id] = defaults.at(id);
     }
     m_storage->addFromValue(checked);
+    noteStoredAmounts();
+}
+
+bool Economy::usableSavedAmount(const Resource& resource, int& amount) const
+{
+    data::DataManager* store = data::DataManager::getInstance();
+    const std::string key = kDataKeyResources + "/" + resource.getId();
+    constexpr int kUnread = std::numeric_limits<int>::min();
+    amount = store->getInt(key, kUnread);
+    if (amount == kUnread)
+        return false;
+    if (amount < 0)
+    {
+        store->reportUnusableValue(key, "below 0");
+        return false;
+    }
+    if (m_storage->hasLimitedCapacity(resource) && static_cast<uint64_t>(amount) > m_storage->getCapacity(resource))
+    {
+        store->reportUnusableValue(key, "above the capacity of " + std::to_string(m_storage->getCapacity(resource)));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A stored amount as a count from 0 up, read without reporting (the load reports unusable ones).
+bool storedCount(const data::Value& value, int& amount)
+{
+    if (value.getType() == data::Value::kInt || value.getType() == data::Value::kByte)
+    {
+        amount = value.asInt();
+        return amount >= 0;
+    }
+    if (value.getType() != data::Value::kString)
+        return false;
+    const std::string& text = value.asString();
+    uint64_t count = 0;
+    size_t position = 0;
+    if (!readCount(text, position, count) || position != text.size() ||
+        count > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return false;
+    amount = static_cast<int>(count);
+    return true;
+}
+
+} // namespace
+
+void Economy::noteStoredAmounts()
+{
+    m_storedAmounts.clear();
+    const data::Value& saved = data::DataManager::getInstance()->getValue(kDataKeyResources);
+    if (saved.getType() != data::Value::kMap)
+        return;
+    for (auto it = saved.mapConstBegin(); it != saved.mapConstEnd(); ++it)
+    {
+        int amount = 0;
+        if (storedCount(it->second, amount))
+            m_storedAmounts[it->first.str()] = amount;
+    }
+}
+
+void Economy::takeSyncedResources()
+{
+    // A copy: the changes raise events whose listeners may write to the store.
+    const data::Value saved = data::DataManager::getInstance()->getValue(kDataKeyResources);
+    if (saved.getType() != data::Value::kMap)
+        return;
+    for (auto it = saved.mapConstBegin(); it != saved.mapConstEnd(); ++it)
+    {
+        const std::string id = it->first.str();
+        const Resource* resource = id.find('/') == std::string::npos ? m_storage->getResource(id) : nullptr;
+        int amount = 0;
+        if (resource == nullptr || !storedCount(it->second, amount) ||
+            (m_storage->hasLimitedCapacity(*resource) &&
+             static_cast<uint64_t>(amount) > m_storage->getCapacity(*resource)))
+            continue;
+        auto last = m_storedAmounts.find(id);
+        if (last != m_storedAmounts.end() && last->second == amount)
+            continue;
+        const uint64_t held = m_storage->getAmount(*resource);
+        // Unknown before (the economy never saved it): the stored amount is taken whole.
+        const int64_t change = static_cast<int64_t>(amount) -
+                               (last != m_storedAmounts.end() ? static_cast<int64_t>(last->second)
+                                                              : static_cast<int64_t>(std::min<uint64_t>(held, INT64_MAX)));
+        m_storedAmounts[id] = amount;
+        if (change > 0)
+            m_storage->add(ResourceAmount(*resource, static_cast<uint64_t>(change)));
+        else if (change < 0)
+            m_storage->substract(ResourceAmount(*resource, std::min<uint64_t>(held, static_cast<uint64_t>(-change))));
+    }
 }
 
 void Economy::substractAllSavedResources()
@@ -147,8 +231,10 @@ void Economy::substractAllSavedResources()
 
 void Economy::saveResources()
 {
+    takeSyncedResources();
     data::DataManager* store = data::DataManager::getInstance();
     store->setValue(kDataKeyResources, m_facade->getResourcesToValue());
+    noteStoredAmounts();
     store->flush(true);
 }
 

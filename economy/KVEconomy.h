@@ -9,7 +9,9 @@
 #include "economy/Transactions/KVTransaction.h"
 #include "economy/Transactions/KVTransactionDatabase.h"
 #include "economy/Transactions/KVTransactionManager.h"
+#include "utility/KVEventListenerList.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -43,7 +45,15 @@ public:
     // Adds the saved amounts, or the given defaults when nothing was ever saved.
     void addResourcesFromSavedData(const data::Value& defaults);
     void substractAllSavedResources();
-    // Stores every held amount and waits until the save file is written.
+    // Takes the changes a sync brought into the stored amounts: a stored amount other than the one the
+    // economy last saved or read was changed by the server's copy that a sync merged into the store,
+    // and the held amount moves by as much (it is then what the server holds, plus whatever the
+    // player got since the last save). Called on the data store's kEventKeySyncClientUpdated and
+    // before every save, so that a save made by another listener of that event does not write over
+    // the server's amounts first. A stored amount that is no count, below 0 or above the capacity is not taken.
+    void takeSyncedResources();
+    // Stores every held amount (after taking what a sync brought) and waits until the save file is
+    // written.
     void saveResources();
 
     // Reads one "id:count" item from position on; see priceFromString.
@@ -59,6 +69,11 @@ public:
 
 private:
     Economy();
+    // The saved amount of a resource when it is usable (a count from 0 to its capacity); an unusable
+    // one is reported to the store.
+    bool usableSavedAmount(const Resource& resource, int& amount) const;
+    // Notes the stored amounts as the economy's own (after a load or a save).
+    void noteStoredAmounts();
 
     static Economy* s_instance;
 
@@ -66,6 +81,9 @@ private:
     std::shared_ptr<ResourceStorageFacade> m_facade;
     std::shared_ptr<TransactionManager> m_transactionManager;
     std::shared_ptr<TransactionDatabase> m_transactionDatabase;
+    utility::EventListenerList m_listeners;
+    // The stored amounts as the economy last read or saved them, by resource id.
+    std::map<std::string, int> m_storedAmounts;
 };
 
 // True when every count is 0, also for an empty price.

@@ -361,6 +361,26 @@ TEST_F(DataManagerSyncTest, theMergeOverridesMapsKeyByKeyAndReplacesEverythingEl
     }
 }
 
+TEST_F(DataManagerSyncTest, aMapWrittenDuringItsUploadKeepsWhatChangedSinceAndTakesTheAnswerElsewhere)
+{
+    signIn();
+    syncOnce();
+    store->setValue("m", parseJson(R"({"x":1,"y":1})"));
+    syncOnce();
+
+    // The server keeps its own copy (as for a device that joins an account) and answers with it.
+    store->setValue("m", parseJson(R"({"x":2,"y":2})"));
+    s_server->fault("synced_post", "unmerged");
+    store->syncWithServer();
+    // Written while the upload is under way: "y" changed since it was sent, "x" did not.
+    store->setValue("m", parseJson(R"({"x":2,"y":3})"));
+    ASSERT_TRUE(test::pumpHttpUntil([this] { return !store->isSyncing(); }));
+    s_server->fault("synced_post", "none");
+    EXPECT_EQ(posted.back(), DataManager::kEventKeySyncClientUpdated);
+    EXPECT_EQ(store->getValue("m"), parseJson(R"({"x":1,"y":3})"));
+    EXPECT_EQ(store->dirtyKeys(), (Keys{"m"}));
+}
+
 TEST_F(DataManagerSyncTest, theMergeLeavesWrittenKeysAndTheMapsAboveThemInPlace)
 {
     signIn();

@@ -5,6 +5,8 @@
 #include "tests/support/KVAssertGuard.h"
 #include "tests/support/KVLogCapture.h"
 #include "utility/KVAssertException.h"
+#include "utility/KVEventDispatcher.h"
+#include "data/KVDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,60 @@ TEST_F(EconomyTest, aSavedCountThatIsNoCountOrOutOfRangeIsDroppedForTheStartingA
     economy->addResourcesFromSavedData(defaults);
     EXPECT_EQ(storage->getAmount(kLives), 5u);
     EXPECT_TRUE(capture.contains("economy/resources is not a map of amounts"));
+}
+
+TEST_F(EconomyTest, theAmountsASyncBroughtIntoTheStoreAreHeldAndNoSaveWritesOverThem)
+{
+    struct Case
+    {
+        const char* what;
+        data::Value stored;
+        uint64_t held;
+    };
+    const Case cases[] = {
+        {"more from the server", data::Value(60), 60},
+        {"fewer from the server", data::Value(20), 20},
+        {"a count as text", data::Value("75"), 75},
+        {"below 0: kept", data::Value(-3), 50},
+        {"no count: kept", data::Value("lots"), 50},
+        {"missing: kept", data::Value(), 50},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        storage->set(ResourceAmount(kGold, 50));
+        storage->set(ResourceAmount(kLives, 4));
+        economy->saveResources();
+        data::Value saved(data::Value::kMap);
+        if (!c.stored.isNull())
+            saved["goldenGlazons"] = c.stored;
+        saved["collapse_lives"] = 9; // above the capacity of 5: kept
+        saved["unknown"] = 3;
+        store->setValue(Economy::kDataKeyResources, saved);
+        EXPECT_EQ(storage->getAmount(kGold), 50u) << "the store alone changes nothing held";
+        utility::EventDispatcher::getInstance()->notify(data::DataManager::kEventKeySyncClientUpdated);
+        EXPECT_EQ(storage->getAmount(kGold), c.held);
+        EXPECT_EQ(storage->getAmount(kLives), 4u);
+    }
+    // Another listener of the sync's event that performs a transaction saves before the economy's
+    // own listener ran: the save keeps both the server's amount and the transaction's.
+    storage->set(ResourceAmount(kGold, 50));
+    economy->saveResources();
+    data::Value merged = store->getValue(Economy::kDataKeyResources);
+    merged["goldenGlazons"] = 60;
+    store->setValue(Economy::kDataKeyResources, merged);
+    storage->add(ResourceAmount(kGold, 5));
+    economy->saveResources();
+    EXPECT_EQ(storage->getAmount(kGold), 65u);
+    EXPECT_EQ(store->getValue(Economy::kDataKeyResources).at("goldenGlazons").asInt(), 65);
+    utility::EventDispatcher::getInstance()->notify(data::DataManager::kEventKeySyncClientUpdated);
+    EXPECT_EQ(storage->getAmount(kGold), 65u);
+
+    // An amount held beyond the largest int is saved saturated: a sync of that saved value keeps it.
+    storage->set(ResourceAmount(kGold, uint64_t{1} << 40));
+    economy->saveResources();
+    utility::EventDispatcher::getInstance()->notify(data::DataManager::kEventKeySyncClientUpdated);
+    EXPECT_EQ(storage->getAmount(kGold), uint64_t{1} << 40);
 }
 
 TEST_F(EconomyTest, savedAmountsSaturateAtTheLargestInt)

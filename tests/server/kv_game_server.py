@@ -30,6 +30,7 @@ Routes (the game URL is /games/<package>):
     POST <game>/inapp_purchases.json         purchase record (auth_token checked)
     GET  <game>/synced_data.json             {"data": the user's tree} (auth_token in the query)
     POST <game>/synced_data.json             merges the body's "data" into the tree, answers the tree
+                                             (social accounts: see kv_game_server_social.py)
     POST <game>/add_resources.json           resource grant; "key" = sha1(device_id resource amount grant)
     POST <game>/worlds/<w>/levels/<l>/level_results.json   level result (auth_token checked)
     GET  /levels/<w>-<l>.json                a level file of the --levels folder
@@ -48,6 +49,7 @@ Standard input carries commands, one per line; each is answered with one line on
                 | empty (200 with an empty body) | html (an HTML page with 200)
                 | deep (200 with an array nested 150,000 deep)
                 | redirect (302 back to the same URL: a loop for GET, a refused redirect for POST)
+                | unmerged (synced_post only: the upload is answered with the tree, not merged in)
                 reset closes the connection with a TCP reset instead of an answer
     tournament ...              the tournament routes' commands (kv_game_server_tournaments.py)
     levelfault <w>-<l> <kind> [arg]   one fault for every later request of that level file -> OK
@@ -238,6 +240,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                            "server_time": server_time(), "iap_count": len(user["purchases"]),
                            "created_at_int": user["created"]}
                 user["bundle"] = form.get("game_bundle_id")
+                token = form.get("facebook_access_token")
+                if token:
+                    error, user, first = kv_game_server_social.sign_in(token, user, state["users"])
+                    if error:
+                        return self.answer("signin", 403, {"error": error})
+                    payload.update(id=user["id"], authentication_token=user["token"],
+                                   iap_count=len(user["purchases"]), created_at_int=user["created"],
+                                   first_facebook_connect=first)
                 payload.update(state["signin_extra"])
             return self.answer("signin", 200, payload)
 
@@ -276,7 +286,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         return self.answer(route, 400, {"error": "not json"})
                     if not isinstance(body, dict) or not isinstance(body.get("data"), dict):
                         return self.answer(route, 400, {"error": "no data"})
-                    merge(user["data"], body["data"])
+                    # A device that has just joined an account takes the account's data.
+                    joining = kv_game_server_social.take_joining(user)
+                    unmerged = (state["faults"].get(route) or [None])[0] == "unmerged"
+                    if not joining and not unmerged:
+                        merge(user["data"], body["data"])
                 payload = {"data": json.loads(json.dumps(user["data"]))}
             return self.answer(route, 200, payload)
 
@@ -318,7 +332,7 @@ def result_problem(form, user):
         return "level_result[end_time] is before level_result[start_time]"
     if not form.get("user_info[device_uuid]"):
         return "user_info[device_uuid] is missing"
-    if form.get("user_info[device_uuid]") != user.get("device"):
+    if form.get("user_info[device_uuid]") not in user.get("devices", {user.get("device")}):
         return "user_info[device_uuid] is not the device that signed in"
     if user.get("bundle") != settings["package"]:
         return "the sign-in's game_bundle_id %r is not the package %r" % (user.get("bundle"), settings["package"])

@@ -21,6 +21,14 @@
 #               out-of-moves dialog's video refused (nothing given, the dialog stays), then watched
 #               (its moves once, a swap played); Keep Playing bought and a swap played; the level
 #               intro's video for powerups
+#   social      a first start; a start on the map with --social none (its social button's connection
+#               fails, nothing changes); a start whose social button finds no account, then connects
+#               the phone's: the first-connection gift, the data store synced up (the server holds
+#               0-0's stars and the golden glazons), connected again from the settings without a gift,
+#               all friends asked for a life (the server holds the request and its recipients); a
+#               friend accepts it; a restart connects again without a gift and takes that life (claimed
+#               once on the server); a fresh data folder connects the same account and gets its
+#               progress back
 #
 #   glazons_app_end_to_end.sh GLAZONS_APP jvm|nojvm [SCENARIO] [APP ARGS...]
 #
@@ -56,7 +64,7 @@ fi
 case "$scenario" in
   start) ;;
   tournament) server_args+=(--tournament-winnings default) ;;
-  purchase|boxes|lives|video) ;;
+  purchase|boxes|lives|video|social) ;;
   *) echo "$0: no scenario $scenario" >&2; exit 2 ;;
 esac
 coproc SERVER { exec python3 tests/server/kv_game_server.py "${server_args[@]}"; }
@@ -104,6 +112,24 @@ run() {
     exit 1
   fi
 }
+
+# One command to the server, its one-line answer on standard output.
+server_command() {
+  echo "$1" >&"$server_in"
+  local line=""
+  read -r -t 10 -u "$server_out" line || true
+  printf '%s' "$line"
+}
+
+# The social account the app's stand-ins give (tools/glazons-app/KVAppHostSocial.cpp) and a friend of it.
+social_token=standin-account-100000001
+social_player=100000001
+social_friend=100000002
+social_friends=100000002,100000003,100000004
+if [ "$scenario" = social ] && [ "$(server_command "social_account $social_token $social_player")" != OK ]; then
+  echo "the server did not take the social account" >&2
+  exit 1
+fi
 
 # The server's log: a JSON list of the requests so far.
 server_log() {
@@ -169,6 +195,67 @@ for e in json.loads(sys.stdin.read() or "[]"):
     fi
     echo "ok: the server received the winnings' claim once" ;;
   lives|video) run "$scenario" --expect map --scenario "$scenario" ;;
+  social)
+    # A phone without an account first: its connection fails and changes nothing.
+    run none --expect map --scenario social --social none
+    grep -q "^ok: without an account the social button's connection failed: nothing shown, nothing changed" "$work/none.out" ||
+      { echo "none: the connection without an account was not checked" >&2; exit 1; }
+    run social --expect map --scenario social
+    grep -q "^ok: the account .* the first-connection gift of [0-9]* goldenGlazons given" "$work/social.out" ||
+      { echo "social: the first connection gave no gift" >&2; exit 1; }
+    # What the app held once the account had synced, and what the server holds of the account.
+    after="$(sed -n 's/^ok: after the connection: \([0-9]*\) stars on 0-0, \([0-9]*\) goldenGlazons.*/\1 \2/p' "$work/social.out")"
+    users="$(server_command users)"
+    held_server="$(printf '%s' "$users" | python3 -c '
+import json, sys
+users = json.loads(sys.stdin.read() or "{}")
+for user in users.values():
+    data = user.get("data", {})
+    stars = data.get("level_progress", {}).get("0-0", {}).get("stars_earned")
+    gold = data.get("economy", {}).get("resources", {}).get("goldenGlazons")
+    if stars is not None and gold is not None:
+        print(stars, gold)
+        break')"
+    if [ -z "$after" ] || [ "$after" != "$held_server" ]; then
+      echo "social: the server holds \"$held_server\" (0-0 stars, goldenGlazons), the app synced \"$after\"" >&2
+      exit 1
+    fi
+    echo "ok: the server holds the synced data: $after (0-0's stars, goldenGlazons)"
+    # The life request the app sent to all friends, and the friend's life taken.
+    requests="$(server_command social_requests)"
+    printf '%s' "$requests" | python3 -c '
+import json, sys
+player, friends = sys.argv[1], sys.argv[2].split(",")
+records = json.loads(sys.stdin.read() or "[]")
+asked = [r for r in records if r.get("sender_facebook_uid") == player and r.get("request_type") == 1]
+if len(asked) != 1 or asked[0].get("recipients") != friends or not asked[0].get("facebook_request_id"):
+    sys.exit("social: the server holds the life requests %r, expected one to %s" % (asked, friends))' \
+      "$social_player" "$social_friends"
+    echo "ok: the server holds the life request to $social_friends"
+    # Meanwhile a friend gives the life asked for; a restart connects the account again (no second
+    # gift) and takes that life.
+    [ "$(server_command "social_accept $social_friend")" = OK ] || { echo "the friend could not accept the request" >&2; exit 1; }
+    run restart --expect map --scenario social
+    grep -q "^ok: the account .* no gift (not the account's first connection)" "$work/restart.out" ||
+      { echo "restart: connecting the account after a restart did not go without a gift" >&2; exit 1; }
+    requests="$(server_command social_requests)"
+    claimed="$(printf '%s' "$requests" | python3 -c '
+import json, sys
+print(sum(1 for r in json.loads(sys.stdin.read() or "[]") if r.get("accepts") and r.get("status") == 2))')"
+    if [ "$claimed" != 1 ]; then
+      echo "restart: the server holds $claimed claimed lives from friends, expected 1" >&2
+      exit 1
+    fi
+    echo "ok: the server holds the friend's life claimed once"
+    # A fresh data folder with the same account gets its progress back.
+    run fresh --fresh --data-dir "$work/fresh" --expect level --scenario social
+    back="$(sed -n 's/^ok: the account.s progress came back from the server: \([0-9]*\) stars on 0-0, \([0-9]*\) goldenGlazons.*/\1 \2/p' "$work/fresh.out")"
+    ended="$(sed -n 's/^ok: background: .*(\([0-9]*\) goldenGlazons)$/\1/p' "$work/restart.out")"
+    if [ -z "$back" ] || [ "${back#* }" != "$ended" ] || [ "${back%% *}" != "${after%% *}" ]; then
+      echo "fresh: the progress that came back is \"$back\" (0-0 stars, goldenGlazons); the account had ${after%% *} stars and $ended goldenGlazons" >&2
+      exit 1
+    fi
+    echo "ok: a fresh data folder got the account's progress back: $back" ;;
   purchase)
     run "$scenario" --expect map --scenario "$scenario"
     log="$(server_log)"

@@ -34,7 +34,7 @@ if(KV_BUILD_TESTS)
   find_program(KV_PYTHON3 python3)
   # The first and second starts (GlazonsApp.endToEnd_<variant>), then one test per further scenario
   # (GlazonsApp.scenario_<name>_<variant>), each on its own temporary folder against its own server.
-  set(kv_app_scenarios start tournament purchase boxes lives video)
+  set(kv_app_scenarios start tournament purchase boxes lives video social)
   # No server, or one the app cannot trust: the run fails and says why; --offline says what it skipped.
   add_test(NAME GlazonsApp.failsWithTheCauseWhenTheServerCannotBeUsed
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/glazons_app_honest_results.sh $<TARGET_FILE:glazons-app>

@@ -8,6 +8,7 @@
 #include "tools/glazons-app/KVAppLivesScenario.h"
 #include "tools/glazons-app/KVAppPurchaseScenario.h"
 #include "tools/glazons-app/KVAppSession.h"
+#include "tools/glazons-app/KVAppSocialScenario.h"
 #include "tools/glazons-app/KVAppStartScenario.h"
 #include "tools/glazons-app/KVAppTournamentScenario.h"
 #include "tools/glazons-app/KVAppVideoScenario.h"
@@ -41,6 +42,8 @@ const std::vector<Scenario>& scenarios()
          &AppLivesScenario::play},
         {{"video", "a later start: 0-1 out of moves, the dialog's video refused, then watched for its moves"},
          &AppVideoScenario::play},
+        {{"social", "a later start: the account connected from the map (its gift once, the data synced up), lives asked of and taken from friends; on a fresh folder the account's progress comes back"},
+         &AppSocialScenario::play},
     };
     return all;
 }

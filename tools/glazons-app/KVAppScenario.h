@@ -32,6 +32,8 @@ struct AppOptions
     std::string store = "approve";
     // How an incentivised video ends: "complete" (its reward arrives) or "refuse" (it does not start).
     std::string video = "complete";
+    // The phone's social network account: "connected" (it has one) or "none" (connecting fails).
+    std::string social = "connected";
     // Where the host's clock starts, in microseconds since 1970 UTC; 0: the wall clock.
     int64_t startMicros = 0;
 };

@@ -44,6 +44,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Random.h"
 #include "tools/glazons-app/KVAppChecks.h"
+#include "tools/glazons-app/KVAppHostSocial.h"
 #include "tools/glazons-app/KVAppHostStore.h"
 #include "tools/glazons-app/KVAppHostVideo.h"
 #include "tools/glazons-app/KVAppJvm.h"
@@ -387,6 +388,7 @@ bool AppSession::start()
     {
         AppHostStore::install();
         AppHostVideo::install();
+        AppHostSocial::install();
     }
     glazons::AppSettings settings;
     settings.load(options.settingsFile);
@@ -417,6 +419,8 @@ bool AppSession::start()
         return fail("the store did not take its answer \"" + options.store + "\"");
     if (!AppHostVideo::setAnswer(options.video, jvmRunning))
         return fail("the videos did not take their answer \"" + options.video + "\"");
+    if (!AppHostSocial::setAnswer(options.social, jvmRunning))
+        return fail("the social network did not take its account \"" + options.social + "\"");
     return launch() && signedIn() && checkFirstScene();
 }
 

@@ -5,6 +5,7 @@
 //               [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...
 //               [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]
 //               [--epoch SECONDS] [--store approve|cancel|fail] [--video complete|refuse]
+//               [--social connected|none]
 //
 // Standard output carries the start-up journal and one line per passed check, then PASSED or
 // FAILED; the app's own log goes to standard error. Exit codes: 0 passed, 1 a check failed,
@@ -12,6 +13,7 @@
 #include "tools/glazons-app/KVAppAssetRoots.h"
 #include "tools/glazons-app/KVAppChecks.h"
 #include "tools/glazons-app/KVAppHostStore.h"
+#include "tools/glazons-app/KVAppHostSocial.h"
 #include "tools/glazons-app/KVAppHostVideo.h"
 #include "tools/glazons-app/KVAppJvm.h"
 #include "tools/glazons-app/KVAppScenario.h"
@@ -58,6 +60,7 @@ void usage(std::ostream& out)
            "                   [--jvm | --no-jvm] [--expect level|map] [--journal FILE] [--assets DIR]...\n"
            "                   [--watchdog S] [--seed N] [--frame-report FILE] [--scenario NAME] [--offline]\n"
            "                   [--epoch SECONDS] [--store approve|cancel|fail] [--video complete|refuse]\n"
+           "                   [--social connected|none]\n"
            "  --settings FILE  the app's settings file (default: data/settings/glazons-settings.json)\n"
            "  --server URL     the game server to use instead of the settings' \"game_server_url\"\n"
            "                   (a copy of the settings with it is written beside the data folder)\n"
@@ -85,6 +88,9 @@ void usage(std::ostream& out)
            "                   (the purchase scenario sets each in turn)\n"
            "  --video ANSWER   how an incentivised video ends: \"complete\" (default) plays it and its reward\n"
            "                   arrives, \"refuse\" is a video that does not start (the video scenario sets each)\n"
+           "  --social ACCOUNT the phone's social network account: \"connected\" (default) has one, which\n"
+           "                   connects and gives its user, friends and requests; \"none\" has none, and\n"
+           "                   connecting fails (the social scenario tries \"none\" first, then connects)\n"
            "exit codes: 0 every check passed, 1 a check failed, 2 bad arguments or set-up, 3 watchdog\n";
 }
 
@@ -255,6 +261,15 @@ int main(int argc, char** argv)
             if (!korvane::apprun::AppHostVideo::isAnswer(options.video))
             {
                 std::cerr << "glazons-app: --video takes \"complete\" or \"refuse\"\n";
+                return kExitUsage;
+            }
+        }
+        else if (arg == "--social")
+        {
+            value(options.social);
+            if (!korvane::apprun::AppHostSocial::isAnswer(options.social))
+            {
+                std::cerr << "glazons-app: --social takes \"connected\" or \"none\"\n";
                 return kExitUsage;
             }
         }

@@ -1,6 +1,7 @@
 #include "native/KVNative.h"
 
 #include "native/KVHostDevice.h"
+#include "native/KVHostSocial.h"
 
 #include "data/KVJsonValueFormatter.h"
 #include "data/KVValue.h"
@@ -186,6 +187,18 @@ template <class R, class... A> R callStoreHelper(R fallback, const char*, const 
 
 // "No result" for void methods.
 constexpr std::nullptr_t kVoid = nullptr;
+
+} // namespace
+
+namespace
+{
+
+// The host's social account while there is no Java side; null otherwise.
+HostSocial* socialHost()
+{
+    HostSocial* host = hostSocial();
+    return host != nullptr && isJavaSideAbsent() ? host : nullptr;
+}
 
 } // namespace
 
@@ -423,18 +436,26 @@ void cancelAllLocalNotifications()
 
 void socialConnectToNetwork(int network)
 {
+    if (HostSocial* host = socialHost())
+        return host->connectToNetwork(network);
     callActivity(kVoid, "socialConnectToNetwork", "(I)V", int32_t(network));
 }
 void socialDisconnectFromNetwork(int network)
 {
+    if (HostSocial* host = socialHost())
+        return host->disconnectFromNetwork(network);
     callActivity(kVoid, "socialDisconnectFromNetwork", "(I)V", int32_t(network));
 }
 bool socialIsConnected(int network)
 {
+    if (HostSocial* host = socialHost())
+        return host->isConnected(network);
     return callActivity(false, "socialIsConnected", "(I)Z", int32_t(network));
 }
 void socialSyncNetwork(int network)
 {
+    if (HostSocial* host = socialHost())
+        return host->syncNetwork(network);
     callActivity(kVoid, "socialSyncNetwork", "(I)V", int32_t(network));
 }
 void socialShowAchievements(int network)
@@ -457,6 +478,8 @@ void socialSubmitQuestEvent(int network, const std::string& eventId, int count)
 }
 void socialSendInvites(int network)
 {
+    if (HostSocial* host = socialHost())
+        return host->sendInvites(network);
     callActivity(kVoid, "socialSendInvites", "(I)V", int32_t(network));
 }
 bool socialHasUserGrantedPermission(int network, const std::string& permission)
@@ -471,6 +494,8 @@ void socialRequestNewPermission(int network, const std::string& permission, bool
 }
 std::string socialNetworkAccessToken(int network)
 {
+    if (HostSocial* host = socialHost())
+        return host->accessToken(network);
     return callActivity(std::string(), "socialNetworkAccessToken", "(I)Ljava/lang/String;", int32_t(network));
 }
 void socialReportLeaderboardScore(int, const std::string&, int64_t) {}
@@ -536,11 +561,15 @@ void trackAttributionEvent(const std::string& name, const korvane::data::Value& 
 }
 void socialSendRequests(int network, int callbackId, int type, const korvane::data::Value& data)
 {
+    if (HostSocial* host = socialHost())
+        return host->sendRequests(network, callbackId, type, data);
     callActivity(kNoResult, "socialSendRequests", "(IIILjava/lang/String;)V", int32_t(network),
                  int32_t(callbackId), int32_t(type), toJson(data));
 }
 void socialPostToUserFeed(int network, int callbackId, const korvane::data::Value& data, bool flag)
 {
+    if (HostSocial* host = socialHost())
+        return host->post(network, callbackId, data, flag);
     callActivity(kNoResult, "socialPost", "(IILjava/lang/String;Z)V", int32_t(network), int32_t(callbackId),
                  toJson(data), flag);
 }

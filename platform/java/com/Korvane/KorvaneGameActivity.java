@@ -18,6 +18,11 @@ import java.util.Map;
  * device failure; a sync reports "socialSyncError" (a String) as an error, or else delivers
  * "socialFriends" and then "socialUser" (JSON texts), each when present.
  *
+ * A social account scripted with setSocialAccount answers instead of the table: "connected" is an
+ * account on Facebook (network 1) that connects, disconnects, gives its user and friends when synced,
+ * its access token while connected, and sends requests to the friends named in the request's "to";
+ * "none" is a phone without an account, whose connection fails.
+ *
  * The incentivised videos answer from the table too, until setVideoAnswer scripts them: then a video
  * is always loaded, and one shown either completes ("complete": reported back with a reward of 1) or
  * is refused (it does not start).
@@ -39,6 +44,61 @@ public class KorvaneGameActivity extends Context {
 
     private static synchronized String videoAnswer() {
         return videoAnswer;
+    }
+
+    private static String socialAccount = null;
+    private static String socialUser = "";
+    private static String socialFriends = "[]";
+    private static String socialToken = "";
+    private static boolean socialConnected = false;
+    private static int socialRequests = 0;
+
+    public static synchronized void setSocialAccount(String answer, String user, String friends, String token) {
+        socialAccount = answer;
+        socialUser = user;
+        socialFriends = friends;
+        socialToken = token;
+        socialConnected = false;
+    }
+
+    private static synchronized String socialAccount() {
+        return socialAccount;
+    }
+
+    /** Connects the scripted account when there is one; true when connected. */
+    private static synchronized boolean connectSocialAccount(int network) {
+        socialConnected = "connected".equals(socialAccount) && network == 1;
+        return socialConnected;
+    }
+
+    private static synchronized void disconnectSocialAccount() {
+        socialConnected = false;
+    }
+
+    private static synchronized boolean socialConnected(int network) {
+        return socialConnected && network == 1;
+    }
+
+    private static synchronized String[] socialSync() {
+        return new String[] {socialUser, socialFriends};
+    }
+
+    private static synchronized String socialToken() {
+        return socialToken;
+    }
+
+    /** The send result for a request to the friends of the data's "to", as the platform gives it. */
+    private static synchronized String socialRequestResult(String data) {
+        java.util.regex.Matcher to = java.util.regex.Pattern.compile("\"to\":\"([^\"]*)\"").matcher(data);
+        StringBuilder result = new StringBuilder("{\"request\":\"standin-request-" + (++socialRequests) + "\"");
+        if (to.find()) {
+            int index = 0;
+            for (String id : to.group(1).split(",")) {
+                if (!id.isEmpty())
+                    result.append(",\"to[").append(index++).append("]\":\"").append(id).append("\"");
+            }
+        }
+        return result.append("}").toString();
     }
 
     public static synchronized void clearAnswers() {
@@ -305,6 +365,10 @@ public class KorvaneGameActivity extends Context {
 
     public void socialConnectToNetwork(int network) {
         record("socialConnectToNetwork" + " " + network);
+        if (socialAccount() != null) {
+            socialCompletedConnectedToNetwork(network, connectSocialAccount(network), false);
+            return;
+        }
         Object a = answer("socialConnectToNetwork", null);
         if (a != ABSENT)
             socialCompletedConnectedToNetwork(network, (Boolean) a, false);
@@ -312,6 +376,11 @@ public class KorvaneGameActivity extends Context {
 
     public void socialDisconnectFromNetwork(int network) {
         record("socialDisconnectFromNetwork" + " " + network);
+        if (socialAccount() != null) {
+            disconnectSocialAccount();
+            socialCompletedDisconnectedFromNetwork(network, true);
+            return;
+        }
         Object a = answer("socialDisconnectFromNetwork", null);
         if (a != ABSENT)
             socialCompletedDisconnectedFromNetwork(network, (Boolean) a);
@@ -319,12 +388,24 @@ public class KorvaneGameActivity extends Context {
 
     public boolean socialIsConnected(int network) {
         record("socialIsConnected" + " " + network);
+        if (socialAccount() != null)
+            return socialConnected(network);
         Object a = answer("socialIsConnected", null);
         return a == ABSENT ? false : (Boolean) a;
     }
 
     public void socialSyncNetwork(int network) {
         record("socialSyncNetwork" + " " + network);
+        if (socialAccount() != null) {
+            if (!socialConnected(network)) {
+                socialSyncError(network, "not signed in");
+                return;
+            }
+            String[] synced = socialSync();
+            socialSetFriends(network, synced[1]);
+            socialSetCurrentUser(network, synced[0]);
+            return;
+        }
         Object error = answer("socialSyncError", null);
         if (error != ABSENT) {
             socialSyncError(network, (String) error);
@@ -370,6 +451,13 @@ public class KorvaneGameActivity extends Context {
 
     public void socialSendRequests(int network, int callbackId, int type, String data) {
         record("socialSendRequests" + " " + network + " " + callbackId + " " + type + " " + data);
+        if (socialAccount() != null) {
+            if (!socialConnected(network))
+                socialCompletedSendRequests(network, callbackId, type, true, "");
+            else
+                socialCompletedSendRequests(network, callbackId, type, false, socialRequestResult(data));
+            return;
+        }
         Object a = answer("socialSendRequests", null);
         if (a != ABSENT) {
             String result = (String) a;
@@ -379,6 +467,10 @@ public class KorvaneGameActivity extends Context {
 
     public void socialPost(int network, int callbackId, String data, boolean flag) {
         record("socialPost" + " " + network + " " + callbackId + " " + data + " " + flag);
+        if (socialAccount() != null) {
+            socialCompletedPost(network, callbackId, socialConnected(network));
+            return;
+        }
         Object a = answer("socialPost", null);
         if (a != ABSENT)
             socialCompletedPost(network, callbackId, (Boolean) a);
@@ -386,6 +478,8 @@ public class KorvaneGameActivity extends Context {
 
     public String socialNetworkAccessToken(int network) {
         record("socialNetworkAccessToken" + " " + network);
+        if (socialAccount() != null)
+            return socialConnected(network) ? socialToken() : "";
         Object a = answer("socialNetworkAccessToken", null);
         return a == ABSENT ? "" : (String) a;
     }
