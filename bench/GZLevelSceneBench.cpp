@@ -5,6 +5,9 @@
 // frame in which a praise starts (exclaimPraise with its thirty fireworks). Target: a median under
 // 1 ms. And the touch-to-swap latency in frames: the frame in which the swap play is submitted
 // (counted from the drag's reaching the second cell) and the frame of its animation's first step.
+// And a level's load (BM_GameLevelLoad: a fresh level view loads the level, its model, 81 tiles and
+// their pieces), with the 81 cells' layouts alone (BM_BoardCellLayouts) beside their reference
+// (BM_BoardCellLayoutsReference: the same node trees built in code); target: the load under 1 ms.
 //
 // The play driver writes a trace of every step to standard output; it goes to a sink meanwhile.
 #include "collapse/DataModels/Board/KVBoardState.h"
@@ -23,6 +26,7 @@
 #include "game/GZPieceFactory.h"
 #include "game/GZPowerupSwapConfigurator.h"
 #include "game/GZProtoDataManager.h"
+#include "game/Nodes/GZAssetManager.h"
 #include "game/Nodes/GZBoardView.h"
 #include "game/Nodes/GZLevelView.h"
 #include "level/KVLevelManager.h"
@@ -34,6 +38,7 @@
 #include "platform/stage/Director.h"
 #include "platform/stage/HeadlessHost.h"
 #include "platform/stage/Scene.h"
+#include "platform/stage/Sprite.h"
 #include "platform/stage/SpriteFrames.h"
 #include "platform/system/Random.h"
 #include "userinterface/Audio/KVAudioManager.h"
@@ -344,8 +349,112 @@ void BM_GameTouchToSwap(benchmark::State& state)
     }
 }
 
+// A fresh level view on the stage loads the bench's level: the model, the 81 tiles from their
+// layouts and the pieces, as the level scene's entry does.
+void BM_GameLevelLoad(benchmark::State& state)
+{
+    GameLevelBench bench;
+    if (!bench.ok)
+    {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    std::vector<double> loads;
+    const level::LevelId id(1, 1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto playMode = std::make_shared<ln::PlayModeController>();
+        playMode->setLevelId(id);
+        stage::Handle<glazons::LevelView> view(glazons::LevelView::create(playMode));
+        bench.scene->addChild(view.get());
+        state.ResumeTiming();
+        const double start = cpuMillis();
+        const bool loaded = view->getController()->loadLevel(id);
+        loads.push_back(cpuMillis() - start);
+        state.PauseTiming();
+        if (!loaded)
+            state.SkipWithError("the level did not load");
+        view->removeFromParent();
+        view.reset();
+        bench.host.step();
+        state.ResumeTiming();
+    }
+    report(state, "load", percentiles(loads));
+    state.SetLabel("target: < 1 ms");
+}
+
+constexpr const char* kFramePieceNames[] = {
+    "squaredTopRight", "squaredTopLeft", "squaredBottomRight", "squaredBottomLeft",
+    "straightTopRightUp", "straightTopRightRight", "straightBottomRightRight", "straightBottomRightBottom",
+    "straightBottomLeftBottom", "straightBottomLeftLeft", "straightTopLeftLeft", "straightTopLeftUp",
+    "roundedInternalTopRightUp", "roundedInternalTopRightRight", "roundedInternalTopLeftUp",
+    "roundedInternalTopLeftLeft", "roundedExternalTopRight", "roundedExternalBottomRight",
+    "roundedExternalBottomLeft", "roundedExternalTopLeft", "squaredBottomRightExternal",
+    "squaredBottomLeftExternal"};
+
+// The 81 cells of a 9 x 9 board from their layouts (the board's two cell layouts, alternating).
+void BM_BoardCellLayouts(benchmark::State& state)
+{
+    GameLevelBench bench;
+    glazons::AssetManager* assets = glazons::AssetManager::getFactory();
+    if (!bench.ok || assets == nullptr)
+    {
+        state.SkipWithError("no level or no asset manager");
+        return;
+    }
+    for (auto _ : state)
+    {
+        stage::Handle<stage::Node> layer(stage::Node::create());
+        for (int x = 0; x < 9; ++x)
+            for (int y = 0; y < 9; ++y)
+                layer->addChild(assets->cell(c::Point(x, y)));
+        benchmark::DoNotOptimize(layer->getChildrenCount());
+        state.PauseTiming();
+        layer.reset();
+        stage::ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+    state.SetLabel("81 cells");
+}
+
+// The same 81 trees (a node of 70 x 70 with a tile sprite and the 22 frame pieces) built in code.
+void BM_BoardCellLayoutsReference(benchmark::State& state)
+{
+    GameLevelBench bench;
+    for (auto _ : state)
+    {
+        stage::Handle<stage::Node> layer(stage::Node::create());
+        for (int cell = 0; cell < 81; ++cell)
+        {
+            stage::Node* tile = stage::Node::create();
+            tile->setContentSize(stage::Size(70, 70));
+            stage::Sprite* ground = stage::Sprite::create();
+            ground->setName("tile");
+            ground->setContentSize(stage::Size(70, 70));
+            tile->addChild(ground);
+            for (const char* name : kFramePieceNames)
+            {
+                stage::Sprite* piece = stage::Sprite::create();
+                piece->setName(name);
+                tile->addChild(piece);
+            }
+            layer->addChild(tile);
+        }
+        benchmark::DoNotOptimize(layer->getChildrenCount());
+        state.PauseTiming();
+        layer.reset();
+        stage::ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+    state.SetLabel("81 cells");
+}
+
 } // namespace
 
+BENCHMARK(BM_GameLevelLoad)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardCellLayouts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardCellLayoutsReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameLevelSceneFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameTouchToSwap)->Iterations(30)->Unit(benchmark::kMillisecond);
 

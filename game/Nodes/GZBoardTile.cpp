@@ -11,6 +11,9 @@
 #include "platform/system/Random.h"
 #include "utility/KVAssertHandler.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace korvane::glazons {
 
 namespace {
@@ -138,19 +141,26 @@ void BoardTile::configureVisibilityGrid(stage::Node* node, int mask)
 {
     if (node == nullptr)
         return;
-    for (const FramePiece& piece : kFramePieces)
+    constexpr std::size_t kPieceCount = sizeof(kFramePieces) / sizeof(kFramePieces[0]);
+    // One pass over the layout's children: every child named after a frame piece shows or hides.
+    static const std::unordered_map<std::string, std::size_t> byName = [] {
+        std::unordered_map<std::string, std::size_t> names;
+        for (std::size_t i = 0; i < kPieceCount; ++i)
+            names.emplace(kFramePieces[i].name, i);
+        return names;
+    }();
+    bool found[kPieceCount] = {};
+    for (stage::Node* child : node->getChildren())
     {
-        bool found = false;
-        bool visible = piece.visible(mask);
-        for (stage::Node* child : node->getChildren())
-            if (child->getName() == piece.name)
-            {
-                child->setVisible(visible);
-                found = true;
-            }
-        if (!found && !piece.optional)
-            KV_ASSERT(false, "a cell layout lacks a frame piece");
+        auto piece = byName.find(child->getName());
+        if (piece == byName.end())
+            continue;
+        child->setVisible(kFramePieces[piece->second].visible(mask));
+        found[piece->second] = true;
     }
+    for (std::size_t i = 0; i < kPieceCount; ++i)
+        if (!found[i] && !kFramePieces[i].optional)
+            KV_ASSERT(false, "a cell layout lacks a frame piece");
 }
 
 stage::Node* BoardTile::decorationParent() const { return m_decorationNode->getParent(); }

@@ -54,15 +54,22 @@ std::string Entry::name() const
     return {};
 }
 
+const rapidjson::Value* Entry::findProperties(const rapidjson::Value& json)
+{
+    if (!json.IsObject())
+        return nullptr;
+    auto props = json.FindMember("properties");
+    if (props == json.MemberEnd() || !props->value.IsObject() || props->value.MemberCount() == 0)
+        return nullptr;
+    return &props->value;
+}
+
 const rapidjson::Value* Entry::property(const char* key) const
 {
-    if (!json_.IsObject())
+    if (properties_ == nullptr)
         return nullptr;
-    auto props = json_.FindMember("properties");
-    if (props == json_.MemberEnd() || !props->value.IsObject())
-        return nullptr;
-    auto it = props->value.FindMember(key);
-    return it == props->value.MemberEnd() ? nullptr : &it->value;
+    auto it = properties_->FindMember(key);
+    return it == properties_->MemberEnd() ? nullptr : &it->value;
 }
 
 bool Entry::has(const char* key) const

@@ -15,7 +15,7 @@ namespace layout {
 class Entry
 {
 public:
-    explicit Entry(const rapidjson::Value& json) : json_(json) {}
+    explicit Entry(const rapidjson::Value& json) : json_(json), properties_(findProperties(json)) {}
 
     // The reader's registered name ("NodeReader" when the entry names none).
     std::string reader() const;
@@ -43,8 +43,12 @@ public:
     const rapidjson::Value& json() const { return json_; }
 
 private:
+    static const rapidjson::Value* findProperties(const rapidjson::Value& json);
     const rapidjson::Value* property(const char* key) const;
     const rapidjson::Value& json_;
+    // The "properties" object, found once: a reader asks for a dozen properties or more, most of
+    // them absent.
+    const rapidjson::Value* properties_;
 };
 
 } // namespace layout

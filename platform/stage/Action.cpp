@@ -87,16 +87,27 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         index_[target] = e;
     }
     action->fresh_ = updating_;
+    if (updating_)
+        touch(e);
     action->finished_ = false;
     e->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
-void ActionManager::finish(Action* action)
+void ActionManager::touch(Element* e)
+{
+    if (e->touched)
+        return;
+    e->touched = true;
+    touched_.push_back(e);
+}
+
+void ActionManager::finish(Element* e, Action* action)
 {
     if (action->finished_)
         return;
     action->finished_ = true;
+    touch(e);
     action->stop();
 }
 
@@ -109,7 +120,7 @@ void ActionManager::removeAction(Action* action)
         return;
     for (auto& a : e->actions)
         if (a.get() == action)
-            finish(action);
+            finish(e, action);
     purge();
 }
 
@@ -122,7 +133,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
     {
         if (!a->finished_ && a->getTag() == tag)
         {
-            finish(a.get());
+            finish(e, a.get());
             break;
         }
     }
@@ -137,8 +148,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     // Hold the actions: stopping one may run code that frees others.
     std::vector<Handle<Action>> held = e->actions;
     for (auto& a : held)
-        finish(a.get());
+        finish(e, a.get());
     e->removed = true;
+    touch(e);
     index_.erase(target);
     purge();
 }
@@ -215,7 +227,7 @@ void ActionManager::update(float dt)
                 continue;
             action->step(dt);
             if (!action->finished_ && action->isDone())
-                finish(action.get());
+                finish(e, action.get());
         }
     }
     updating_ = false;
@@ -224,32 +236,40 @@ void ActionManager::update(float dt)
 
 void ActionManager::purge()
 {
-    if (updating_)
+    if (updating_ || touched_.empty())
         return;
-    for (auto& e : elements_)
+    std::vector<Element*> touched;
+    touched.swap(touched_);
+    // Finished actions are let go once the lists are in order: letting one go may free a node,
+    // whose clean-up comes back here.
+    std::vector<Handle<Action>> finished;
+    bool drop = false;
+    for (Element* e : touched)
     {
+        e->touched = false;
         auto& list = e->actions;
-        list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<Action>& a) { return a->finished_; }),
-                   list.end());
+        auto kept = std::stable_partition(list.begin(), list.end(), [](const Handle<Action>& a) { return !a->finished_; });
+        for (auto it = kept; it != list.end(); ++it)
+            finished.push_back(std::move(*it));
+        list.erase(kept, list.end());
         for (auto& a : list)
             a->fresh_ = false;
+        // Removed targets and targets without actions that are not paused go (a paused one keeps
+        // its flag for the actions it will run before it enters).
+        drop = drop || e->removed || (list.empty() && !e->paused);
     }
-    // Drop removed targets and targets without actions that are not paused (a paused one keeps
-    // its flag for the actions it will run before it enters).
-    std::vector<std::unique_ptr<Element>> kept;
-    kept.reserve(elements_.size());
-    for (auto& e : elements_)
-    {
-        if (e->removed)
-            continue;
-        if (e->actions.empty() && !e->paused)
-        {
-            index_.erase(e->target);
-            continue;
-        }
-        kept.push_back(std::move(e));
-    }
-    elements_.swap(kept);
+    if (drop)
+        elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                       [this](const std::unique_ptr<Element>& e) {
+                                           if (e->removed)
+                                               return true;
+                                           if (!e->actions.empty() || e->paused)
+                                               return false;
+                                           // An untouched one gets here only if it was emptied the same way.
+                                           index_.erase(e->target);
+                                           return true;
+                                       }),
+                        elements_.end());
 }
 
 } // namespace stage

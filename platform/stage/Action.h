@@ -119,14 +119,20 @@ private:
         std::vector<Handle<Action>> actions;
         bool paused = false;
         bool removed = false;
+        bool touched = false;
     };
     Element* find(Node* target) const;
-    void finish(Action* action);
+    void finish(Element* e, Action* action);
+    // Notes a target whose list the next purge must look at.
+    void touch(Element* e);
     void purge();
 
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<Node*, Element*> index_;
     bool updating_ = false;
+    // The targets with a finished action, a fresh one or a removal since the last purge: a purge
+    // looks at these alone, most frames at none.
+    std::vector<Element*> touched_;
 };
 
 } // namespace stage

@@ -256,6 +256,7 @@ FiniteTimeAction* RemoveSelf::reverse() const { return RemoveSelf::create(cleanu
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
 {
+    actions_.reserve(actions.size());
     float total = 0.0f;
     for (FiniteTimeAction* a : actions)
     {
@@ -346,6 +347,7 @@ FiniteTimeAction* Sequence::reverse() const
 
 Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
 {
+    actions_.reserve(actions.size());
     float longest = 0.0f;
     for (FiniteTimeAction* a : actions)
     {

@@ -56,58 +56,100 @@ void Scheduler::scheduleUpdate(Callback fn, void* target, bool paused, Counted* 
 void Scheduler::place(EntryPtr entry)
 {
     entry->fresh = ticking_;
-    for (auto& existing : entries_)
+    std::vector<Entry*>& live = liveByTarget_[entry->target];
+    for (Entry*& existing : live)
     {
-        if (existing->alive && existing->target == entry->target && existing->isUpdate == entry->isUpdate &&
-            (entry->isUpdate || existing->key == entry->key))
+        if (existing->isUpdate == entry->isUpdate && (entry->isUpdate || existing->key == entry->key))
         {
             // Keep the place in the order; a running callback keeps its old entry alive by its own copy.
             existing->alive = false;
-            existing = std::move(entry);
+            entry->slot = existing->slot;
+            existing = entry.get();
+            entries_[entry->slot] = std::move(entry);
             return;
         }
     }
+    entry->slot = entries_.size();
+    live.push_back(entry.get());
     entries_.push_back(std::move(entry));
+}
+
+void Scheduler::retire(Entry& e, std::vector<Callback>& freed)
+{
+    if (!e.alive)
+        return;
+    e.alive = false;
+    ++deadEntries_;
+    auto live = liveByTarget_.find(e.target);
+    if (live != liveByTarget_.end())
+    {
+        auto& list = live->second;
+        list.erase(std::remove(list.begin(), list.end(), &e), list.end());
+        if (list.empty())
+            liveByTarget_.erase(live);
+    }
+    if (!ticking_)
+        freed.push_back(std::move(e.fn));
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
 {
-    for (auto& e : entries_)
-        if (e->alive && !e->isUpdate && e->target == target && e->key == key)
-            e->alive = false;
-    purge();
+    auto live = liveByTarget_.find(target);
+    if (live == liveByTarget_.end())
+        return;
+    std::vector<Callback> freed;
+    const std::vector<Entry*> entries = live->second;
+    for (Entry* e : entries)
+        if (!e->isUpdate && e->key == key)
+            retire(*e, freed);
+    purge(false);
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const EntryPtr& e) {
-        return e->alive && !e->isUpdate && e->target == target && e->key == key;
-    });
+    auto live = liveByTarget_.find(target);
+    if (live == liveByTarget_.end())
+        return false;
+    return std::any_of(live->second.begin(), live->second.end(),
+                       [&](const Entry* e) { return !e->isUpdate && e->key == key; });
 }
 
 void Scheduler::unscheduleUpdate(void* target)
 {
-    for (auto& e : entries_)
-        if (e->alive && e->isUpdate && e->target == target)
-            e->alive = false;
-    purge();
+    auto live = liveByTarget_.find(target);
+    if (live == liveByTarget_.end())
+        return;
+    std::vector<Callback> freed;
+    const std::vector<Entry*> entries = live->second;
+    for (Entry* e : entries)
+        if (e->isUpdate)
+            retire(*e, freed);
+    purge(false);
 }
 
 void Scheduler::unscheduleAllFor(void* target)
 {
-    for (auto& e : entries_)
-        if (e->target == target)
-            e->alive = false;
     pausedTargets_.erase(target);
-    purge();
+    auto live = liveByTarget_.find(target);
+    if (live == liveByTarget_.end())
+        return;
+    std::vector<Callback> freed;
+    const std::vector<Entry*> entries = live->second;
+    for (Entry* e : entries)
+        retire(*e, freed);
+    purge(false);
 }
 
 void Scheduler::unscheduleAll()
 {
-    for (auto& e : entries_)
-        e->alive = false;
+    std::vector<Callback> freed;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+    {
+        EntryPtr e = entries_[i];
+        retire(*e, freed);
+    }
     pausedTargets_.clear();
-    purge();
+    purge(false);
 }
 
 void Scheduler::pauseTarget(void* target)
@@ -125,12 +167,24 @@ bool Scheduler::isTargetPaused(void* target) const
     return pausedTargets_.count(target) != 0;
 }
 
-void Scheduler::purge()
+void Scheduler::purge(bool always)
 {
-    if (ticking_)
+    if (ticking_ || purging_ || deadEntries_ == 0 || (!always && deadEntries_ * 2 < entries_.size()))
         return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const EntryPtr& e) { return !e->alive; }),
-                   entries_.end());
+    purging_ = true;
+    // The dead entries are let go after the list is in order: a closure may hold the last
+    // reference to a node, whose clean-up comes back here.
+    std::vector<EntryPtr> kept;
+    std::vector<EntryPtr> dead;
+    kept.reserve(entries_.size() - std::min(deadEntries_, entries_.size()));
+    for (auto& e : entries_)
+        (e->alive ? kept : dead).push_back(std::move(e));
+    entries_.swap(kept);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i]->slot = i;
+    deadEntries_ = 0;
+    purging_ = false;
+    dead.clear();
 }
 
 bool Scheduler::fire(Entry& e, double dt)
@@ -159,6 +213,8 @@ bool Scheduler::fire(Entry& e, double dt)
 
 void Scheduler::tick(float dt)
 {
+    // Retired while ticking, callbacks stay with their slots until the purge below.
+    std::vector<Callback> unused;
     ticking_ = true;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i)
@@ -171,13 +227,13 @@ void Scheduler::tick(float dt)
         Handle<Counted> hold(e->guard);
         ++e->runs;
         if (!e->isUpdate && e->repeat != kRepeatForever && e->runs > e->repeat)
-            e->alive = false;
+            retire(*e, unused);
         e->fn(dt);
     }
     ticking_ = false;
     for (auto& e : entries_)
         e->fresh = false;
-    purge();
+    purge(true);
 }
 
 void Scheduler::runOnMainThread(std::function<void()> fn)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -77,14 +78,29 @@ private:
         bool alive = true;
         bool fresh = false;
         Counted* guard = nullptr;
+        // Its index in entries_ (kept up to date by purge).
+        std::size_t slot = 0;
     };
     using EntryPtr = std::shared_ptr<Entry>;
 
     void place(EntryPtr entry);
-    void purge();
+    // Marks a live entry dead; its slot goes at a later purge. Outside a frame's timers its callback
+    // is handed to `freed`, which the caller lets go once it is done with its own loops (a closure
+    // may hold the last reference to a node); during them it goes with its slot after the frame's
+    // timers.
+    void retire(Entry& e, std::vector<Callback>& freed);
+    // Drops the dead slots: at the end of a frame's timers, and between frames once they are half
+    // of all.
+    void purge(bool always);
     static bool fire(Entry& e, double dt);
 
     std::vector<EntryPtr> entries_;
+    // The live entries by target: unscheduling a target, or finding the entry a schedule replaces,
+    // looks at that target's own few entries, and a node that schedules nothing (most of them) is
+    // passed over at once when it is cleaned up.
+    std::unordered_map<void*, std::vector<Entry*>> liveByTarget_;
+    std::size_t deadEntries_ = 0;
+    bool purging_ = false;
     std::unordered_set<void*> pausedTargets_;
     bool ticking_ = false;
 

@@ -429,3 +429,50 @@ TEST_F(StageActionTest, clonesRepeatAndReversesPlayBackwards)
     EXPECT_TRUE(capture.contains("MoveTo has no reverse"));
     EXPECT_EQ(FadeIn::create(1.0f)->reverse()->className(), std::string("FadeOut"));
 }
+
+TEST_F(StageActionTest, actionsStartedStoppedAndEndedAcrossTargetsInOneFrameKeepTheirTiming)
+{
+    // Many targets act; in one frame one of them starts an action on another, stops a third's and
+    // a fourth's own action ends: only those three are touched, and each still behaves as alone.
+    std::vector<Node*> crowd;
+    for (int i = 0; i < 20; ++i)
+    {
+        crowd.push_back(onStage());
+        crowd.back()->runAction(RepeatForever::create(RotateBy::create(1.0f, 60.0f)));
+    }
+    Node* starter = onStage();
+    Node* started = onStage();
+    Node* stopped = onStage();
+    bool released = false;
+    Handle<Node> holder(create<Tracked>(&released));
+    Node* ending = onStage();
+    std::vector<float> startedSteps;
+    stopped->runAction(RepeatForever::create(MoveBy::create(1.0f, Vector2(60.0f, 0.0f))));
+    // The call's closure holds a node: it is let go by the end of the frame in which it runs.
+    ending->runAction(Call::create([held = holder] { held->setTag(1); }));
+    holder.reset();
+    starter->runAction(Call::create([&] {
+        started->runAction(create<Recorder>(2.0f / 60.0f, &startedSteps));
+        stopped->stopAllActions();
+    }));
+    host.step();
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(startedSteps.empty());  // started during the frame: its first step is in the next one
+    const float stoppedAt = stopped->getPosition().x;
+    EXPECT_NEAR(stoppedAt, 1.0f, 1e-3f);
+    host.step();
+    host.step();
+    EXPECT_EQ(startedSteps.size(), 2u);
+    EXPECT_FLOAT_EQ(startedSteps.back(), 1.0f);
+    EXPECT_FLOAT_EQ(stopped->getPosition().x, stoppedAt);
+    for (Node* node : crowd)
+        EXPECT_NEAR(node->getRotation(), 3.0f, 1e-3f);
+
+    // A target whose actions all stopped takes new ones, also from inside a frame.
+    ending->runAction(Call::create([&] { stopped->runAction(MoveBy::create(1.0f / 60.0f, Vector2(6.0f, 0.0f))); }));
+    host.step();
+    host.step();
+    EXPECT_FLOAT_EQ(stopped->getPosition().x, stoppedAt + 6.0f);
+    EXPECT_EQ(Director::getInstance().getActionManager().numberOfRunningActions(stopped), 0u);
+    EXPECT_EQ(Director::getInstance().getActionManager().numberOfRunningActions(crowd.front()), 1u);
+}

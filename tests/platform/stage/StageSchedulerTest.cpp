@@ -86,6 +86,55 @@ TEST_F(StageSchedulerTest, updatesAndTimersRunInTheOrderTheyWereScheduled)
     EXPECT_EQ(order, (std::vector<std::string>{"timer a'", "update b", "timer c"}));
 }
 
+TEST_F(StageSchedulerTest, unschedulingOneTargetLeavesTheOthersInOrderAndAGoneTargetCanComeBack)
+{
+    std::vector<std::string> order;
+    int a = 0, b = 0, c = 0, idle = 0;
+    scheduler().schedule([&](float) { order.push_back("a t"); }, &a, 0.0f, false, "t");
+    scheduler().scheduleUpdate([&](float) { order.push_back("b"); }, &b, false);
+    scheduler().schedule([&](float) { order.push_back("a u"); }, &a, 0.0f, false, "u");
+    scheduler().scheduleOnce([&](float) { order.push_back("c once"); }, &c, 0.0f, "once");
+    scheduler().scheduleUpdate([&](float) { order.push_back("a update"); }, &a, false);
+    // A target that never scheduled anything, and keys it never had.
+    scheduler().unscheduleAllFor(&idle);
+    scheduler().unschedule("t", &idle);
+    scheduler().unscheduleUpdate(&idle);
+    EXPECT_FALSE(scheduler().isScheduled("t", &idle));
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a t", "b", "a u", "c once", "a update"}));
+
+    // The one-shot is through; an unscheduled key goes, the rest of its target stays.
+    EXPECT_FALSE(scheduler().isScheduled("once", &c));
+    scheduler().unschedule("t", &a);
+    EXPECT_FALSE(scheduler().isScheduled("t", &a));
+    EXPECT_TRUE(scheduler().isScheduled("u", &a));
+    order.clear();
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a u", "a update"}));
+
+    scheduler().unscheduleAllFor(&a);
+    EXPECT_FALSE(scheduler().isScheduled("u", &a));
+    order.clear();
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"b"}));
+
+    // Scheduled again, the target comes after those still there; so does the one-shot's target.
+    scheduler().schedule([&](float) { order.push_back("a again"); }, &a, 0.0f, false, "t");
+    scheduler().scheduleOnce([&](float) { order.push_back("c again"); }, &c, 0.0f, "once");
+    EXPECT_TRUE(scheduler().isScheduled("t", &a));
+    order.clear();
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a again", "c again"}));
+
+    scheduler().unscheduleAll();
+    order.clear();
+    host.step();
+    EXPECT_TRUE(order.empty());
+    scheduler().scheduleUpdate([&](float) { order.push_back("b back"); }, &b, false);
+    host.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"b back"}));
+}
+
 TEST_F(StageSchedulerTest, schedulingAndUnschedulingInsideCallbacksIsSafe)
 {
     std::vector<std::string> order;
