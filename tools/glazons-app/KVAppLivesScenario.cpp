@@ -5,10 +5,7 @@
 #include "economy/ResourceStorage/KVResourceStorageFacade.h"
 #include "game/GZResourceProducers.h"
 #include "game/Nodes/GZLevelScene.h"
-#include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
-#include "game/Nodes/Modals/GZLevelLostModal.h"
 #include "game/Nodes/Modals/GZLevelOutOfLivesModal.h"
-#include "game/Nodes/Modals/GZLevelPauseModal.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
 #include "native/Ads/KVAdManager.h"
@@ -38,26 +35,9 @@ bool loseOnce(AppSession& s, int attempt)
         return false;
     if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level 0-1 for " + which))
         return false;
-    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
-                       AppSession::kScreenSeconds, "the level's intro on " + which))
+    if (!s.closeLevelIntro(which))
         return false;
-    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
-        return false;
-    if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kScreenSeconds,
-                       "the intro's closing on " + which))
-        return false;
-    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
-        return false;
-    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
-        return false;
-    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
-        return false;
-    return s.waitReal(
-        [&]() {
-            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-            return map != nullptr && s.queue().getActiveContext() == map;
-        },
-                      AppSession::kScreenSeconds, "the world map after leaving the level on " + which);
+    return s.leaveLevelFromPause("the level on " + which);
 }
 
 } // namespace

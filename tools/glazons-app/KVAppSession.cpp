@@ -17,6 +17,8 @@
 #include "game/Nodes/GZLoadingScene.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
 #include "game/Nodes/Modals/GZLevelGoalReachedModal.h"
+#include "game/Nodes/Modals/GZLevelLostModal.h"
+#include "game/Nodes/Modals/GZLevelPauseModal.h"
 #include "game/Nodes/Modals/GZMysteryBoxesModal.h"
 #include "game/Nodes/Modals/GZTournamentWinningsModal.h"
 #include "game/GZResourceProducers.h"
@@ -332,6 +334,32 @@ bool AppSession::tapMapStep(const std::string& step)
         return false;
     }
     return tapWhenSettled(node, "map's step " + step);
+}
+
+bool AppSession::closeLevelIntro(const std::string& where)
+{
+    if (!waitVirtual([&]() { return shown<glazons::LevelGoalExclaimModal>() != nullptr; }, kScreenSeconds,
+                     "the level's intro on " + where))
+        return false;
+    if (!tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
+        return false;
+    return waitVirtual([&]() { return shownModals().empty(); }, kScreenSeconds, "the intro's closing on " + where);
+}
+
+bool AppSession::leaveLevelFromPause(const std::string& where)
+{
+    if (!tapWhenSettled(findNamed(running(), "pause_button"), "level's pause button"))
+        return false;
+    if (!tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
+        return false;
+    if (!tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
+        return false;
+    return waitReal(
+        [&]() {
+            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(running());
+            return map != nullptr && queue().getActiveContext() == map;
+        },
+        kScreenSeconds, "the world map after leaving " + where);
 }
 
 stage::Node* AppSession::findNamed(stage::Node* root, const std::string& name)

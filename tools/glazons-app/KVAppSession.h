@@ -147,6 +147,12 @@ public:
     // Taps the world map's step of that name (as "level_0_1") once the map is idle: no dialog up and
     // its HUD taking taps.
     bool tapMapStep(const std::string& step);
+    // On the level screen: waits for the level's intro and closes it by its touch panel (`where`
+    // names the run in a failure).
+    bool closeLevelIntro(const std::string& where);
+    // Leaves the level on screen as a player gives up: its pause menu's home button, the level-lost
+    // dialog's home button, then the world map up and active (a life spent).
+    bool leaveLevelFromPause(const std::string& where);
 
     // The Java stand-in (when asked) and the host's identity, then the delegate's launch up to the
     // first scene, with the start-up journal checked and, unless offline, the sign-in.

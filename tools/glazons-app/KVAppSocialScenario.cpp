@@ -13,9 +13,6 @@
 #include "game/Nodes/Modals/GZGameRequestsIntroModal.h"
 #include "game/Nodes/Modals/GZGameRequestsModal.h"
 #include "game/Nodes/Modals/GZGenericModal.h"
-#include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
-#include "game/Nodes/Modals/GZLevelLostModal.h"
-#include "game/Nodes/Modals/GZLevelPauseModal.h"
 #include "game/Nodes/Modals/GZSettingsModal.h"
 #include "game/Nodes/Modals/GZUIUtil.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
@@ -133,26 +130,9 @@ bool leaveLevel(AppSession& s, const std::string& name)
 {
     if (!s.waitReal([&]() { return s.onLevel(); }, AppSession::kScreenSeconds, "the level " + name))
         return false;
-    if (!s.waitVirtual([&]() { return s.shown<glazons::LevelGoalExclaimModal>() != nullptr; },
-                       AppSession::kScreenSeconds, "the intro of " + name))
+    if (!s.closeLevelIntro(name))
         return false;
-    if (!s.tapIn<glazons::LevelGoalExclaimModal>("touchPanel", "intro's touch panel"))
-        return false;
-    if (!s.waitVirtual([&]() { return s.shownModals().empty(); }, AppSession::kScreenSeconds,
-                       "the intro's closing on " + name))
-        return false;
-    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
-        return false;
-    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
-        return false;
-    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
-        return false;
-    return s.waitReal(
-        [&]() {
-            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-            return map != nullptr && s.queue().getActiveContext() == map;
-        },
-        AppSession::kScreenSeconds, "the world map after leaving " + name);
+    return s.leaveLevelFromPause(name);
 }
 
 // Into 0-1 from its step on the map and out again: a life spent, so that one from a friend has room.

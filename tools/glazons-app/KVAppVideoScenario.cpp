@@ -15,8 +15,6 @@
 #include "game/Nodes/GZLevelScene.h"
 #include "game/Nodes/Modals/GZLevelGoalExclaimModal.h"
 #include "game/Nodes/Modals/GZLevelLimitReachedModal.h"
-#include "game/Nodes/Modals/GZLevelLostModal.h"
-#include "game/Nodes/Modals/GZLevelPauseModal.h"
 #include "game/Nodes/Modals/GZLevelVideoForPowerupsModal.h"
 #include "game/Nodes/Modals/GZWaitingModal.h"
 #include "game/Nodes/World/GZSinglePlayerMapScene.h"
@@ -272,18 +270,7 @@ bool playPowerupsOffer(AppSession& s)
             },
             AppSession::kTurnSeconds, "the board's taking touches after the powerups offer"))
         return false;
-    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
-        return false;
-    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
-        return false;
-    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
-        return false;
-    return s.waitReal(
-        [&]() {
-            auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-            return map != nullptr && s.queue().getActiveContext() == map;
-        },
-        AppSession::kScreenSeconds, "the world map after leaving 0-1 again");
+    return s.leaveLevelFromPause("0-1 again");
 }
 
 } // namespace
@@ -413,18 +400,7 @@ bool AppVideoScenario::play(AppSession& s)
     s.ok("a swap after Keep Playing was played: the moves label shows \"" + movesLabel(s) + "\"");
 
     // Out of the level through its pause menu, then the quit.
-    if (!s.tapWhenSettled(AppSession::findNamed(s.running(), "pause_button"), "level's pause button"))
-        return false;
-    if (!s.tapIn<glazons::LevelPauseModal>("homeButton", "pause menu's home button"))
-        return false;
-    if (!s.tapIn<glazons::LevelLostModal>("homeButton", "level-lost dialog's home button"))
-        return false;
-    if (!s.waitReal(
-            [&]() {
-                auto* map = dynamic_cast<glazons::SinglePlayerMapScene*>(s.running());
-                return map != nullptr && s.queue().getActiveContext() == map;
-            },
-            AppSession::kScreenSeconds, "the world map after leaving 0-1"))
+    if (!s.leaveLevelFromPause("0-1"))
         return false;
     return playPowerupsOffer(s) && s.quitFromMap() && s.background();
 }
