@@ -34,6 +34,15 @@ protected:
 
     std::vector<std::string> events;
 
+    // A picture callback that writes down what it got: the bytes, or "none".
+    SocialManager::ImageCallback keepPicture()
+    {
+        return callbacks.create<void(std::shared_ptr<native::SocialUserImageData>)>(
+            [this](std::shared_ptr<native::SocialUserImageData> picture)
+            { pictures.push_back(picture ? std::string(picture->getBytes().begin(), picture->getBytes().end()) : "none"); });
+    }
+    std::vector<std::string> pictures;
+
 private:
     utility::EventListenerList m_listeners;
 };
@@ -174,16 +183,9 @@ TEST_F(SocialManagerTest, loadsAPictureOnceAndThenAnswersFromTheCache)
 {
     connectFacebook("C", {user("A")});
     s_server->clearLog();
-    std::vector<std::string> pictures;
-    auto keep = [&]
-    {
-        return callbacks.create<void(std::shared_ptr<native::SocialUserImageData>)>(
-            [&](std::shared_ptr<native::SocialUserImageData> picture)
-            { pictures.push_back(picture ? std::string(picture->getBytes().begin(), picture->getBytes().end()) : "none"); });
-    };
-    social->loadImageDataForFriend(user("A"), keep());
+    social->loadImageDataForFriend(user("A"), keepPicture());
     ASSERT_TRUE(test::pumpHttpUntil([&] { return pictures.size() == 1; }));
-    social->loadImageDataForFriend(user("A"), keep());
+    social->loadImageDataForFriend(user("A"), keepPicture());
     EXPECT_EQ(pictures, (std::vector<std::string>{"\"PICTURE:A\"", "\"PICTURE:A\""}));
     std::vector<Value> fetched = requestsTo("/graph/");
     ASSERT_EQ(fetched.size(), 1u);
@@ -191,18 +193,18 @@ TEST_F(SocialManagerTest, loadsAPictureOnceAndThenAnswersFromTheCache)
     EXPECT_EQ(fetched[0].at("query").asString(), "width=124&height=124");
 
     test::LogCapture log;
-    social->loadImageDataForFriend(user("G", true, native::KVSocialNetworkGooglePlayGames), keep());
+    social->loadImageDataForFriend(user("G", true, native::KVSocialNetworkGooglePlayGames), keepPicture());
     EXPECT_EQ(pictures.back(), "none");
     EXPECT_TRUE(log.contains("Trying to get profile image of unrecognized social network!"));
 
     // A failed download is not cached; an id stays one path segment.
     s_server->fault("social_picture", "status 404");
-    social->loadImageDataForFriend(user("x/y"), keep());
+    social->loadImageDataForFriend(user("x/y"), keepPicture());
     ASSERT_TRUE(test::pumpHttpUntil([&] { return pictures.size() == 4; }));
     s_server->fault("social_picture", "none");
     EXPECT_EQ(pictures.back(), "none");
     EXPECT_EQ(requestsTo("/graph/").back().at("path").asString(), "/graph/x%2Fy/picture");
-    social->loadImageDataForFriend(user("x/y"), keep());
+    social->loadImageDataForFriend(user("x/y"), keepPicture());
     ASSERT_TRUE(test::pumpHttpUntil([&] { return pictures.size() == 5; }));
     EXPECT_EQ(pictures.back(), "\"PICTURE:x/y\"");
 }
@@ -211,13 +213,6 @@ TEST_F(SocialManagerTest, takesTheGraphEndpointSetAtLaunchAndAsksForNoPictureWit
 {
     connectFacebook("C", {user("A")});
     s_server->clearLog();
-    std::vector<std::string> pictures;
-    auto keep = [&]
-    {
-        return callbacks.create<void(std::shared_ptr<native::SocialUserImageData>)>(
-            [&](std::shared_ptr<native::SocialUserImageData> picture)
-            { pictures.push_back(picture ? std::string(picture->getBytes().begin(), picture->getBytes().end()) : "none"); });
-    };
 
     // A manager made after the launch set the endpoint fetches from it.
     native::SocialManager::setDefaultGraphEndpoint(s_server->baseUrl() + "/graph");
@@ -225,7 +220,7 @@ TEST_F(SocialManagerTest, takesTheGraphEndpointSetAtLaunchAndAsksForNoPictureWit
     native::SocialManager::setDefaultGraphEndpoint("");
     EXPECT_EQ(social->getGraphEndpoint(), s_server->baseUrl() + "/graph");
     connectFacebook("C", {user("A")});
-    social->loadImageDataForFriend(user("A"), keep());
+    social->loadImageDataForFriend(user("A"), keepPicture());
     ASSERT_TRUE(test::pumpHttpUntil([&] { return pictures.size() == 1; }));
     EXPECT_EQ(pictures.back(), "\"PICTURE:A\"");
 
@@ -234,7 +229,7 @@ TEST_F(SocialManagerTest, takesTheGraphEndpointSetAtLaunchAndAsksForNoPictureWit
     connectFacebook("C", {user("B")});
     s_server->clearLog();
     test::LogCapture log;
-    social->loadImageDataForFriend(user("B"), keep());
+    social->loadImageDataForFriend(user("B"), keepPicture());
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures.back(), "none");
     EXPECT_TRUE(log.contains("No social graph endpoint is set"));
