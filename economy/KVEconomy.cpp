@@ -64,6 +64,9 @@ Economy::Economy()
     utility::EventDispatcher::getInstance()->addListener(
         m_listeners.create([this](const std::string&, const data::Value&) { takeSyncedResources(); }),
         data::DataManager::kEventKeySyncClientUpdated);
+    // What the store holds when the economy is made is its own, not a sync's: only amounts a sync
+    // changes from here on are taken.
+    noteStoredAmounts();
 }
 
 void Economy::init()
