@@ -92,17 +92,23 @@ void Scheduler::retire(Entry& e, std::vector<Callback>& freed)
         freed.push_back(std::move(e.fn));
 }
 
-void Scheduler::unschedule(const std::string& key, void* target)
+void Scheduler::retireFor(void* target, const std::function<bool(const Entry&)>& which)
 {
     auto live = liveByTarget_.find(target);
     if (live == liveByTarget_.end())
         return;
     std::vector<Callback> freed;
+    // A copy: retiring takes the entry out of the target's live list.
     const std::vector<Entry*> entries = live->second;
     for (Entry* e : entries)
-        if (!e->isUpdate && e->key == key)
+        if (which(*e))
             retire(*e, freed);
     purge(false);
+}
+
+void Scheduler::unschedule(const std::string& key, void* target)
+{
+    retireFor(target, [&](const Entry& e) { return !e.isUpdate && e.key == key; });
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const
@@ -116,28 +122,13 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const
 
 void Scheduler::unscheduleUpdate(void* target)
 {
-    auto live = liveByTarget_.find(target);
-    if (live == liveByTarget_.end())
-        return;
-    std::vector<Callback> freed;
-    const std::vector<Entry*> entries = live->second;
-    for (Entry* e : entries)
-        if (e->isUpdate)
-            retire(*e, freed);
-    purge(false);
+    retireFor(target, [](const Entry& e) { return e.isUpdate; });
 }
 
 void Scheduler::unscheduleAllFor(void* target)
 {
     pausedTargets_.erase(target);
-    auto live = liveByTarget_.find(target);
-    if (live == liveByTarget_.end())
-        return;
-    std::vector<Callback> freed;
-    const std::vector<Entry*> entries = live->second;
-    for (Entry* e : entries)
-        retire(*e, freed);
-    purge(false);
+    retireFor(target, [](const Entry&) { return true; });
 }
 
 void Scheduler::unscheduleAll()

@@ -89,6 +89,8 @@ private:
     // may hold the last reference to a node); during them it goes with its slot after the frame's
     // timers.
     void retire(Entry& e, std::vector<Callback>& freed);
+    // Retires the target's live entries that `which` picks, then purges when it is due.
+    void retireFor(void* target, const std::function<bool(const Entry&)>& which);
     // Drops the dead slots: at the end of a frame's timers, and between frames once they are half
     // of all.
     void purge(bool always);
